@@ -63,6 +63,7 @@ struct mtxt_scan_state_t {
     int32_t line_first = 0;       // index of the line's first run
     int32_t widest = 0;           // widest line so far
     bool at_line_start = true;    // nothing placed since the last line break
+    bool wrapped = false;         // the last line break was a wrap
     bool swallow_eol = false;     // the next line end of the text is swallowed (`post_ln`)
     bool after_blank = false;     // the next word is measured
     bool no_wrap = false;         // word wrap off

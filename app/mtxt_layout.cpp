@@ -238,8 +238,16 @@ void mtxt_ctx_t::place_char(char16_t c, char16_t prev)
 void mtxt_ctx_t::place_blank()
 {
     const int32_t w = cur_font_h / 4;
-    if (pen_x > min_x && int64_t(pen_x) + w > limit())
+    // The blanks where a line wraps are the break itself: a wrapped line never starts with one.
+    if (at_line_start && wrapped) {
+        after_blank = true;
+        return;
+    }
+    if (pen_x > min_x && int64_t(pen_x) + w > limit()) {
         new_line(mbr_wrap);
+        after_blank = true;
+        return;
+    }
     mtxt_run_t r;
     r.kind = mrk_spacer;
     r.x = pen_x;
@@ -306,6 +314,7 @@ void mtxt_ctx_t::new_line(mtxt_break_t why)
     line_first = int32_t(lo.runs.size());
     ++line_idx;
     at_line_start = true;
+    wrapped = why == mbr_wrap;
 }
 
 void mtxt_ctx_t::resolve_line()

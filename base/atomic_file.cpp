@@ -1,9 +1,13 @@
 #include "base/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "base/io.h"
 #include "base/path.h"
+#include "base/str_fmt.h"
+#include "base/utf.h"
 
 namespace atomic_file_cpp {
 
@@ -33,9 +37,24 @@ bool step()
 // Fails now: counts one open or write; true when the fail-once seam fails this one.
 bool fails_now()
 {
-    if (fail_at <= 0)
+    if (fail_at <= 0 || ++fail_count != fail_at)
         return false;
-    return ++fail_count == fail_at;
+    errno = ENOSPC;
+    return true;
+}
+
+// Error now: errno after a failed call, ENOSPC (as the seam fails) when the call left none.
+int error_now() { return errno != 0 ? errno : ENOSPC; }
+
+// Removes a file, or a folder with everything under it when the path ends in "/"; false when a
+// file that is there could not be removed.
+bool remove_path(const std::string& path)
+{
+    if (!path.empty() && path.back() == '/') {
+        plat::fs_remove_tree(path, true, true, true);
+        return !plat::fs_exists(path.substr(0, path.size() - 1));
+    }
+    return plat::fs_remove_file(path) || !plat::fs_exists(path);
 }
 
 // Relative: a native path under a root (with "/"), "" when it is not under it.
@@ -44,17 +63,22 @@ std::string relative(const std::string& root, const std::string& path)
     return path.size() > root.size() && path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : std::string();
 }
 
-// Mark text: one "temporary<TAB>target" line per file, both relative to the set's folder.
-std::string mark_text(const std::string& root, const std::vector<std::pair<std::string, std::string>>& files)
+// Mark text: one "temporary<TAB>target" line per file, both relative to the set's folder, then
+// one "<TAB>target" line per removal (a line a mark of older programs skips).
+std::string mark_text(const std::string& root, const std::vector<std::pair<std::string, std::string>>& files,
+                      const std::vector<std::string>& removes)
 {
     std::string out;
     for (const auto& [temp, target] : files)
         out += relative(root, temp) + '\t' + relative(root, target) + '\n';
+    for (const std::string& target : removes)
+        out += '\t' + relative(root, target) + '\n';
     return out;
 }
 
-// Renames each listed temporary file that is still there over its target; false when one failed.
-bool rename_listed(const std::string& root, std::string_view mark)
+// Finishes a mark's lines: renames each listed temporary file that is still there over its
+// target, then removes each listed removal that is still there; false when one failed.
+bool finish_listed(const std::string& root, std::string_view mark)
 {
     bool ok = true;
     while (!mark.empty()) {
@@ -62,10 +86,20 @@ bool rename_listed(const std::string& root, std::string_view mark)
         const std::string_view line = mark.substr(0, nl);
         mark = nl == std::string_view::npos ? std::string_view() : mark.substr(nl + 1);
         const size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || tab == 0 || tab + 1 == line.size())
+        if (tab == std::string_view::npos || tab + 1 == line.size())
             continue;
+        const std::string_view name = line.substr(tab + 1);
+        // Never above the set's folder, whatever a damaged mark says.
+        if (name.front() == '/' || name.find("..") != std::string_view::npos)
+            continue;
+        const std::string target = root + std::string(name);
+        if (tab == 0) {
+            const std::string there = target.back() == '/' ? target.substr(0, target.size() - 1) : target;
+            if (plat::fs_exists(there) && (!step() || !remove_path(target)))
+                ok = false;
+            continue;
+        }
         const std::string temp = root + std::string(line.substr(0, tab));
-        const std::string target = root + std::string(line.substr(tab + 1));
         // A file already renamed before the stop is no longer under its temporary name.
         if (!plat::fs_exists(temp))
             continue;
@@ -80,14 +114,22 @@ bool rename_listed(const std::string& root, std::string_view mark)
 atomic_file_t::atomic_file_t(const Str& path)
 {
     namespace af = atomic_file_cpp;
-    const std::string target = path_native(path);
+    target_ = path_native(path);
     if (!af::step())
         return;
-    ok_ = !af::fails_now() && file_.open(target);
+    errno = 0;
+    ok_ = !af::fails_now() && file_.open(target_);
     // A file of the set that cannot even be opened (a full disk, a folder in the way) fails the
     // whole set: committed without it, the slot would keep that file's old content beside new ones.
     if (!ok_)
-        fail_set_of(target);
+        failed(target_, af::error_now());
+}
+
+void atomic_file_t::failed(const std::string& path, int err)
+{
+    if (err_ == 0)
+        err_ = err;
+    fail_set_of(path, err);
 }
 
 atomic_file_t::~atomic_file_t()
@@ -101,21 +143,22 @@ bool atomic_file_t::write(const void* data, std::size_t size) {
     namespace af = atomic_file_cpp;
     if (!ok_)
         return false;
+    errno = 0;
     if (af::stopped()) {
         ok_ = false;
     } else if (af::fails_now() || !file_.write(data, size)) {
         ok_ = false;
         // The caller may never reach commit: the set learns of the failure here.
-        fail_set_of(file_.temp_path());
+        failed(target_, af::error_now());
     }
     return ok_;
 }
 
-void atomic_file_t::fail_set_of(const std::string& path)
+void atomic_file_t::fail_set_of(const std::string& path, int err)
 {
     namespace af = atomic_file_cpp;
     if (af::open_set && !af::stopped() && !af::relative(af::open_set->root_, path).empty())
-        af::open_set->failed();
+        af::open_set->failed(path, err);
 }
 
 bool atomic_file_t::commit() {
@@ -124,22 +167,24 @@ bool atomic_file_t::commit() {
     if (!ok_ || !af::step()) {
         if (!af::stopped())
             file_.discard();
-        if (set && !af::stopped())
-            set->failed();
+        fail_set_of(target_, err_ != 0 ? err_ : ENOSPC);
         return false;
     }
     ok_ = false;
+    errno = 0;
     if (set && !af::relative(set->root_, file_.temp_path()).empty()) {
-        std::string target = file_.temp_path();
-        target.resize(target.rfind(".tmp"));
         std::string temp;
         if (!file_.keep(temp)) {
-            set->failed();
+            failed(target_, af::error_now());
             return false;
         }
-        return set->take(target, temp);
+        return set->take(target_, temp);
     }
-    return file_.commit();
+    if (!file_.commit()) {
+        err_ = af::error_now();
+        return false;
+    }
+    return true;
 }
 
 bool atomic_write_file(const Str& path, const void* data, std::size_t size) {
@@ -168,9 +213,40 @@ file_set_t::~file_set_t()
 
 bool file_set_t::take(const std::string& target, const std::string& temp)
 {
+    // The file written last is the one that stays.
+    std::erase(removes_, target);
     files_.emplace_back(temp, target);
     return true;
 }
+
+void file_set_t::failed(const std::string& path, int err)
+{
+    if (!failed_ || fail_path_.empty()) {
+        fail_path_ = path;
+        fail_err_ = err;
+    }
+    failed_ = true;
+}
+
+void file_set_t::remove(const std::string& target)
+{
+    std::erase_if(files_, [&](const auto& f) {
+        if (f.second != target)
+            return false;
+        plat::fs_remove_file(f.first);
+        return true;
+    });
+    if (std::find(removes_.begin(), removes_.end(), target) == removes_.end())
+        removes_.push_back(target);
+}
+
+Str file_set_t::fail_name() const
+{
+    const std::string rel = atomic_file_cpp::relative(root_, fail_path_);
+    return str_from_utf8(rel.empty() ? fail_path_.c_str() : rel.c_str());
+}
+
+Str file_set_t::fail_why() const { return failed_ || fail_err_ != 0 ? file_error_text(fail_err_) : Str(); }
 
 bool file_set_t::commit()
 {
@@ -179,23 +255,117 @@ bool file_set_t::commit()
         af::open_set = nullptr;
     if (failed_ || af::stopped())
         return false;
-    if (files_.empty()) {
+    // A folder where a file goes would stop the renames part way: nothing is renamed instead.
+    for (const auto& f : files_)
+        if (plat::fs_is_dir(f.second)) {
+            failed(f.second, EISDIR);
+            return false;
+        }
+    if (!files_.empty() || !removes_.empty()) {
+        // The mark goes in whole (its own temporary file and rename) or not at all.
+        const Str mark = str_cat_wcs(dir_, mark_name);
+        {
+            atomic_file_t m(mark);
+            if (!m.write(af::mark_text(root_, files_, removes_)) || !m.commit()) {
+                failed(path_native(mark), m.error() != 0 ? m.error() : ENOSPC);
+                return false;
+            }
+        }
         done_ = true;
+        bool ok = true;
+        for (const auto& [temp, target] : files_) {
+            errno = 0;
+            if (!af::step() || !plat::fs_rename(temp, target)) {
+                if (ok && !af::stopped())
+                    failed(target, af::error_now());
+                ok = false;
+            }
+        }
+        for (const std::string& target : removes_) {
+            const std::string there = target.back() == '/' ? target.substr(0, target.size() - 1) : target;
+            errno = 0;
+            if (plat::fs_exists(there) && (!af::step() || !af::remove_path(target))) {
+                if (ok && !af::stopped())
+                    failed(there, af::error_now());
+                ok = false;
+            }
+        }
+        if (!ok)
+            return false;
+        plat::fs_sync_folder_of(root_ + ".");
+        if (!af::step() || !plat::fs_remove_file(path_native(mark)))
+            return false;
+    }
+    done_ = true;
+    // Moved out first: an action that saves again opens a set of its own.
+    std::vector<std::function<void()>> after = std::move(after_);
+    after_.clear();
+    for (const auto& fn : after)
+        fn();
+    return true;
+}
+
+bool file_set_remove(const Str& path, bool tree)
+{
+    namespace af = atomic_file_cpp;
+    std::string target = path_native(path);
+    while (target.size() > 1 && target.back() == '/')
+        target.pop_back();
+    if (target.empty() || af::stopped())
+        return false;
+    if (!plat::fs_exists(target))
+        return true;
+    if (tree)
+        target += '/';
+    file_set_t* set = af::open_set;
+    if (set && !af::relative(set->root_, target).empty()) {
+        set->remove(target);
         return true;
     }
-    // The mark goes in whole (its own temporary file and rename) or not at all.
-    const Str mark = str_cat_wcs(dir_, mark_name);
-    if (!atomic_write_file(mark, af::mark_text(root_, files_)))
-        return false;
-    done_ = true;
-    bool ok = true;
-    for (const auto& [temp, target] : files_)
-        if (!af::step() || !plat::fs_rename(temp, target))
-            ok = false;
-    if (!ok)
-        return false;
-    plat::fs_sync_folder_of(root_ + ".");
-    return af::step() && plat::fs_remove_file(path_native(mark));
+    return af::remove_path(target);
+}
+
+void file_set_after(const Str& path, std::function<void()> fn)
+{
+    namespace af = atomic_file_cpp;
+    file_set_t* set = af::open_set;
+    std::string native = path_native(path);
+    if (!native.empty() && native.back() != '/')
+        native += '/';
+    if (set && (native == set->root_ || !af::relative(set->root_, native).empty())) {
+        set->after_.push_back(std::move(fn));
+        return;
+    }
+    if (fn)
+        fn();
+}
+
+Str file_error_text(int err)
+{
+    switch (err) {
+    case 0:
+        return Str();
+    case ENOSPC:
+    case EDQUOT:
+        return Str(u"no space left on the disk");
+    case EACCES:
+    case EPERM:
+        return Str(u"permission denied");
+    case EROFS:
+        return Str(u"the disk is read-only");
+    case EISDIR:
+        return Str(u"a folder is in its place, not a file");
+    case ENOTDIR:
+        return Str(u"a file is in the way of its folder");
+    case EEXIST:
+        return Str(u"a file of that name is in the way");
+    case ENOENT:
+        return Str(u"its folder is missing");
+    case EIO:
+        return Str(u"the disk could not be written");
+    default:
+        return str_from_utf8(std::strerror(err));
+    }
 }
 
 bool file_set_finish(const Str& dir)
@@ -210,7 +380,7 @@ bool file_set_finish(const Str& dir)
     if (plat::fs_exists(mark)) {
         const std::optional<std::vector<uint8_t>> bytes = file_read_all(str_cat_wcs(dir, file_set_t::mark_name));
         const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-        if (!bytes || !af::rename_listed(root, text))
+        if (!bytes || !af::finish_listed(root, text))
             return false;
         plat::fs_sync_folder_of(root + ".");
         if (!af::step() || !plat::fs_remove_file(mark))
@@ -240,6 +410,8 @@ void file_fault_fail_at(int n)
 }
 
 int file_fault_fail_count() { return atomic_file_cpp::fail_count; }
+
+bool file_fault_fail_now() { return atomic_file_cpp::fails_now(); }
 
 bool file_fault_step() { return atomic_file_cpp::step(); }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,14 +31,20 @@ public:
     // file set of the target's folder (or a folder above it) is open, the file joins that set
     // instead and is renamed with it.
     bool commit();
+    // Error: the system's error number of the first failure (0 while none).
+    int error() const { return err_; }
 
 private:
     // Fail set of: the open file set fails when the path (native, the target or its temporary
-    // file) lies under its folder.
-    static void fail_set_of(const std::string& path);
+    // file) lies under its folder; err is the system's reason.
+    static void fail_set_of(const std::string& path, int err);
+    // Failed: keeps the first failure's error number and tells the set.
+    void failed(const std::string& path, int err);
 
     plat::fs_replace_file_t file_;  // the temporary file
+    std::string target_;            // the target's native path
     bool ok_ = false;               // open and no write failed
+    int err_ = 0;                   // error number of the first failure
 };
 
 // Atomic write file: replaces the file at path with the bytes; false when it could not be written,
@@ -68,28 +75,59 @@ public:
     file_set_t& operator=(const file_set_t&) = delete;
 
     // Commit: false when a file of the set could not be opened or written, whether or not its
-    // writer asked (nothing renamed), or the renames stopped part way (the mark stays for
-    // file_set_finish).
+    // writer asked, or a target is a folder (nothing renamed), or the renames and removals stopped
+    // part way (the mark stays for file_set_finish). Whole, it runs the actions given to
+    // file_set_after in their order.
     bool commit();
 
     // Set mark name: the mark file's name in the set's folder.
     static constexpr char16_t mark_name[] = u"files.commit";
     // Files: the (temporary, target) native paths taken so far, in write order.
     const std::vector<std::pair<std::string, std::string>>& files() const { return files_; }
+    // Removals: the native paths the set removes after its renames (a folder's ends in "/").
+    const std::vector<std::string>& removals() const { return removes_; }
+    // Fail name: the first file that failed, relative to the set's folder ("" while none failed
+    // or when the failure named no file).
+    Str fail_name() const;
+    // Fail why: the system's reason of that failure ("no space left on the disk" ...).
+    Str fail_why() const;
 
 private:
     friend class atomic_file_t;
+    friend bool file_set_remove(const Str& path, bool tree);
+    friend void file_set_after(const Str& path, std::function<void()> fn);
     // Takes a flushed temporary file of a target; false when the target is outside the set.
     bool take(const std::string& target, const std::string& temp);
-    // Failed: a file of the set could not be written.
-    void failed() { failed_ = true; }
+    // Failed: a file of the set could not be written; the first path and error number stay.
+    void failed(const std::string& path, int err);
+    // Remove: lists a removal (a folder's path ends in "/"), dropping a file of that target
+    // written before; a later write of the target drops the removal.
+    void remove(const std::string& target);
 
     Str dir_;                                                 // the set's folder
     std::string root_;                                        // the folder's native path with "/"
     std::vector<std::pair<std::string, std::string>> files_;  // (temporary, target) in write order
+    std::vector<std::string> removes_;                        // targets removed after the renames
+    std::vector<std::function<void()>> after_;                // run once the set committed whole
+    std::string fail_path_;                                   // first failing native path
+    int fail_err_ = 0;                                        // its error number
     bool failed_ = false;                                     // a write of the set failed
     bool done_ = false;                                       // committed (or handed to the mark)
 };
+
+// File set remove: removes a file, or with tree a folder and everything under it. Under the open
+// set's folder the removal joins the set: listed in its mark and made after its renames, so a failed
+// save keeps the file and a stopped one finishes the removal with the renames. Elsewhere at once;
+// false when that removal failed.
+bool file_set_remove(const Str& path, bool tree = false);
+// File set after: what a writer changes in memory once its file is saved (a mark of what is left to
+// write cleared, a list of deleted ids pruned). Under the open set's folder it runs when the set
+// commits whole and is dropped when the set fails, so the next save writes the file again;
+// elsewhere at once.
+void file_set_after(const Str& path, std::function<void()> fn);
+// File error text: a system error number as the player reads it ("no space left on the disk",
+// "permission denied", "a folder is in the way" ...).
+Str file_error_text(int err);
 
 // File set finish: a folder's interrupted set put right before it is read: with a mark the
 // renames are finished, without one the set's temporary files are deleted; temporary files of any
@@ -115,6 +153,9 @@ void file_fault_fail_at(int n);
 int file_fault_fail_count();
 // File faults armed: a fault seam has a fault still to come, or has stopped the layer.
 bool file_faults_armed();
+// File fault fail now: counts one open or write of a writer outside this layer (a folder copy's
+// file); true (errno set to ENOSPC) when the fail-once seam fails this one.
+bool file_fault_fail_now();
 
 // File copy aside: copies a damaged file to path + ".bad" (".bad.2" ... when those exist, so an
 // older kept file is never replaced), leaving the file itself to be read as far as it goes; the

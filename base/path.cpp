@@ -341,7 +341,7 @@ bool dir_copy(const Str& from, const Str& to, int32_t flags) {
             if (!(flags & dir_recurse) || e.is_link || (e.dev == dst_dev && e.ino == dst_ino)) continue;
             if (!dir_copy(str_from_utf8((src + e.name).c_str()), str_from_utf8((dst + e.name).c_str()), flags)) return false;
         } else if (flags & dir_files) {
-            if (!file_fault_step()) return false;
+            if (!file_fault_step() || file_fault_fail_now()) return false;
             plat::fs_make_normal(dst + e.name);
             if (!plat::fs_copy_file(src + e.name, dst + e.name, (flags & dir_overwrite) == 0)) return false;
         }

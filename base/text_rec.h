@@ -102,6 +102,9 @@ void read_key_triple(Str& k, Str& gk, Str& sk);
 
 // Text by key: global <key>, else the record's name.
 Str txt_by_key(const char16_t* key);
+// Text count form: for a count of one the text of <key>_1 where the language has it (the singular
+// form), else the text of <key>.
+const Str& text_count_form(const char16_t* key, int64_t n);
 // Text "a": global <key>_a, else the record's "a" text, else its name.
 Str txt_a(const char16_t* key);
 // Text brief: global <key>_b, else the record's brief.

@@ -45,6 +45,15 @@ Str txt_by_key(const char16_t* key) {
     return get_text(key).n;
 }
 
+const Str& text_count_form(const char16_t* key, int64_t n) {
+    const std::u16string k(key ? key : u"");
+    if (n == 1) {
+        const text2_t& one = get_text(k + u"_1");
+        if (!one.n.empty()) return one.n;
+    }
+    return get_text(k).n;
+}
+
 Str txt_a(const char16_t* key) {
     Str s;
     if (global_str(key, u"_a", s)) return s;

@@ -297,7 +297,6 @@ bool btl_select_act(int32_t id, intptr_t arg) {
     if (!(prompt ? prompt(*u, id, arg) : btl_ord_arg_prompt(*u, id, arg))) {
         btl_cancel_sel();
     } else if (g_ord_scene.materials_ok && !g_ord_scene.materials_ok(*u, id)) {
-        ani_notify_text(get_text(u"not_enough_materials").n, 0xffee3366, 19, 0);
         btl_cancel_sel();
     } else if (a && (a->rng == 0 || (act_reach(*u, id) >= 64 && a->aoe == -1))) {
         g_ord_plan.orders.assign(1, btl_order_t{id, arg, u->pos.x, u->pos.y, 0});

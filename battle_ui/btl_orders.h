@@ -37,7 +37,7 @@ struct btl_ord_scene_t {
     // seam: empty calls btl_ord_arg_prompt; replaced by BtlOrders
     std::function<bool(unit_t& u, int32_t id, intptr_t& arg)> arg_prompt;
     // filled by world/world_bind.cpp
-    std::function<bool(unit_t& u, int32_t id)> materials_ok;      // spell-material rule of the adventure (empty: true)
+    std::function<bool(unit_t& u, int32_t id)> materials_ok;      // spell-material check of the adventure; a refusal shows its notice (empty: true)
     // Switches the mode; its new state.
     // seam: empty switches the unit's power; replaced by BtlOrders
     std::function<bool(unit_t& u, int32_t id)> toggle_mode;

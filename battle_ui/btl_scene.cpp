@@ -8,6 +8,8 @@
 #include "app/run_loop.h"
 #include "app/screen.h"
 #include "base/num.h"
+#include "base/snippet.h"
+#include "base/str_fmt.h"
 #include "battle/field/btl_default_marks.h"
 #include "battle/loop/btl_flee.h"
 #include "battle/loop/btl_hooks.h"
@@ -367,6 +369,11 @@ void _btl_scene_t::zoom(int32_t size)
 
 void _btl_scene_t::cfg_choose(int32_t value)
 {
+    if (value < 0) {
+        if (auto& f = btl_scene_hooks().signs_choose)
+            f(value);
+        return;
+    }
     if (value >= ts_min && value <= ts_max) {
         zoom(value);
         return;
@@ -393,29 +400,38 @@ void _btl_scene_t::cfg_choose(int32_t value)
     }
 }
 
+void _btl_scene_t::fill_cfg_menu(menu_t& m)
+{
+    if (auto& f = btl_scene_hooks().signs_menu)
+        f(m);
+    // A toggle shows its box, empty when off; of the sizes only the current one is marked.
+    auto toggle = [&m](const Str& caption, int32_t value, bool on) {
+        li_t* it = m.add_value_item(value, caption, nullptr);
+        if (it != nullptr)
+            it->flags = on ? (it->flags | lif_checked) & ~lif_no_check : it->flags & ~(lif_checked | lif_no_check);
+    };
+    m.add_title(txt(u"set_tile_sz"), nullptr);
+    for (int32_t s = ts_min; s <= ts_max; s += ts_step)
+        if (li_t* it = m.add_value_item(s, str_fmt(u"%d", s), nullptr); it != nullptr && s == btl_ts)
+            it->set_check(true);
+    m.add_title(txt(u"info_disp"), nullptr);
+    toggle(txt(u"s_tip_rb"), cfg_item::tip_rb, btl_tip_rb != 0);
+    toggle(str_fmt(u"%s %s", txt(u"show_grid"), mk_key_cap(key_grid, 0)), cfg_item::grid, show_grid != 0);
+    toggle(txt(u"s_show_precise_lit"), cfg_item::precise_lit, show_precise_lit != 0);
+    toggle(str_fmt(u"%s %s", txt(u"show_bf_pnl_r"), mk_key_cap(key_tab, 0)), cfg_item::pnl_r, show_bf_pnl_r != 0);
+    toggle(txt(u"show_bf_us_bar"), cfg_item::us_bar, show_bf_us_bar != 0);
+    if (btl_scene_hooks().supplies_on && btl_scene_hooks().supplies_on())
+        toggle(txt(u"spell_materials"), cfg_item::mat, bf_mat != 0);
+}
+
 void _btl_scene_t::open_cfg_menu()
 {
     menu_t* m = ui_menu_begin(0, 320, 0);
     if (m == nullptr || !live(btn_cfg))
         return;
-    auto check = [m](const Str& caption, int32_t value, bool on) {
-        li_t* it = m->add_value_item(value, caption, nullptr);
-        if (it != nullptr && on)
-            it->flags |= lif_checked;
-    };
-    m->add_title(txt(u"set_tile_sz"), nullptr);
-    for (int32_t s = ts_min; s <= ts_max; s += ts_step)
-        check(str_fmt(u"%d", s), s, s == btl_ts);
-    m->add_title(txt(u"info_disp"), nullptr);
-    check(txt(u"s_tip_rb"), cfg_item::tip_rb, btl_tip_rb != 0);
-    check(txt(u"show_grid"), cfg_item::grid, show_grid != 0);
-    check(txt(u"s_show_precise_lit"), cfg_item::precise_lit, show_precise_lit != 0);
-    check(txt(u"show_bf_pnl_r"), cfg_item::pnl_r, show_bf_pnl_r != 0);
-    check(txt(u"show_bf_us_bar"), cfg_item::us_bar, show_bf_us_bar != 0);
-    if (btl_scene_hooks().supplies_on && btl_scene_hooks().supplies_on())
-        check(txt(u"spell_materials"), cfg_item::mat, bf_mat != 0);
-    const intptr_t v = m->popup(btn_cfg, 0, 0);
-    if (v > 0)
+    fill_cfg_menu(*m);
+    const intptr_t v = m->popup(btn_cfg, 0, mf_value);
+    if (v != 0)
         cfg_choose(int32_t(v));
 }
 

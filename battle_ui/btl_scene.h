@@ -12,6 +12,7 @@
 #include "gui/wnd_held.h"
 #include "units/record/u_unit.h"
 
+class menu_t;
 class tex_t;
 class wnd_t;
 
@@ -41,6 +42,13 @@ struct btl_scene_hooks_t {
     // Confirm: a confirmation box with the text key and style (empty: the confirmation box).
     // seam: empty in the game, tests replace it
     std::function<bool(const Str& key, uint32_t style)> confirm;
+    // Signs menu: the battle sprites' sign section added at the top of the display menu (empty:
+    // none).
+    // filled by sheets/u_ctx_menu.cpp
+    std::function<void(menu_t& m)> signs_menu;
+    // Signs choose: a value of that section carried out; true when it was one (empty: false).
+    // filled by sheets/u_ctx_menu.cpp
+    std::function<bool(int32_t value)> signs_choose;
 };
 // Battle scene hooks: the one set.
 btl_scene_hooks_t& btl_scene_hooks();
@@ -158,6 +166,8 @@ public:
     // Config menu choose: a choice of the configuration menu carried out (a tile size, or an item
     // id of cfg_item).
     void cfg_choose(int32_t value);
+    // Fill config menu: the display menu's sections and items, as the tool bar's button opens it.
+    void fill_cfg_menu(menu_t& m);
     // Notice: the overlay text shown now, empty when none.
     Str notice;
     // Tool bar builds: times the tool bar was built.

@@ -141,7 +141,7 @@ cft_outcome_t run_craft(int32_t i, int32_t r)
     if (job.hours > 0) {
         adv_pass_hours(job.hours, true);
         log_nl();
-        log_add(str_fmt(get_text(u"s_spent_x_hours").n.c_str(), job.hours));
+        log_add(str_fmt(text_count_form(u"s_spent_x_hours", job.hours).c_str(), job.hours));
     }
     if (i + 1 < r)
         log_nl();

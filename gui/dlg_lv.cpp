@@ -1,8 +1,9 @@
 // Dialog variants with a list or a text view, and the text view factories they use.
 #include "gui/dlg_lv.h"
 
-#include "app/tex.h"
+#include "app/draw.h"
 #include "app/run_loop.h"
+#include "app/tex.h"
 
 void dlg_style_text(mmo_t* m)
 {
@@ -99,7 +100,9 @@ void ex_fdlg2_t::set_bg(const char16_t* name)
     Str n;
     n.set_fmt(u"bgs/%s", Str(name ? name : u""));
     img = get_texture(n);
-    img_flags = 2;
+    // Over the whole window, as a scene's background: drawn at its own size it left the foot of a
+    // larger screen bare.
+    img_flags = fit_width | fit_height;
 }
 
 Str lv_fdlg2_t::value_dsc(int32_t) { return Str(); }

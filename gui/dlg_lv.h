@@ -35,7 +35,7 @@ public:
     using wnd_t::set_bg;
     // Make description pane (slot 55): a wrapped text view in the body.
     virtual wnd_t* make_dsc_pane();
-    // Set background: the window picture "bgs/<name>", drawn in mode 2.
+    // Set background: the window picture "bgs/<name>", stretched over the window.
     void set_bg(const char16_t* name);
 };
 

@@ -96,7 +96,7 @@ void log_copy(const wnd_t* view)
     Str plain = mk_to_plain(view->mtext.text().c_str(), 1);
     clipboard_set_text(plain);
     Str note;
-    note.set_fmt(txt_by_key(u"s_chars_cpyd").c_str(), plain.len());
+    note.set_fmt(text_count_form(u"s_chars_cpyd", plain.len()).c_str(), plain.len());
     ani_notify_text(note, 0xFFF8F8EE, 17, 0);
 }
 

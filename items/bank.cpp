@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/atomic_file.h"
 #include "base/debug_out.h"
 #include "base/io.h"
 #include "base/kv_doc.h"
@@ -108,12 +109,14 @@ bool bank_save(const Str& folder)
 {
     bank_t& b = bank();
     if (!b.changed) return true;
-    b.changed = false;
     kv_doc_t doc;
     doc.out = bank_text();
     const Str path = str_cat_wcs(folder, u"bank.txt");
-    if (doc.save(path, fe_utf8)) return true;
-    b.changed = true;
+    if (doc.save(path, fe_utf8)) {
+        // Unchanged only once the save holds the file: after a failed one the next writes it again.
+        file_set_after(folder, [] { bank().changed = false; });
+        return true;
+    }
     debug_print(str_fmt(u"%s could not be written; the older file stays", path));
     return false;
 }

@@ -236,9 +236,9 @@ void load_items()
 
     itm_load::run_step(itm_hooks().load_lady_loot, load_lady_loot);
     itm_load::run_step(itm_hooks().load_chests, load_chests);
-    lua_vital_table("itms", "en/itms.lua", "item templates", INT32_MIN, INT32_MAX);
+    lua_vital_table("itms", "item templates", INT32_MIN, INT32_MAX);
     // The names of the built-in items 1..249.
-    lua_vital_table("items", "en/itm_texts.lua", "item names", 1, 249);
+    lua_vital_table("items", "item names", 1, 249);
     itm_load::walk_itms(db);
 
     itm_load::make_set(dv.ores);

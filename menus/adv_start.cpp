@@ -133,7 +133,10 @@ bool make_new_world()
     wld_ptys_start();
     make_story_npcs();
     if (gen) {
+        wld_gen_show_text(u"s_mk_wld_done");
+        wld_gen_show_text(u"s_mk_wld_done");
         gen_quest_regen_all();
+        wld_gen_screen_hide();
     } else if (sc_t& sc = script_context(); sc.has_global("story_start")) {
         sc.push_global("story_start");
         story_pcall(0, 0, "story", "", "story_start");
@@ -152,7 +155,7 @@ adv_start_hooks_t& adv_start_hooks()
 bool start_adventure(int32_t game, int32_t slot, int32_t flags)
 {
     game_mode = gm_adv;
-    wld_painter().hovered = 0;
+    wld_hover_forget();
     adv_log = Str();
     if (log_bound().store == &adv_log)
         log_store_clear();

@@ -152,19 +152,6 @@ void arn_dbg_set_won(int32_t mode)
 
 namespace arn_scene_cpp {
 
-// Party menu runs: the saved runs under a delete button, the current one checked and shut.
-void pty_menu_runs(menu_t* m, const std::vector<arena_run_t>& runs)
-{
-    m->add_title(arn_pm_tn(u"mi_grp_pty_list"), nullptr);
-    m->add_item_btn(get_texture(Str(u"ico/del_16")), nullptr, arn_pm_tn(u"s_del_pty"));
-    for (const arena_run_t& r : runs) {
-        li_t* it = m->add_value_item(r.id, str_fmt(u"%08d  %s", r.id, r.name), nullptr);
-        if (r.id == cur_game_id) {
-            it->flags |= lif_checked | lif_disabled | lif_btn_hidden(0);
-        }
-    }
-}
-
 // Party menu commands: add a character, the new-party submenu, rename and the two copies.
 void pty_menu_cmds(menu_t* m)
 {
@@ -180,13 +167,13 @@ void pty_menu_cmds(menu_t* m)
     m->add_value_item(pm_from_cur, arn_pm_tn(u"mk_pty_from_cur"), mk);
     m->add_sep(mk);
     for (int32_t n = 4; n <= 6; ++n)
-        m->add_value_item(pm_novice + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_novice"), str_fmt(arn_pm_tn(u"s_x_chars").c_str(), n)), mk);
+        m->add_value_item(pm_novice + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_novice"), str_fmt(text_count_form(u"s_x_chars", n).c_str(), n)), mk);
     m->add_sep(mk);
     for (int32_t n = 4; n <= 6; ++n)
-        m->add_value_item(pm_veteran + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_veteran"), str_fmt(arn_pm_tn(u"s_x_chars").c_str(), n)), mk);
+        m->add_value_item(pm_veteran + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_veteran"), str_fmt(text_count_form(u"s_x_chars", n).c_str(), n)), mk);
     m->add_sep(mk);
     for (int32_t n = 1; n <= 6; ++n)
-        m->add_value_item(pm_random + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_rd"), str_fmt(arn_pm_tn(u"s_x_chars").c_str(), n)), mk);
+        m->add_value_item(pm_random + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_rd"), str_fmt(text_count_form(u"s_x_chars", n).c_str(), n)), mk);
     for (auto [id, key] : {std::pair{pm_ren, u"pty_ren"}, std::pair{pm_cpy_txt, u"cpy_pty_txt"}, std::pair{pm_cpy_ubb, u"cpy_pty_ubb"}}) {
         li_t* it = m->add_value_item(id, arn_pm_tn(key), nullptr);
         it->flags |= lif_btn_hidden(0);
@@ -249,11 +236,24 @@ void pty_menu_cmd(encs_dlg_t& d, intptr_t got)
 
 }  // namespace arn_scene_cpp
 
+void arn_pty_menu_runs(menu_t* m, const std::vector<arena_run_t>& runs)
+{
+    m->add_title(arn_pm_tn(u"mi_grp_pty_list"), nullptr);
+    m->add_item_btn(get_texture(Str(u"ico/del_16")), nullptr, arn_pm_tn(u"s_del_pty"));
+    for (const arena_run_t& r : runs) {
+        li_t* it = m->add_value_item(r.id, str_fmt(u"%08d  %s", r.id, r.name), nullptr);
+        if (r.id == cur_game_id) {
+            it->set_check(true);
+            it->flags |= lif_disabled | lif_btn_hidden(0);
+        }
+    }
+}
+
 void arn_pty_menu(encs_dlg_t& d, wnd_t* at)
 {
     menu_t* m = ui_menu_begin(2, 320, 2);
     const std::vector<arena_run_t> runs = arena_list_runs();
-    pty_menu_runs(m, runs);
+    arn_pty_menu_runs(m, runs);
     pty_menu_cmds(m);
     const intptr_t got = m->popup(at, 0, mf_value);
     if (got >= arena_first_id)

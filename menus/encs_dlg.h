@@ -10,6 +10,8 @@
 #include "menus/arn_wave.h"
 
 class btn_t;
+class menu_t;
+struct arena_run_t;
 class lbl_t;
 class u_bar_t;
 
@@ -76,6 +78,8 @@ private:
 
 // Arena party popup: the run list and the party commands, at the party button.
 void arn_pty_menu(encs_dlg_t& d, wnd_t* at);
+// Arena party popup's runs: the saved runs under a delete button, the current one checked and shut.
+void arn_pty_menu_runs(menu_t* m, const std::vector<arena_run_t>& runs);
 // Arena settings popup.
 void arn_cfg_menu(encs_dlg_t& d, wnd_t* at);
 // Arena scene settings popup: the experience bar switch.

@@ -15,6 +15,7 @@
 #include "menus/adv_files.h"
 #include "menus/adv_start.h"
 #include "menus/main_menu.h"
+#include "menus/pty_files.h"
 #include "menus/roster_files.h"
 #include "menus/save_load.h"
 #include "rules/race.h"
@@ -279,7 +280,8 @@ void save_to_slot(int32_t game, int32_t slot)
     const bool other = slot != cur_slot;
     const Str keep = other ? read_slot_desc(game, slot) : Str();
     save_game(slot);
-    if (other)
+    // A copy that failed left the target as it was, description too.
+    if (other && cur_slot == slot)
         write_desc(game, slot, keep);
 }
 
@@ -305,10 +307,21 @@ bool new_slot_save(load_dlg_t* d)
         end_modal(modal_cancel);
     const int32_t game = cur_game_id;
     const int32_t slot = first_free_slot(game);
-    save_game(slot);
+    // A failed save has said so; its slot gets no description.
+    if (!save_game(slot))
+        return true;
     // A game without its automatic slot would not be listed.
-    if (!path_exists(save_slot_dir(game, 1)))
-        copy_save_slot(game, slot, 1);
+    Str why;
+    if (!path_exists(save_slot_dir(game, 1))) {
+        if (copy_save_slot(game, slot, 1, &why) == sc_failed) {
+            const Str said = str_fmt(u"The game was saved in %s, but its copy for the automatic slot could not be made "
+                                     u"(%s): the game is not listed until a save makes it.",
+                                     save_slot_dir(game, slot), why);
+            pf_tell(said);
+        } else {
+            write_desc(game, 1, Str());
+        }
+    }
     write_desc(game, slot, text);
     return true;
 }

@@ -86,7 +86,8 @@ bool _main_menu_scene_t::enter()
         Str tip = row.tip ? Str(row.tip) : get_text(row.key).desc();
         if (tip.empty())
             text_missing_note(std::u16string(row.key) + u"_d");
-        btn_t* b = ui_new_menu_btn(0, p, ws_dock_top | ws_hcentre, row.icon, text_shown(row.key), tip, 0);
+        // The tooltips stand beside the column: under a button they would hide the next one.
+        btn_t* b = ui_new_menu_btn(0, p, ws_dock_top | ws_hcentre, row.icon, text_shown(row.key), tip, 2);
         b->id = row.cmd;
         if (row.cmd == mm_cmd_adv) {
             b->ex_style |= bx_menu_right;

@@ -216,8 +216,13 @@ namespace roster_files {
 // aside, so that the next save neither writes over it nor leaves it in the way.
 void tell_npc_failed(const Str& folder, const std::vector<int32_t>& ids)
 {
+    const slot_aside_t& aside = slot_aside_last();
     for (int32_t id : ids) {
         const Str path = unit_file_path(folder, id);
+        // Set aside by the slot check, whose line already said it was damaged and what became of it.
+        if (aside.folder == folder &&
+            std::any_of(aside.faults.begin(), aside.faults.end(), [&](const slot_fault_t& f) { return f.path == path; }))
+            continue;
         const bool here = file_exists(path);
         const Str kept = here ? file_keep_aside(path) : Str();
         const unit_t* anew = npc_by_id(id);
@@ -271,8 +276,8 @@ bool rec_save(const Str& folder)
     const Str path = str_cat_wcs(folder, u"npcs_rd.txt");
     const Str text = rec_text();
     if (text.empty()) {
-        if (file_exists(path)) plat::fs_remove_file(path_native(path));
-        return true;
+        // With the save's set: a failed save keeps the file.
+        return file_set_remove(path);
     }
     return file_write_text(text, path, fe_utf8);
 }

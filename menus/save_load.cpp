@@ -31,6 +31,7 @@
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
 #include "units/save/u_adv_cfg.h"
+#include "units/save/u_rec_check.h"
 #include "units/save/u_save.h"
 #include "units/save/u_unit_old.h"
 #include "world/adv_state.h"
@@ -63,6 +64,9 @@ constexpr int32_t ver_jobs_fixed = 48;     // jobs no longer repaired
 constexpr int32_t ver_site_maps_flag = 49; // site flag 0x800 present
 // Fixed world: pixels of a cell, for a party that is put back on its start cell.
 constexpr int32_t fixed_cell_px = 32;
+
+// The last-used pair is in memory but "save_cfg.txt" does not hold it yet (its write failed).
+bool save_cfg_unwritten = false;
 
 Str slot_file(const Str& folder, const char16_t* name) { return str_cat_wcs(folder, name); }
 
@@ -123,6 +127,15 @@ bool refuse_slot(const Str& folder, const Str& file, const Str& why)
     ui_notify(str_fmt(u"The save was not loaded: its file %s is damaged (%s). Its files are kept as they are.",
                       slot_file_name(folder, file), why),
               refused_colour, 0, saved_flags);
+    return false;
+}
+
+// Refuses a slot whose characters or items name rule records the data lacks or left empty: its
+// files stay as they are.
+bool refuse_slot_rules(const Str& folder, const Str& why)
+{
+    debug_print(str_fmt(u"The save in %s was not loaded: %s. Its files are kept as they are.", folder, why));
+    ui_notify(str_fmt(u"The save was not loaded: %s. Its files are kept as they are.", why), refused_colour, 0, saved_flags);
     return false;
 }
 
@@ -211,26 +224,48 @@ bool save_game(int32_t slot)
     const bool gen = world_kind == wk_generated;
     show_progress(get_text(u"s_saving").n, scr_centre_pt, saving_flags, notice_font, Str());
     if (slot != cur_slot) {
-        copy_save_slot(cur_game_id, cur_slot, slot);
+        // The files this save does not rewrite come from the current slot: without them the target
+        // would mix this save with the files of its own older one.
+        // The automatic slot keeps its own description: its row would tell of a named slot else.
+        const bool own_desc = slot == auto_slot;
+        const Str own = own_desc ? read_slot_desc(cur_game_id, slot) : Str();
+        Str why;
+        if (copy_save_slot(cur_game_id, cur_slot, slot, &why) == sc_failed) {
+            notice_hide();
+            const Str text = str_fmt(u"The game could not be saved in %s: the save could not be copied there (%s). "
+                                     u"Both saves stay as they were.",
+                                     save_slot_dir(cur_game_id, slot), why);
+            debug_print(text);
+            ui_notify(text, refused_colour, notice_font, saved_flags);
+            return false;
+        }
+        if (own_desc)
+            write_desc(cur_game_id, slot, own);
         cur_slot = slot;
     }
-    if (cur_game_id == 0) {
-        write_save_cfg();
-    } else {
+    const Str folder = save_slot_dir(cur_game_id, slot);
+    const int32_t game = cur_game_id;
+    // The last-used pair changes with the save that holds it; a pair not written yet (its file
+    // failed) is written by the next save.
+    const auto note_last_used = [gen, game, slot] {
+        if (game == 0) {
+            save_cfg_unwritten = !write_save_cfg();
+            return;
+        }
         int32_t& last = gen ? last_adv2 : last_adv;
         int32_t& last_sub = gen ? last_adv2_sub : last_adv_sub;
-        if (last != cur_game_id || last_sub != slot) {
-            last = cur_game_id;
+        if (last != game || last_sub != slot || save_cfg_unwritten) {
+            last = game;
             last_sub = slot;
-            write_save_cfg();
+            save_cfg_unwritten = !write_save_cfg();
         }
-    }
-    const Str folder = save_slot_dir(cur_game_id, slot);
+    };
     dir_create_all(folder);
     slot_tidy(save_load_cpp::slot_path(folder));
     // The slot's files change together: each is written under its temporary name, then a mark
     // lists them and they are renamed, so a stop at any instant leaves the old save or the new one.
     file_set_t set(folder);
+    file_set_after(folder, note_last_used);
     write_ver_and_vars(folder);
     adv_vp_capture();
     write_main_txt(folder);
@@ -260,8 +295,14 @@ bool save_game(int32_t slot)
     const bool saved = slot_index_write(folder, set) && set.commit();
     notice_hide();
     if (!saved) {
-        // Not "game_saved" regardless: the player must know the slot still holds the old save.
-        const Str text = str_fmt(u"The game could not be saved in %s: the save as it was stays.", folder);
+        // Not "game_saved" regardless: the player must know the slot still holds the old save, and
+        // which file failed and why, or a full disk looks like a broken game.
+        const Str name = set.fail_name(), why = set.fail_why();
+        const Str text = name.empty() || why.empty()
+                             ? str_fmt(u"The game could not be saved in %s: the save as it was stays.", folder)
+                             : str_fmt(u"The game could not be saved in %s: its file %s could not be written (%s). "
+                                       u"The save as it was stays.",
+                                       folder, name, why);
         debug_print(text);
         ui_notify(text, refused_colour, notice_font, saved_flags);
         return false;
@@ -304,6 +345,10 @@ bool load_game(int32_t game_id, int32_t slot)
     // A lost or damaged counter must not hand out the id of a member or of a character file beside.
     raise_id_counter(folder);
     bank_load(folder);
+    // Deliberately no default record in place of a missing or empty one: the next save would write
+    // the character lower.
+    if (const Str why = pty_rec_problem(plyr_pty(), bank().items); !why.empty())
+        return refuse_slot_rules(folder, why);
     if (!load_world(folder))
         return refuse_slot(folder, wld_file_name(folder, "info"), Str(u"the world does not read"));
     month_rebuild();

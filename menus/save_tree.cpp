@@ -1,6 +1,7 @@
 #include "menus/save_tree.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -198,38 +199,51 @@ void set_cur_save(int32_t game, int32_t slot)
     cur_slot = slot;
 }
 
-bool copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot)
+slot_copy_t copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot, Str* why)
 {
     using save_tree::is_dir;
     Str from = save_tree::no_slash(save_slot_dir(game, from_slot));
     Str to = save_tree::no_slash(save_slot_dir(game, to_slot));
     // Slots 0 and 1 are one folder: emptying the target would empty the source and lose the save.
     if (from == to || !is_dir(from))
-        return false;
+        return sc_nothing;
     // Deliberately not "empty the target, then copy": a stop in between would lose both the old
     // target and the copy. The copy is made beside the target and swapped in whole.
     slot_tidy(to);
     file_set_finish(str_cat_wcs(from, u"/"));
     const Str fresh = save_tree::swap_new(to), old = save_tree::swap_old(to);
+    // What failed, with the system's reason taken before the clean-up can change it.
+    const auto failed = [&](const Str& path) {
+        const int err = errno != 0 ? errno : ENOSPC;
+        if (why)
+            *why = str_fmt(u"%s: %s", Str(path.view().substr(path_parent(path).view().size())), file_error_text(err));
+        return sc_failed;
+    };
+    errno = 0;
     dir_create_all(fresh);
     if (!dir_copy(from, fresh, dir_whole | dir_overwrite)) {
+        const slot_copy_t r = failed(fresh);
         dir_remove(fresh, dir_whole | dir_self);
-        return false;
+        return r;
     }
     const bool had = is_dir(to);
+    errno = 0;
     if (had && !save_tree::swap_rename(to, old)) {
+        const slot_copy_t r = failed(to);
         dir_remove(fresh, dir_whole | dir_self);
-        return false;
+        return r;
     }
+    errno = 0;
     if (!save_tree::swap_rename(fresh, to)) {
+        const slot_copy_t r = failed(to);
         if (had)
             save_tree::swap_rename(old, to);
         dir_remove(fresh, dir_whole | dir_self);
-        return false;
+        return r;
     }
     if (had && file_fault_step())
         dir_remove(old, dir_whole | dir_self);
-    return true;
+    return sc_copied;
 }
 
 void slot_tidy(const Str& slot)

@@ -59,11 +59,17 @@ bool adv_save_exists(int32_t game);
 bool adv2_save_exists(int32_t game);
 // Set current save: cur_game_id and cur_slot.
 void set_cur_save(int32_t game, int32_t slot);
+// Slot copy: what copy_save_slot did.
+enum slot_copy_t {
+    sc_copied,   // the target holds the source's files
+    sc_nothing,  // no source slot, or both name one folder: nothing to copy, and no failure
+    sc_failed,   // the copy or its swap failed: both slots stay as they were
+};
 // Copy save slot: replaces the target slot's files with the source's; nothing when the source is
 // missing or both name the same folder. The copy is made in "<slot>.new" beside the target and
-// swapped in (the target briefly "<slot>.old"), so a stop at any instant leaves one whole slot;
-// false when the copy could not be made (the target stays as it was).
-bool copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot);
+// swapped in (the target briefly "<slot>.old"), so a stop at any instant leaves one whole slot.
+// On failure why (when given) says what failed and the system's reason.
+slot_copy_t copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot, Str* why = nullptr);
 // Slot tidy: a slot folder (without its "/") put right after a stopped copy: a target moved aside
 // comes back, leftovers of the swap go, and a file set stopped part way is finished or dropped.
 void slot_tidy(const Str& slot);

@@ -17,8 +17,10 @@
 #include "menus/pty_files.h"
 #include "menus/slot_index.h"
 #include "rules/session.h"
+#include "rules/slot_lost.h"
 #include "story/npcs_file.h"
 #include "story/qst.h"
+#include "units/make/u_roster.h"
 #include "units/party/u_pty_check.h"
 #include "world/site_files.h"
 #include "world/wld_clock.h"
@@ -398,30 +400,94 @@ slot_check_t slot_check(const Str& folder, bool gen)
     const slot_index_check_t index = slot_index_check(folder);
     if (!index.damaged.empty())
         out.other.push_back({file(folder, slot_index_name), index.damaged});
-    for (const slot_fault_t& f : index.files)
-        if (!listed(out, f.path))
-            (vital_file(folder, f.path, gen) ? out.vital : out.other).push_back(f);
+    for (const slot_fault_t& f : index.files) {
+        if (listed(out, f.path))
+            continue;
+        if (!vital_file(folder, f.path, gen)) {
+            out.other.push_back(f);
+            continue;
+        }
+        // A refused slot keeps its files as they are: the way back is the index, not a ".bad" copy.
+        slot_fault_t v = f;
+        if (v.edited)
+            v.why = str_fmt(u"%s; a change made by hand is kept by deleting %s from the slot", v.why, slot_index_name);
+        out.vital.push_back(v);
+    }
     return out;
 }
 
+namespace slot_check_cpp {
+
+slot_aside_t& aside() {
+    static slot_aside_t a;
+    return a;
+}
+
+// A story character's file: its character starts anew without it (the roster's own rule).
+bool story_file(const Str& folder, const Str& path)
+{
+    for (int32_t id = story_npc_first; id < story_npc_first + story_npc_count; ++id)
+        if (path == unit_file_path(folder, id))
+            return true;
+    return false;
+}
+
+// The line for a file set aside: what was wrong, where its bytes are, and for a file the index
+// found edited, how a change made by hand is kept.
+Str aside_line(const Str& folder, const slot_fault_t& f, bool here, const Str& kept)
+{
+    const Str name = slot_file_name(folder, f.path);
+    const Str bad = slot_file_name(folder, kept);
+    if (story_file(folder, f.path)) {
+        // The roster says no line of its own about this file: this one says what became of it.
+        Str line = str_fmt(u"The character file %s is damaged (%s): that story character starts anew", name, f.why);
+        if (!kept.empty())
+            line = str_fmt(u"%s, and the file as it was found is kept as %s.", line, bad);
+        else
+            line = str_cat_wcs(line, here ? u"; the file could not be kept aside." : u".");
+        return f.edited ? str_fmt(u"%s A change made by hand is kept by putting %s back as %s and deleting %s from the "
+                                  u"slot.",
+                                  line, kept.empty() ? name : bad, name, slot_index_name)
+                        : line;
+    }
+    if (!f.edited) {
+        if (!here)
+            return str_fmt(u"The save file %s is damaged (%s): the game goes on without what it held.", name, f.why);
+        if (kept.empty())
+            return str_fmt(u"The save file %s is damaged (%s) and could not be kept aside: the game goes on without "
+                           u"what it held.",
+                           name, f.why);
+        return str_fmt(u"The save file %s is damaged (%s) and was kept as %s: the game goes on without what it held.",
+                       name, f.why, bad);
+    }
+    if (kept.empty())
+        return str_fmt(u"The save file %s is damaged (%s) and could not be kept aside: the game goes on without what "
+                       u"it held. A change made by hand is kept by deleting %s from the slot.",
+                       name, f.why, slot_index_name);
+    return str_fmt(u"The save file %s is damaged (%s): the file as it was found is kept as %s, and the game goes on "
+                   u"without what it held. A change made by hand is kept by putting %s back as %s and deleting %s "
+                   u"from the slot.",
+                   name, f.why, bad, bad, name, slot_index_name);
+}
+
+}  // namespace slot_check_cpp
+
+const slot_aside_t& slot_aside_last() { return slot_check_cpp::aside(); }
+
 void slot_set_aside(const Str& folder, const std::vector<slot_fault_t>& faults)
 {
+    slot_aside_t& rec = slot_check_cpp::aside();
+    rec = {folder, faults, {}};
+    slot_lost_files().clear();
+    for (const slot_fault_t& f : faults)
+        slot_lost_files().push_back(f.path);
     for (const slot_fault_t& f : faults) {
         const bool here = file_exists(f.path);
         const Str kept = here ? file_keep_aside(f.path) : Str();
-        const Str name = slot_file_name(folder, f.path);
+        rec.kept.push_back(kept);
         // The log says the file's name in the slot; the developer output has the whole path.
         debug_print(str_fmt(u"%s: %s", f.path, f.why));
-        if (!here)
-            pf_tell(str_fmt(u"The save file %s is damaged (%s): the game goes on without what it held.", name, f.why));
-        else if (kept.empty())
-            pf_tell(str_fmt(u"The save file %s is damaged (%s) and could not be kept aside: the game goes on without "
-                            u"what it held.",
-                            name, f.why));
-        else
-            pf_tell(str_fmt(u"The save file %s is damaged (%s) and was kept as %s: the game goes on without what it "
-                            u"held.",
-                            name, f.why, slot_file_name(folder, kept)));
+        pf_tell(slot_check_cpp::aside_line(folder, f, here, kept));
     }
 }
 

@@ -11,8 +11,9 @@
 
 // Slot fault: a damaged file of a slot and why.
 struct slot_fault_t {
-    Str path;  // the file
-    Str why;   // what is wrong with it, for the player
+    Str path;             // the file
+    Str why;              // what is wrong with it, for the player
+    bool edited = false;  // the index found other bytes than the save wrote: a hand edit, maybe
 };
 
 // Slot check: what the look at a slot found.
@@ -25,8 +26,19 @@ struct slot_check_t {
 // "ver.txt" (save_ver) and the world kind; reads, never changes, the files.
 slot_check_t slot_check(const Str& folder, bool gen);
 // Slot set aside: every fault of the list kept as "<name>.bad" (never replacing an older one) and
-// the player told in the adventure log which file was set aside and why.
+// the player told in the adventure log which file was set aside and why (for a file the index
+// found changed, how a change made by hand is kept); remembered as slot_aside_last. An empty list
+// and folder forget the last load.
 void slot_set_aside(const Str& folder, const std::vector<slot_fault_t>& faults);
+// Slot aside: what the last load's slot_set_aside took: the slot folder, each fault and the name
+// it was kept as ("" when it could not be kept aside). The first save after that load lists no
+// such file in the slot's index, and the roster says no second line about a character file there.
+struct slot_aside_t {
+    Str folder;                        // the slot folder, with its "/"
+    std::vector<slot_fault_t> faults;  // the damaged files
+    std::vector<Str> kept;             // per fault: the name it was kept as, or ""
+};
+const slot_aside_t& slot_aside_last();
 // Slot file name: a path below the slot folder as the player reads it (from the folder on).
 Str slot_file_name(const Str& folder, const Str& path);
 // Slot text problem: why the bytes of a text file a save writes are not whole ("" when they are):

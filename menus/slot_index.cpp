@@ -6,14 +6,18 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/atomic_file.h"
 #include "base/io.h"
 #include "base/path.h"
 #include "base/str_fmt.h"
 #include "base/utf.h"
+#include "platform/fs.h"
 
 namespace slot_index_cpp {
 
@@ -59,6 +63,15 @@ std::optional<std::string> read_file(const Str& path)
     if (!b)
         return std::nullopt;
     return std::string(b->begin(), b->end());
+}
+
+// Removed: the set removes the file (itself or a folder above it) when it commits.
+bool removed(const file_set_t& set, const std::string& path)
+{
+    for (const std::string& r : set.removals())
+        if (r == path || (r.back() == '/' && path.compare(0, r.size(), r) == 0))
+            return true;
+    return false;
 }
 
 entry_t entry_of(std::string_view bytes) { return {int64_t(bytes.size()), slot_checksum(bytes)}; }
@@ -122,6 +135,76 @@ std::string parse(std::string_view text, index_t& out)
     return std::string();
 }
 
+// Folder depth max: deeper than any folder a save makes; a deeper tree is not the game's.
+constexpr int depth_max = 8;
+
+// A file of the slot that a save keeps, by its path in the slot: not the index, the set's mark, a
+// writer's temporary file ("<name>.tmp<pid>.<n>") or a damaged file kept aside ("<name>.bad",
+// "<name>.bad.<n>"), and a name the index can hold on one line.
+bool kept_name(std::string_view n)
+{
+    if (!name_ok(n) || n == "files.commit")
+        return false;
+    for (const char c : n)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return false;
+    const std::string_view leaf = n.substr(n.rfind('/') + 1);
+    auto digits_from = [&](size_t at) {
+        return at < leaf.size() && leaf.find_first_not_of("0123456789", at) == std::string_view::npos;
+    };
+    if (leaf.ends_with(".bad"))
+        return false;
+    if (const size_t bad = leaf.rfind(".bad."); bad != std::string_view::npos && digits_from(bad + 5))
+        return false;
+    if (const size_t tmp = leaf.rfind(".tmp"); tmp != std::string_view::npos) {
+        const size_t dot = leaf.find('.', tmp + 4);
+        if (dot != std::string_view::npos && digits_from(dot + 1) &&
+            leaf.substr(tmp + 4, dot - tmp - 4).find_first_not_of("0123456789") == std::string_view::npos &&
+            dot > tmp + 4)
+            return false;
+    }
+    return true;
+}
+
+// List files: every file below the slot (sub-folders too, links never followed), by its path in
+// the slot.
+void list_files(const std::string& root, const std::string& sub, int depth, std::vector<std::string>& out)
+{
+    std::vector<plat::fs_entry_t> entries;
+    if (depth > depth_max || !plat::fs_list_dir(root + sub, entries))
+        return;
+    for (const plat::fs_entry_t& e : entries) {
+        if (e.is_link)
+            continue;
+        if (e.is_dir)
+            list_files(root, sub + e.name + "/", depth + 1, out);
+        else
+            out.push_back(sub + e.name);
+    }
+}
+
+// The game folder of a slot folder (its parent, with its "/").
+Str game_of(const Str& slot)
+{
+    const std::u16string_view v = slot.view();
+    const size_t end = v.size() > 1 && v.back() == u'/' ? v.size() - 1 : v.size();
+    const size_t cut = v.substr(0, end).rfind(u'/');
+    return cut == std::u16string_view::npos ? Str() : Str(v.substr(0, cut + 1));
+}
+
+// Damaged at load: the files the last load's slot check found damaged, by their path in the slot,
+// when that load was of a slot of this game (a save into another slot copies the loaded one first).
+std::set<std::string> damaged_at_load(const Str& folder)
+{
+    std::set<std::string> out;
+    const slot_aside_t& a = slot_aside_last();
+    if (a.folder.empty() || game_of(a.folder) != game_of(folder))
+        return out;
+    for (const slot_fault_t& f : a.faults)
+        out.insert(utf8_from_wcs(slot_file_name(a.folder, f.path).view()));
+    return out;
+}
+
 std::string hex8(uint32_t v)
 {
     char buf[9];
@@ -173,12 +256,24 @@ bool slot_index_write(const Str& folder, const file_set_t& set)
     const Str path = str_cat_wcs(folder, slot_index_name);
     if (const std::optional<std::string> text = read_file(path); text && parse(*text, old).empty()) {
         for (const auto& [name, e] : old) {
-            if (index.count(name))
+            if (index.count(name) || removed(set, root + name))
                 continue;
             const std::optional<std::string> bytes = read_native(root + name);
             if (bytes && entry_of(*bytes) == e)
                 index[name] = e;
         }
+    }
+    // Every other file the slot keeps is listed as it is now: a slot that had no whole index (an
+    // older version's, one deleted to edit by hand, one set aside) is held whole from this save on,
+    // not only in the files this save happened to write. What the load found damaged stays out.
+    const std::set<std::string> damaged = damaged_at_load(folder);
+    std::vector<std::string> here;
+    list_files(root, std::string(), 0, here);
+    for (const std::string& name : here) {
+        if (index.count(name) || old.count(name) || !kept_name(name) || damaged.count(name) || removed(set, root + name))
+            continue;
+        if (const std::optional<std::string> bytes = read_native(root + name))
+            index[name] = entry_of(*bytes);
     }
     return atomic_write_file(path, text_of(index));
 }
@@ -187,9 +282,17 @@ slot_index_check_t slot_index_check(const Str& folder)
 {
     using namespace slot_index_cpp;
     slot_index_check_t out;
-    const std::optional<std::string> text = read_file(str_cat_wcs(folder, slot_index_name));
-    if (!text)
+    const Str path = str_cat_wcs(folder, slot_index_name);
+    const std::optional<std::string> text = read_file(path);
+    if (!text) {
+        // An index there that does not read as a file (a folder) would fail every save: it is set
+        // aside as a damaged one is.
+        if (path_exists(path)) {
+            out.present = true;
+            out.damaged = Str(plat::fs_is_dir(path_native(path)) ? u"it is a folder, not a file" : u"it does not read");
+        }
         return out;
+    }
     out.present = true;
     index_t index;
     if (const std::string why = parse(*text, index); !why.empty()) {
@@ -202,11 +305,15 @@ slot_index_check_t slot_index_check(const Str& folder)
         if (!bytes)
             out.files.push_back({path, Str(u"it is missing")});
         else if (int64_t(bytes->size()) != e.size)
-            out.files.push_back({path, str_fmt(u"it holds %I64d bytes where the save wrote %I64d: it was cut or "
-                                               u"changed after the save",
-                                               int64_t(bytes->size()), e.size)});
+            out.files.push_back({path,
+                                 str_fmt(u"it was cut or changed after the save: it holds %I64d bytes where the save "
+                                         u"wrote %I64d",
+                                         int64_t(bytes->size()), e.size),
+                                 true});
         else if (slot_checksum(*bytes) != e.sum)
-            out.files.push_back({path, Str(u"its bytes are not those the save wrote (its checksum differs)")});
+            out.files.push_back(
+                {path, Str(u"it was changed after the save: its bytes are not those the save wrote (its checksum differs)"),
+                 true});
     }
     return out;
 }

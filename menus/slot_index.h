@@ -1,7 +1,7 @@
 // The index of an adventure slot's files: each save lists, inside its set, every file of the slot
 // with its length and checksum, so that a load knows a file that was cut (even exactly at a line
 // end), changed or deleted since. A slot without an index (older saves, or a player who deleted it
-// to edit a file by hand) is read as before.
+// to edit a file by hand) is read as before, and its next save lists all of it.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +17,10 @@ class file_set_t;
 inline constexpr char16_t slot_index_name[] = u"files.txt";
 
 // Slot index write: writes the index into the open set of a save of that slot folder (with its
-// "/"), as its last file: every file the set took, with its length and checksum, and each file of
-// the slot's earlier index that this save did not write and that still holds what it listed; false
-// when the index could not be written (the set then fails too).
+// "/"), as its last file: every file the set took, with its length and checksum; each file of the
+// slot's earlier index that this save did not write and that still holds what it listed; and every
+// other file the slot keeps, as its bytes are now, except those the last load of a slot of this
+// game found damaged. False when the index could not be written (the set then fails too).
 bool slot_index_write(const Str& folder, const file_set_t& set);
 
 // Slot index check: what the slot's index finds.

@@ -231,7 +231,7 @@ void load_clss()
     for (const list_ref_t& l : lists) lua_get_int_vec(l.global, *l.list, 1);
     std::erase_if(clss_spl_ico, [](int32_t c) { return !int_vec_has(clss_pc, c); });
 
-    lua_vital_table("clss2", "en/clss.lua", "classes", INT32_MIN, cls_id_max);
+    lua_vital_table("clss2", "classes", INT32_MIN, cls_id_max);
     bool read = cls_lua::walk_recs("clss2", u"clss2", [](const cls_lua::rec_rd_t& rd, int32_t key) {
         if (key > cls_id_max) {
             rd.report(str_fmt(u"class id above 1000 would hide unit type %d, skipped", key - cls_u_tp_base));

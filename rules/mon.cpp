@@ -206,7 +206,7 @@ void mons_init()
     mon_tbl::read_pairs("_sum_nats_lvs_ids", sum_nat_lvs, sum_nat_ids);
     mon_tbl::read_list("_sum_defs", sum_defs);
 
-    lua_vital_table("mons", "en/mons.lua", "monsters", INT32_MIN, INT32_MAX);
+    lua_vital_table("mons", "monsters", INT32_MIN, INT32_MAX);
     if (mon_tbl::read_mons()) {
         for (int32_t id : ntr_anms)
             for (int32_t g : mon_by_id(id).grps)

@@ -275,7 +275,7 @@ void load_pwrs()
     int top = lua_gettop(sc.L);
     pl::read_lists(sc);
     pl::kept_texts_t kept;
-    lua_vital_table("pwrs2", "en/pwrs.lua", "powers", 1, pwr_tbl_size - 1);
+    lua_vital_table("pwrs2", "powers", 1, pwr_tbl_size - 1);
     const bool read = lua_recs_walk("pwrs2", 1, pwr_tbl_size - 1, [&](int32_t id) {
         pl::rec_reader_t r{sc, id};
         Pwr& p = *pwr_new(id, r.has("cost"));

@@ -1,6 +1,8 @@
 // Whether a unit may take a power, and the prerequisite text of a power.
 #include <algorithm>
 
+#include "base/str_fmt.h"
+#include "base/text_rec.h"
 #include "rules/aln.h"
 #include "rules/cls.h"
 #include "rules/fixed_ids.h"
@@ -17,6 +19,12 @@ template <class T>
 Str tx_fmt(const char16_t* key, const T& v)
 {
     return str_fmt(tx(key).c_str(), v);
+}
+
+// A count in a text key's form for it (singular for one).
+Str tx_count(const char16_t* key, int32_t n)
+{
+    return str_fmt(text_count_form(key, n).c_str(), n);
 }
 
 // A service answer, or an empty text without the service.
@@ -119,9 +127,9 @@ void req_ex_part(Str& out, const Pwr& p)
             switch (code) {
             case -1:
                 out += svc_text(svc.skl_name, 35);
-                out += str_fmt(u" (%s)", tx_fmt(u"s_x_langs", value));
+                out += str_fmt(u" (%s)", tx_count(u"s_x_langs", value));
                 break;
-            case -2: out += tx_fmt(u"s_x_nwpns", value); break;
+            case -2: out += tx_count(u"s_x_nwpns", value); break;
             case -3: out += tx_fmt(u"s_x_ua", aln_name(value)); break;
             case -4: out += tx(u"s_has_perm_sr"); break;
             case -5: out += tx(u"s_has_som_9"); break;

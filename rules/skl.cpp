@@ -156,7 +156,7 @@ void load_skls()
     lua_get_int_vec("_skls_rd_exp", skls_rd_exp, 1);
     lua_get_int_vec("_skls_team", skls_team, 1);
 
-    lua_vital_table("skls", "en/skls.lua", "skills", INT32_MIN, INT32_MAX);
+    lua_vital_table("skls", "skills", INT32_MIN, INT32_MAX);
     if (script_context().has_global("skls")) cls_lua::walk_recs("skls", u"skls", skl_tbl::read_skl);
     read_text_table_v(skl_tbl::famis, u"famis");
     load_skl_ops();

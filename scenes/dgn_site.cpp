@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/scene.h"
+#include "base/atomic_file.h"
 #include "base/game_cmd.h"
 #include "base/io.h"
 #include "base/kv_doc.h"
@@ -226,23 +227,29 @@ void dgn_save_all(const Str& folder)
         if (!s->dgn_changed)
             continue;
         const Str lay = dgn_layout_path(folder, s->id);
-        if (s->flags & sf_dgn_reset) {
-            s->flags &= ~sf_dgn_reset;
-            plat::fs_remove_file(path_native(lay));
-        }
+        bool ok = true;
+        // A rewritten layout replaces the removed one within the same save.
+        if (s->flags & sf_dgn_reset)
+            ok = file_set_remove(lay);
         if (!s->dgn_downs.empty())
-            file_write_text(dgn_layout_text(s->dgn_downs, s->dgn_exps), lay, fe_narrow);
+            ok = file_write_text(dgn_layout_text(s->dgn_downs, s->dgn_exps), lay, fe_narrow) && ok;
         const Str cfg = dgn_cfg_path(folder, s->id);
         const dgn_cfg_t& c = s->dgn_cfg;
         if (c.lyrs != 0 || c.w > 0 || c.h > 0 || !c.mobs.empty() || c.mob_flags != 0)
-            file_write_text(dgn_cfg_text(c), cfg, fe_narrow);
+            ok = file_write_text(dgn_cfg_text(c), cfg, fe_narrow) && ok;
         else
-            plat::fs_remove_file(path_native(cfg));
-        if (s != cur_site())
-            s->dgn_changed = 0;
+            ok = file_set_remove(cfg) && ok;
+        // The marks go only once the save holds the files: after a failed one the next writes them.
+        const bool here = s == cur_site();
+        if (ok)
+            file_set_after(folder, [s, here] {
+                s->flags &= ~sf_dgn_reset;
+                if (!here)
+                    s->dgn_changed = 0;
+            });
     }
     if (save_ver < 37)
-        plat::fs_remove_tree(path_native(str_fmt(u"%sdgns", folder)), true, true, true);
+        file_set_remove(str_fmt(u"%sdgns", folder), true);
 }
 
 void dgn_read_old(const Str& folder, wsite_t& s)

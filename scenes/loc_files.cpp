@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "base/atomic_file.h"
 #include "base/io.h"
 #include "base/kv_doc.h"
 #include "base/path.h"
+#include "base/utf.h"
 #include "maps/dgn_files.h"
 #include "maps/tmap.h"
 #include "platform/fs.h"
@@ -49,7 +51,7 @@ bool lf_is_field(const std::string& name)
     return name.size() > 8 && name.compare(0, 4, "fld_") == 0 && name.compare(name.size() - 4, 4, ".txt") == 0;
 }
 
-// Removes the entries of a folder that a test picks.
+// Removes the files of a folder that a test picks, with the save's set (see file_set_remove).
 template <class Pred>
 void lf_remove_if(const Str& dir, Pred pick)
 {
@@ -58,7 +60,7 @@ void lf_remove_if(const Str& dir, Pred pick)
         return;
     for (const plat::fs_entry_t& e : list)
         if (!e.is_dir && pick(e.name))
-            plat::fs_remove_file(path_native(dir) + "/" + e.name);
+            file_set_remove(str_cat(dir, str_from_utf8(e.name.c_str())));
 }
 
 }  // namespace
@@ -173,9 +175,10 @@ void loc_save_all(const Str& slot)
     const loc_map_t* cur = loc_state().map;
     for (wsite_t* s : sites_all()) {
         if (s->flags & sf_maps_new) {
-            s->flags &= ~sf_maps_new;
             const int32_t id = s->id;
             lf_remove_if(dir, [id](const std::string& n) { return lf_is_level_of(n, id); });
+            // The flag stays until the save holds the removals: a failed save removes them again.
+            file_set_after(slot, [s] { s->flags &= ~sf_maps_new; });
         }
         for (const auto& [level, map] : s->loc_maps) {
             if (!map || !(map->modified || map.get() == cur))

@@ -366,9 +366,12 @@ void skl_attempt_t::decide()
         log_add(str_fmt(u"<c=twc f=b6>%s</c>", text));
         log_nl();
     };
-    if ((outcome & enc->succ_if) == enc->succ_if || (outcome & skl_rushed)) {
+    const bool done = (outcome & enc->succ_if) == enc->succ_if;
+    if (done || (outcome & skl_rushed)) {
         outcome |= skl_success;
-        say(enc->succ_s);
+        // A rush leaves the trap as it was: the text of the job done would not hold.
+        if (done)
+            say(enc->succ_s);
     } else if (enc->fail_if != 0 && (outcome & enc->fail_if) == enc->fail_if) {
         outcome |= skl_failure;
         say(enc->fail_s);

@@ -70,6 +70,17 @@ wld_hover_t& wld_hover()
     return h;
 }
 
+void wld_hover_forget()
+{
+    wld_hover_t& h = wld_hover();
+    h.site = 0;
+    h.pty = nullptr;
+    h.under.clear();
+    wld_painter().hovered = 0;
+    if (wld_scene_impl::the_scene != nullptr)
+        wld_scene_impl::the_scene->tip = Str();
+}
+
 // The registry owns the scene; deleting the scenes forgets it here too.
 wld_scene_t::~wld_scene_t()
 {

@@ -68,6 +68,9 @@ struct wld_hover_t {
     bool over_map = false;             // the mouse is over the map
 };
 wld_hover_t& wld_hover();
+// World hover forget: the hovered site and party, the parties under the mouse and the world
+// scene's hover text forgotten (a new or loaded game deletes the parties they point at).
+void wld_hover_forget();
 
 // Speed table: the time speeds of the speed bar and the keys "1" to "4" (entry 0 pauses).
 inline constexpr std::array<int32_t, 5> wld_speeds{0, 1, 2, 4, 8};

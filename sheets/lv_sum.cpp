@@ -38,7 +38,8 @@ void new_pwrs_section(Str& out, const unit_t& before, const unit_t& after, uint3
         if (before.pwrs.count(id) < after.pwrs.count(id)) gained.push_back(id);
     if (gained.empty()) return;
     Str lines;
-    u_pwr_lines(lines, after, gained, 8, true);
+    // A spell just learnt has no use prepared yet: its usual grey would read grey on the grey page.
+    u_pwr_lines(lines, after, gained, 8 | upl_own_colour, true);
     out.append_fmt(u"<h3 c=y mgn_t=16>%s</h3><c=g>%s</c>", get_text((kind_mask & 16) ? u"s_spls" : u"s_feats").n,
                    lines);
 }

@@ -468,11 +468,14 @@ Str body_of(const Pwr& p)
 
 void u_pwr_line(Str& out, const unit_t& u, int32_t id, uint32_t flags)
 {
+    const bool own_colour = (flags & upl_own_colour) != 0;
+    flags &= ~upl_own_colour;
     const Pwr& p = pwr_by_id(id);
     const bool race = u_pwr_race_ok(u, p);
     const auto pair = race ? u_pwr_lv_uses(u, id) : std::pair<int32_t, int32_t>(0, 0);
     Str name = mk_pwr_name_p(p, flags);
-    if ((p.flags2 & 0x100) || (race && pair.first == 0 && pair.second == 0)) name = mk_c_grey(name.c_str());
+    if (!own_colour && ((p.flags2 & 0x100) || (race && pair.first == 0 && pair.second == 0)))
+        name = mk_c_grey(name.c_str());
     const auto it = u.pwrs.ents.find(id);
     const uint32_t ef = it != u.pwrs.ents.end() && it->second ? it->second->flags : 0;
     if ((ef & 3) == 1) {

@@ -57,6 +57,8 @@ void mk_pwr_tier_icons(Str& out, const Pwr& p, uint32_t flags);
 void act_uses_suffix(Str& out, const unit_t& u, int32_t id);
 // Uses suffix of a pair: the counter for (uses left, uses available).
 void uses_pair_suffix(Str& out, int32_t left, int32_t avail);
+// Unit power line flag: the name keeps the text's colour (no grey for a power without uses).
+inline constexpr uint32_t upl_own_colour = 0x40000000;
 // Unit power line: linked name, suffix, tier icons, uses and the cool-down in battle.
 void u_pwr_line(Str& out, const unit_t& u, int32_t id, uint32_t flags);
 // Unit power lines: one line per power (hidden ones only when asked), indented by tier with 0x10.

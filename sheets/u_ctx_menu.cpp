@@ -12,6 +12,7 @@
 #include "battle/orders/btl_summons.h"
 #include "battle_ui/act_menu.h"
 #include "battle_ui/btl_act_menu.h"
+#include "battle_ui/btl_scene.h"
 #include "gui/box.h"
 #include "gui/dlg.h"
 #include "gui/menu.h"
@@ -449,4 +450,8 @@ void u_ctx_menu_bind()
     h.cvt_spls = [](const unit_t& u, menu_t& m, li_t*) { u_menu_cvt_spls(u, m); };
     h.auto_btl = [](const unit_t& u, menu_t& m, li_t* parent) { u_menu_auto_btl(u, m, parent); };
     h.run_choice = [](unit_t& u, int32_t v) { return u_menu_run_choice(u, v); };
+    // The battle's display menu offers the signs of the battle sprites.
+    btl_scene_hooks_t& sh = btl_scene_hooks();
+    sh.signs_menu = [](menu_t& m) { u_menu_face_signs(m, false); };
+    sh.signs_choose = [](int32_t v) { return u_menu_face_sign_toggle(v, false); };
 }

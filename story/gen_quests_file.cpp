@@ -327,8 +327,11 @@ void gen_quest_save(const Str& folder)
         debug_print(u"qsts.txt: not written; the quests stay unsaved\n");
         return;
     }
-    st.changes = 0;
-    st.file_slot = folder;
+    // Counted as written only once the save holds the file: after a failed one the next writes it.
+    file_set_after(folder, [folder] {
+        gen_quest_st().changes = 0;
+        gen_quest_st().file_slot = folder;
+    });
     if (gen_quest_trace_on())
         gen_quest_trace(str_fmt(u"file qsts.txt written: %s", str_from_utf8_view(text)));
 }

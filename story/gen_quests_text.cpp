@@ -117,7 +117,7 @@ Str gen_quest_obj_text(const gen_quest_t& q, const gen_quest_obj_t& o, bool jour
     using namespace gen_quest_text_impl;
     Str body;
     if (const gen_quest_cnt_keys_t* k = gen_quest_cnt_of(o.type)) {
-        body = journal ? str_fmt(u"%d/%d %s", o.prg, o.amt, tx(k->journal)) : str_fmt(tx(k->quest).c_str(), o.amt);
+        body = journal ? str_fmt(u"%d/%d %s", o.prg, o.amt, tx(k->journal)) : str_fmt(text_count_form(k->quest, o.amt).c_str(), o.amt);
     } else if (o.type == aot_kill || o.type == aot_grps || o.type == aot_trts) {
         const Str t = gen_quest_tgt_text(q, o);
         if (journal)

@@ -12,6 +12,7 @@
 #include "base/str_fmt.h"
 #include "base/utf.h"
 #include "rules/session.h"
+#include "rules/slot_lost.h"
 #include "story/qst.h"
 
 namespace qst_file_impl {
@@ -183,8 +184,11 @@ void qst_save(const Str& folder)
         debug_print(u"qsts.txt: not written; the quests stay unsaved\n");
         return;
     }
-    st.changes = 0;
-    st.file_slot = folder;
+    // Counted as written only once the save holds the file: after a failed one the next writes it.
+    file_set_after(folder, [folder] {
+        qst_st().changes = 0;
+        qst_st().file_slot = folder;
+    });
     if (qst_trace_on())
         qst_trace(str_fmt(u"file qsts.txt written: %s", str_from_utf8_view(text)));
 }
@@ -194,9 +198,11 @@ bool qst_load(const Str& folder)
     const Str path = path_join(folder, Str(u"qsts.txt"));
     const auto bytes = file_read_all(path);
     if (!bytes) {
-        // A file just kept aside as damaged held the journal: granting the first quest again would
-        // repeat its start and its gifts. The game goes on without the quests, as the player was told.
-        if (world_kind != wk_generated && !file_exists(str_cat_wcs(path, u".bad")))
+        // A file just kept aside as damaged, or one the slot's index lists and that is gone, held the
+        // journal: granting the first quest again would repeat its start and its gifts. The game goes
+        // on without the quests, as the player was told.
+        const bool was = slot_file_lost(str_cat_wcs(folder, u"qsts.txt")) || slot_file_lost(path);
+        if (world_kind != wk_generated && !was && !file_exists(str_cat_wcs(path, u".bad")))
             game_cmd_post(gcmd_grant_qst, qst_first_id, gcmd_flags_show);
         return true;
     }

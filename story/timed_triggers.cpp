@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/game_mode.h"
+#include "base/atomic_file.h"
 #include "base/debug_out.h"
 #include "base/game_cmd.h"
 #include "base/io.h"
@@ -138,7 +139,8 @@ void tgr_save(const Str& folder)
         debug_print(u"tgrs.txt: not written; the timed triggers stay unsaved\n");
         return;
     }
-    tb.changed = false;
+    // Unchanged only once the save holds the file: after a failed one the next writes it again.
+    file_set_after(folder, [] { tgr_table().changed = false; });
 }
 
 bool tgr_load(const Str& folder)

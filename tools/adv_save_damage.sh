@@ -11,13 +11,27 @@
 # damage shows what a load and a save change by themselves (the view point).
 # Each case prints one line: where the damaged bytes were kept (the file itself or a ".bad" copy),
 # whether every other file still holds what it held, and what the player was told.
+# Then the index-less chain: the slot's "files.txt" deleted once, continued and saved with F5 (the
+# new index must list every file of the slot), then each file of that slot cut just after a line
+# end or deleted in turn, continued and saved: refused, or set aside and said with its name.
+# Then the other slot on a nearly full disk: as root, the saves folder on a small tmpfs with 64 to
+# 200 KB free, the automatic slot saved over an older slot 1001 with Ctrl+S: the failure said with
+# both slots as they were, or slot 1001 whole (no file of its old save mixed in, every file
+# listed in its index as it is). Without root or a mount the case prints SKIPPED and why.
 # Exit 0 only when no case lost data, a refused slot kept every file as it was, and every file
 # set aside or slot refused was said; a "ver.txt" whose flipped bit gives version 48 is counted apart
 # as a known case (see the verdict).
 # Usage: tools/adv_save_damage.sh [fixed|gen]; BUILD_DIR (default build), OUT_DIR (default: a new
-# folder, printed), ONLY (some of the files), REUSE_SLOT (the slot of an earlier run in OUT_DIR).
+# folder, printed), ONLY (some of the files), REUSE_SLOT (the slot of an earlier run in OUT_DIR),
+# PARTS (default "table chain disk"), CHAIN_ONLY (some files of the chain), DISK_FREE (the
+# kilobytes left free, default "64 96 128 160 200").
 set -u
 WORLD="${1:-fixed}"
+# The parts to run: the table of damages, the index-less chain, the other slot on a full disk.
+PARTS="${PARTS:-table chain disk}"
+want() { case " $PARTS " in *" $1 "*) return 0 ;; esac; return 1; }
+# The saves a case starts from: the slot as made, or (the chain) as saved once without its index.
+BASE=pristine
 cd "$(dirname "$0")/.."
 CLICK_NAME="adv_save_damage_$WORLD" CLICK_TOOLS="Xvfb xdotool python3 import" CLICK_EXE=game/ombrath
 . tools/click_start.sh
@@ -143,7 +157,7 @@ echo "files damaged in turn: $(echo $FILES)"
 # and saved again when it loaded.
 play_case() {
   rm -rf "$PROG/saves"
-  cp -r "$OUT_DIR/pristine" "$PROG/saves"
+  cp -r "$OUT_DIR/$BASE" "$PROG/saves"
   if [ "$2" != none ]; then
     python3 - "$SLOT/$1" "$2" "$1" <<'EOF'
 import re, sys
@@ -152,6 +166,13 @@ b = open(path, "rb").read()
 if damage == "empty": b = b""
 elif damage == "cut1": b = b[: len(b) // 3]
 elif damage == "cut2": b = b[: len(b) * 2 // 3]
+elif damage == "cutl":
+    # Cut just after a line end: every line whole, so only the slot's index tells it.
+    b = b[: b.rfind(b"\n", 0, max(len(b) - 1, 0)) + 1]
+elif damage == "gone":
+    import os
+    os.remove(path)
+    sys.exit(0)
 elif damage == "utf16": b = b"\xff\xfe" + b.decode("utf-8", "replace").encode("utf-16-le")
 elif damage == "flip":
     i = len(b) // 2
@@ -174,7 +195,7 @@ elif damage == "range":
 open(path, "wb").write(b)
 EOF
   fi
-  cp "$SLOT/$1" "$OUT_DIR/damaged"
+  if [ -f "$SLOT/$1" ]; then cp "$SLOT/$1" "$OUT_DIR/damaged"; else : >"$OUT_DIR/damaged"; fi
   rm -rf "$OUT_DIR/before"
   cp -r "$PROG/saves" "$OUT_DIR/before"
   tag="$(echo "$1" | tr '/' '_')-$2"
@@ -247,16 +268,12 @@ echo "control case ($OUTCOME): a load and a save change by themselves: $(tr '\n'
 
 fails=0
 known=0
-for file in $FILES; do
-  for damage in empty cut1 cut2 utf16 flip range; do
-    if ! play_case "$file" "$damage"; then
-      echo "$file $damage: FAIL the case did not run"
-      fails=$((fails + 1))
-      continue
-    fi
-    line="$(python3 - "$OUT_DIR/before" "$PROG/saves" "$SLOT" "$file" "$OUT_DIR/damaged" "$ERR" "$OUTCOME" "$OUT_DIR/volatile.txt" "${OUTCOME_NOTE:-}" <<'EOF'
+cat >"$OUT_DIR/verdict.py" <<'EOF'
 import os, re, sys
 before, saves, slot, name, damaged_path, err, outcome, volatile_path, note = sys.argv[1:10]
+# A deleted file has no bytes to keep; "named": the player's line must name the file.
+gone = len(sys.argv) > 10 and sys.argv[10] == "gone"
+named = len(sys.argv) > 11 and sys.argv[11] == "named"
 damaged = open(damaged_path, "rb").read()
 slot_rel = os.path.relpath(slot, saves)
 here = os.path.join(slot, name)
@@ -324,14 +341,17 @@ refused = outcome == "refused"
 verdict = "ok"
 if outcome not in ("loaded", "refused"):
     verdict = "FAIL"
-elif refused and (not untouched or kept != "as itself"):
+elif refused and (not untouched or (kept != "as itself" and not gone)):
     verdict = "FAIL"
     lost.insert(0, "the refused slot's files changed")
-elif lost or (kept is None and said):
+elif lost or (kept is None and said and not gone):
     verdict = "FAIL"
-elif (made_bad or refused) and not said:
+elif (made_bad or refused or gone) and not said:
     verdict = "FAIL"
-where = kept or "nowhere: read as whole and saved again"
+elif named and not any(os.path.basename(name) in l for l in said):
+    verdict = "FAIL"
+    lost.insert(0, "no line names " + name)
+where = kept or ("nothing (deleted)" if gone else "nowhere: read as whole and saved again")
 told = said[0][:170] if said else "nothing"
 # A flipped bit in the one number of "ver.txt" can give another version the game reads: "49" becomes
 # "48". Versions 48 and 49 write every file in the same layout (the jobs file's header changed at 48,
@@ -341,10 +361,231 @@ if verdict == "FAIL" and name == "ver.txt" and outcome == "loaded" and damaged.s
     verdict = "KNOWN"
 print("%s: %s; kept %s; %s; told: %s" % (verdict, outcome, where, "; ".join(lost[:3]) if lost else "no other file lost data", told))
 EOF
-)"
+# One case's line: $1 the file, $2 the damage, $3 "named" when the line told must name the file.
+verdict() {
+  python3 "$OUT_DIR/verdict.py" "$OUT_DIR/before" "$PROG/saves" "$SLOT" "$1" "$OUT_DIR/damaged" "$ERR" "$OUTCOME" \
+    "$OUT_DIR/volatile.txt" "${OUTCOME_NOTE:-}" "$([ "$2" = gone ] && echo gone || echo kept)" "${3:-any}"
+}
+count() { case "$1" in FAIL*) fails=$((fails + 1)) ;; KNOWN*) known=$((known + 1)) ;; esac; }
+
+if want table; then
+for file in $FILES; do
+  for damage in empty cut1 cut2 utf16 flip range; do
+    if ! play_case "$file" "$damage"; then
+      echo "$file $damage: FAIL the case did not run"
+      fails=$((fails + 1))
+      continue
+    fi
+    line="$(verdict "$file" "$damage")"
     echo "$file $damage: $line"
-    case "$line" in FAIL*) fails=$((fails + 1)) ;; KNOWN*) known=$((known + 1)) ;; esac
+    count "$line"
   done
 done
+fi
+
+# The index-less chain: the slot's index deleted once, the slot continued and saved with F5; that
+# save's index must list every file of the slot. Then each file of it in turn cut just after a line
+# end (which only the index tells) or deleted, continued, F5: refused with every file as it was, or
+# set aside (the bytes in "<name>.bad") and said with the file's name, and no other file lost data.
+if want chain; then
+  rm -rf "$PROG/saves"
+  cp -r "$OUT_DIR/pristine" "$PROG/saves"
+  rm -f "$SLOT/files.txt"
+  start_game chain-resave
+  wait_for '^menu button Adventure ' || fail "chain: no main menu"
+  sleep 0.5
+  menu_item "$CONT" || fail "chain: no adventure popup"
+  wait_for '^party cell .* scene' || fail "chain: the slot without its index did not load"
+  sleep 1
+  if ! quick_save; then close_start_windows; quick_save || fail "chain: no state line after F5"; fi
+  stop_game
+  rm -rf "$OUT_DIR/resaved"
+  cp -r "$PROG/saves" "$OUT_DIR/resaved"
+  line="$(python3 - "$SLOT" <<'EOF'
+import os, sys
+slot = sys.argv[1]
+here = set()
+for root, _, files in os.walk(slot):
+    for f in files:
+        r = os.path.relpath(os.path.join(root, f), slot)
+        if r != "files.txt" and ".bad" not in f:
+            here.add(r)
+listed = set()
+if os.path.exists(os.path.join(slot, "files.txt")):
+    for l in open(os.path.join(slot, "files.txt"), errors="replace"):
+        if "=" in l and not l.startswith("sum="):
+            listed.add(l.rsplit("=", 1)[0])
+miss = sorted(here - listed)
+print("%s: lists %d of the slot's %d files%s" % ("FAIL" if miss or not listed else "ok", len(listed & here), len(here),
+                                                "; not listed: " + " ".join(miss[:8]) if miss else ""))
+EOF
+)"
+  echo "chain, the index after one save without it: $line"
+  count "$line"
+  CHAIN_FILES="$(cd "$SLOT" && find . -type f ! -name files.txt ! -name '*.bad*' | sed 's|^\./||' | sort)"
+  [ -n "${CHAIN_ONLY:-}" ] && CHAIN_FILES="$CHAIN_ONLY"
+  BASE=resaved
+  for file in $CHAIN_FILES; do
+    for damage in cutl gone; do
+      if ! play_case "$file" "$damage"; then
+        echo "chain $file $damage: FAIL the case did not run"
+        fails=$((fails + 1))
+        continue
+      fi
+      line="$(verdict "$file" "$damage" named)"
+      echo "chain $file $damage: $line"
+      count "$line"
+    done
+  done
+  BASE=pristine
+fi
+
+# The other slot on a nearly full disk: the saves folder on a small tmpfs with DISK_FREE kilobytes
+# free (each value in turn), the automatic slot continued and saved over slot 1001 (which holds
+# an older save) with Ctrl+S. Either the save is said to have failed and both slots are as they
+# were, or it is whole: slot 1001 holds the automatic slot's files, each one either as copied or
+# written anew (none of the old slot 1001's that differ), and its index holds every file.
+DISK=""
+disk_umount() { [ -n "$DISK" ] && umount "$DISK" 2>/dev/null; DISK=""; }
+trap 'finish; disk_umount' EXIT
+if want disk; then
+  why=""
+  if [ "$(id -u)" != 0 ]; then
+    why="not root: a tmpfs cannot be mounted"
+  elif ! command -v mount >/dev/null || ! command -v umount >/dev/null; then
+    why="no mount command"
+  fi
+  if [ -z "$why" ]; then
+    # The old slot 1001: the slot as made. The automatic slot: continued, the clock run, F5.
+    rm -rf "$PROG/saves"
+    cp -r "$OUT_DIR/pristine" "$PROG/saves"
+    cp -r "$SLOT" "$GAME/save_1001"
+    start_game disk-newer
+    wait_for '^menu button Adventure ' || fail "disk: no main menu"
+    sleep 0.5
+    menu_item "$CONT" || fail "disk: no adventure popup"
+    wait_for '^party cell .* scene' || fail "disk: the automatic slot did not load"
+    sleep 1
+    xdotool key 1; sleep 1.5; xdotool key space; sleep 0.5
+    if ! quick_save; then close_start_windows; quick_save || fail "disk: no state line after F5"; fi
+    stop_game
+    rm -rf "$OUT_DIR/disk_saves"
+    cp -r "$PROG/saves" "$OUT_DIR/disk_saves"
+    rm -rf "$PROG/saves"
+    mkdir -p "$PROG/saves"
+    used=$(du -sk "$OUT_DIR/disk_saves" | awk '{print $1}')
+    if ! mount -t tmpfs -o "size=$((used * 3 + 4096))k" tmpfs "$PROG/saves" 2>"$OUT_DIR/mount.err"; then
+      why="mount failed: $(head -n 1 "$OUT_DIR/mount.err")"
+      rmdir "$PROG/saves" 2>/dev/null
+    else
+      DISK="$PROG/saves"
+    fi
+  fi
+  if [ -n "$why" ]; then
+    echo "other slot on a full disk: SKIPPED ($why)"
+  else
+    for free in ${DISK_FREE:-64 96 128 160 200}; do
+      rm -rf "$PROG/saves/"* "$PROG/saves/".[!.]* 2>/dev/null
+      cp -r "$OUT_DIR/disk_saves/." "$PROG/saves/"
+      python3 - "$PROG/saves/save_cfg.txt" <<'EOF'
+import re, sys
+path = sys.argv[1]
+t = open(path, "rb").read()
+t = re.sub(rb"^(last_adv2?_sub)=.*?(\r?)$", rb"\1=1\2", t, flags=re.M)
+open(path, "wb").write(t)
+EOF
+      avail=$(df -k --output=avail "$PROG/saves" | tail -n 1 | tr -d ' ')
+      fill=$((avail - free))
+      [ "$fill" -gt 0 ] && dd if=/dev/zero of="$PROG/saves/filler" bs=1k count="$fill" 2>/dev/null
+      sync
+      left=$(df -k --output=avail "$PROG/saves" | tail -n 1 | tr -d ' ')
+      rm -rf "$OUT_DIR/disk_before"
+      cp -r "$PROG/saves" "$OUT_DIR/disk_before"
+      rm -f "$OUT_DIR/disk_before/filler"
+      start_game "disk-$free"
+      OUTCOME=""
+      if ! { wait_for '^menu button Adventure ' && sleep 0.5 && menu_item "$CONT" && wait_for '^party cell .* scene'; }; then
+        OUTCOME="the automatic slot did not load"
+      else
+        sleep 1
+        xdotool key 1; sleep 1.5; xdotool key space; sleep 0.5
+        states=$(grep -c '^state ' "$LOG")
+        rows=$(grep -c '^load row 1 1001 ' "$LOG")
+        xdotool keydown ctrl; sleep 0.3; xdotool key s; sleep 0.3; xdotool keyup ctrl
+        if ! wait_for '^load row 1 1001 ' "$rows"; then
+          OUTCOME="no save dialog"
+        else
+          sleep 0.8
+          click_at $(centre "load row 1 1001")
+          sleep 0.5
+          click_at $(centre "dialog button ok")
+          i=0
+          while [ "$(grep -c '^state ' "$LOG")" -le "$states" ] && ! grep -q 'could not be saved' "$ERR" && [ "$i" -lt 150 ]; do
+            i=$((i + 1)); sleep 0.2
+          done
+          sleep 1
+        fi
+      fi
+      stop_game
+      rm -f "$PROG/saves/filler"
+      line="$(python3 - "$OUT_DIR/disk_before" "$PROG/saves" "${GAME#$PROG/saves/}" "$ERR" "$OUTCOME" <<'EOF'
+import os, re, sys, zlib
+before, now, game, err, outcome = sys.argv[1:6]
+def files(root):
+    out = {}
+    if os.path.isdir(root):
+        for r, _, fs in os.walk(root):
+            for f in fs:
+                p = os.path.join(r, f)
+                out[os.path.relpath(p, root)] = open(p, "rb").read()
+    return out
+src_was, src_now = files(os.path.join(before, game, "auto_save")), files(os.path.join(now, game, "auto_save"))
+dst_was, dst_now = files(os.path.join(before, game, "save_1001")), files(os.path.join(now, game, "save_1001"))
+told = [l.strip() for l in open(err, errors="replace") if "could not be saved" in l or "could not be copied" in l]
+if outcome:
+    print("FAIL: " + outcome)
+    sys.exit()
+if told:
+    bad = [n for n in ("auto_save", "save_1001") if (src_now, dst_now)[n == "save_1001"] != (src_was, dst_was)[n == "save_1001"]]
+    print("%s: said (%s); %s" % ("FAIL" if bad else "ok", told[0][:140],
+                                 "changed: " + " ".join(bad) if bad else "both slots as they were"))
+    sys.exit()
+# Said saved: slot 1001 is the automatic slot copied, then written; nothing of the old slot 1001
+# that differs stays, and the index holds every file.
+mix = []
+for n, b in dst_now.items():
+    if n == "files.txt" or ".bad" in n:
+        continue
+    if n not in src_was and n in dst_was and dst_was[n] == b:
+        mix.append(n + " of the old slot")
+    elif n in src_was and b != src_was[n] and n in dst_was and b == dst_was[n]:
+        mix.append(n + " as the old slot held it")
+for n in src_was:
+    if n not in dst_now and ".bad" not in n:
+        mix.append(n + " missing")
+listed = {}
+for l in dst_now.get("files.txt", b"").decode("utf-8", "replace").splitlines():
+    if "=" in l and not l.startswith("sum="):
+        k, v = l.rsplit("=", 1)
+        listed[k] = v
+for n, b in dst_now.items():
+    if n == "files.txt" or ".bad" in n:
+        continue
+    v = listed.get(n)
+    if v is None:
+        mix.append(n + " not listed")
+    elif v != "%d,%08x" % (len(b), zlib.crc32(b) & 0xffffffff):
+        mix.append(n + " not as listed")
+if src_now != src_was:
+    mix.append("the automatic slot changed")
+print("%s: saved; %s" % ("FAIL" if mix else "ok", "MIX: " + " ".join(mix[:4]) if mix else "slot 1001 whole"))
+EOF
+)"
+      echo "other slot on a full disk, $free KB free (${left} KB measured): $line"
+      count "$line"
+    done
+    disk_umount
+  fi
+fi
 echo "$fails case(s) failed, $known known case(s) that a slot cannot show"
 [ "$fails" -eq 0 ]

@@ -90,7 +90,7 @@ bool mat_check(const unit_t& u, int32_t pwr_id)
 {
     if (mat_enough(u, pwr_id))
         return true;
-    ani_notify_text(get_text(u"not_enough_materials").n, 0xffee3366, 0, 19);
+    ani_notify_text(get_text(u"not_enough_materials").n, 0xffee3366, 19, 0);
     return false;
 }
 

@@ -79,11 +79,13 @@ void save_world_files(const Str& slot)
     wmap_t& m = wld_map();
     dir_create_all(str_fmt(u"%swlds/", slot));
     if (m.dirty) {
-        m.dirty = 0;
-        tmap_save_info(m, wld_file_name(slot, "info"), "wmap", 1);
-        tmap_save_tiles(m, wld_file_name(slot, "terrs"), 2);
-        write_sites_section(wld_file_name(slot, "sites"));
-        wld_files::save_misc(m, wld_file_name(slot, "misc"));
+        bool ok = tmap_save_info(m, wld_file_name(slot, "info"), "wmap", 1);
+        ok = tmap_save_tiles(m, wld_file_name(slot, "terrs"), 2) && ok;
+        ok = write_sites_section(wld_file_name(slot, "sites")) && ok;
+        ok = wld_files::save_misc(m, wld_file_name(slot, "misc")) && ok;
+        // Clean only once the save holds these files: after a failed one the next writes them again.
+        if (ok)
+            file_set_after(slot, [&m] { m.dirty = 0; });
     }
     write_sites_info(wld_file_name(slot, "sites_i"));
     write_sites_data(wld_file_name(slot, "sites_d"));

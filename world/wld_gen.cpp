@@ -434,7 +434,16 @@ bool wld_new_generated(int32_t seed)
     wld_map_setup();
     wld_gen::show_text(u"s_mk_wld_time");
     wld_gen::show_text(u"s_mk_wld_time");
+    return true;
+}
+
+void wld_gen_show_text(const char16_t* key)
+{
+    wld_gen::show_text(key);
+}
+
+void wld_gen_screen_hide()
+{
     if (!wld_gen_pause_off)
         notice_hide();
-    return true;
 }

@@ -49,8 +49,14 @@ void load_wld_gen_tables();
 void wld_generate(wmap_t& dest, int32_t seed);
 
 // World new generated: a new game's world from its seed on the world-making screen: generated
-// into the world map, unexplored, set up, and the screen hidden again; true.
+// into the world map, unexplored and set up; the screen stays for the rest of the new game's
+// making (wld_gen_screen_hide ends it); true.
 bool wld_new_generated(int32_t seed);
+// World generation show text: a text key under the "s_mk_wld" heading on the world-making screen,
+// kept wld_gen_pause_ms (1 ms while Ctrl is held).
+void wld_gen_show_text(const char16_t* key);
+// World generation screen hide: the world-making screen goes.
+void wld_gen_screen_hide();
 
 // The working state, kept between generations.
 wmap_t& wld_gen_map();

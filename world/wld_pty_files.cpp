@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/game_mode.h"
+#include "base/atomic_file.h"
 #include "base/io.h"
 #include "base/kv_doc.h"
 #include "base/path.h"
@@ -238,37 +239,41 @@ bool save_generated(const Str& folder)
     const Str dir = path_in(folder, u"wlds/");
     dir_create_all(dir);
     if (save_ver < 46)
-        files_remove(path_in(dir, u"1_ptys.txt"));
-    if (!wld_pty_news.empty()) {
-        if (wld_pty_news.size() > news_max) {
-            for (int32_t id : wld_pty_news)
+        file_set_remove(path_in(dir, u"1_ptys.txt"));
+    // The kinds to rewrite, the new and the deleted ids as the files written here leave them; the
+    // lists in memory follow only when the save holds the files (after a failed one the next save
+    // writes them again).
+    uint32_t types = wld_pty_dirty_types;
+    std::vector<int32_t> news = wld_pty_news, dels = wld_pty_dels;
+    bool ok = true;
+    if (!news.empty()) {
+        if (news.size() > news_max) {
+            for (int32_t id : news)
                 if (const wld_pty_t* p = wld_pty_find(id); p && p->tp >= 1 && p->tp <= 4)
-                    wld_pty_dirty_types |= 1u << p->tp;
-            files_remove(type_file(dir, 0));
+                    types |= 1u << p->tp;
+            file_set_remove(type_file(dir, 0));
         } else {
             std::vector<const wld_pty_t*> list;
             for (const auto& p : wld_ptys())
-                if (has(wld_pty_news, p->id))
+                if (has(news, p->id))
                     list.push_back(p.get());
-            write_type_file(type_file(dir, 0), list);
+            ok &= write_type_file(type_file(dir, 0), list);
         }
     }
-    bool ok = true;
-    if (wld_pty_dirty_types & 0x1E) {
+    const bool rewrite = (types & 0x1E) != 0;
+    if (rewrite) {
         for (int32_t t = 1; t <= 4; ++t) {
-            if (!(wld_pty_dirty_types & (1u << t)))
+            if (!(types & (1u << t)))
                 continue;
             std::vector<const wld_pty_t*> list;
             for (const auto& p : wld_ptys())
                 if (p->tp == t)
                     list.push_back(p.get());
             ok &= write_type_file(type_file(dir, t), list);
-            auto& td = wld_pty_type_dels[t];
-            std::erase_if(wld_pty_dels, [&](int32_t id) { return has(td, id); });
-            td.clear();
+            const auto& td = wld_pty_type_dels[t];
+            std::erase_if(dels, [&](int32_t id) { return has(td, id); });
         }
-        wld_pty_dirty_types = 0;
-        wld_pty_news.clear();
+        news.clear();
     }
     const pt_t me = plyr_wld_pty().pt;
     Str d = dyn_cols;
@@ -282,7 +287,7 @@ bool save_generated(const Str& folder)
     }
     // The rows of parties that did not load go back as they were read, unless the id came back.
     for (const wld_pty_kept_row_t& k : wld_pty_kept_rows)
-        if (!wld_pty_find(k.id) && !has(wld_pty_dels, k.id))
+        if (!wld_pty_find(k.id) && !has(dels, k.id))
             out.push_back(k);
     // By id: a load rebuilds the list kind by kind, so the list's own order would not come back and
     // a game saved again unchanged would write another file.
@@ -292,9 +297,18 @@ bool save_generated(const Str& folder)
     ok &= file_write_text(d, path_in(dir, u"1_ptys_d.txt"), fe_utf8);
     kv_doc_t doc;
     doc.put_int("next", wld_pty_next_id);
-    doc.put_text("news", ids_text(wld_pty_news));
-    doc.put_text("dels", ids_text(wld_pty_dels));
+    doc.put_text("news", ids_text(news));
+    doc.put_text("dels", ids_text(dels));
     ok &= doc.save(path_in(dir, u"1_ptys_i.txt"), fe_utf8);
+    if (ok && rewrite)
+        file_set_after(folder, [types, news, dels] {
+            for (int32_t t = 1; t <= 4; ++t)
+                if (types & (1u << t))
+                    wld_pty_type_dels[t].clear();
+            wld_pty_dirty_types = 0;
+            wld_pty_news = news;
+            wld_pty_dels = dels;
+        });
     return ok;
 }
 

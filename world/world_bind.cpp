@@ -93,7 +93,7 @@ void world_bind()
     // The battle scene shows the refusal notice itself.
     pwr_text_hooks().supplies_on = sup_rules_on;
     btl_scene_hooks().supplies_on = sup_rules_on;
-    btl_ord_scene().materials_ok = [](unit_t& u, int32_t id) { return mat_enough(u, id); };
+    btl_ord_scene().materials_ok = [](unit_t& u, int32_t id) { return mat_check(u, id); };
     act_hooks().spl_mats = [](unit_t& u, int32_t id) { mat_spend(u, id); };
     app_services().btl_info_overlay = mat_overlay_refresh;
 }

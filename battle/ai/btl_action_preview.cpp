@@ -98,16 +98,6 @@ int32_t sr_pct(const unit_t& u, const unit_t& t)
     return chk_pct(int64_t{u.caster_lv()} + u.drv[drv_unsr], t.drv[drv_sr]);
 }
 
-// Same area: a lasting area of the action lies on the cell already (137 and 323 are one web).
-bool same_area(pt_t p, int32_t id)
-{
-    const eff_area_t* a = area_at(p);
-    if (a == nullptr)
-        return false;
-    const auto web = [](int32_t v) { return v == fid::pwr_area_web || v == fid::pwr_act_web; };
-    return a->pwr == id || (web(a->pwr) && web(id));
-}
-
 // Damage value: the expected damage of terms on a unit.
 double dmg_value(const dmg_vec_t& terms, const unit_t& t)
 {
@@ -317,7 +307,7 @@ int32_t stat_score(const stat_act_t& s)
                 sc += 1000000000.0;
                 continue;
             }
-            if ((r.dmgs.empty() && r.conds.empty()) || same_area(p, id) || o.out.unit == nullptr)
+            if ((r.dmgs.empty() && r.conds.empty()) || area_same_kind(id, p) || o.out.unit == nullptr)
                 continue;
             const unit_t& t = *o.out.unit;
             if (spare_sleeper(a, t))

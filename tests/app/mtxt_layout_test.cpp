@@ -33,8 +33,11 @@ TEST_F(MtxtLayout, WrappingAtWidthLimits)
         {u"aaaa bbbb", 60, {{'a', 0, 0}, {'a', 24, 0}, {'b', 0, 16}, {'b', 24, 16}}},
         // A word longer than the line breaks between characters.
         {u"abcdefg", 30, {{'a', 0, 0}, {'c', 16, 0}, {'d', 0, 16}, {'f', 16, 16}, {'g', 0, 32}}},
-        // A blank that does not fit begins the next line; the word follows it there.
-        {u"aaa b", 26, {{'a', 0, 0}, {'b', 4, 16}}},
+        // A blank that does not fit is the break: the next line starts with the word, also after
+        // more blanks; blanks that start the text are kept.
+        {u"aaa b", 26, {{'a', 0, 0}, {'b', 0, 16}}},
+        {u"aaa   b", 26, {{'a', 0, 0}, {'b', 0, 16}}},
+        {u"  a", 26, {{'a', 8, 0}}},
         // Nothing fits: every character on its own line, but no empty first line.
         {u"ab", 5, {{'a', 0, 0}, {'b', 0, 16}}},
         // An explicit line end and an unlimited width.

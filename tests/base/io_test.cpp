@@ -14,6 +14,7 @@
 
 #include "base/atomic_file.h"
 #include "base/io.h"
+#include "base/str_test_util.h"
 #include "support/temp_program_dir.h"
 
 namespace {
@@ -336,15 +337,32 @@ TEST_F(IoFiles, AFileOfASetThatCannotBeWrittenFailsTheWholeSet) {
     ASSERT_TRUE(write_set([] {}));
     EXPECT_EQ(prog.read("slot/b.txt"), big) << "a whole set is committed";
 
-    // Each open and write in turn (the three files, then the commit's own list of them).
+    // Each open and write in turn (the three files, then the commit's own list of them): the set
+    // keeps the first file that failed and why.
+    const std::vector<std::string> failing = {"a.txt", "a.txt", "b.txt", "b.txt", "sub/c.txt", "sub/c.txt",
+                                              "files.commit", "files.commit"};
     int n = 1;
     for (;; ++n) {
         SCOPED_TRACE("open or write " + std::to_string(n));
         ASSERT_LT(n, 20);
         old_slot();
         file_fault_fail_at(n);
-        const bool committed = write_set([] {});
+        bool committed = false;
+        std::string name, why;
+        {
+            file_set_t set(prog.file("slot/"));
+            atomic_write_file(prog.file("slot/a.txt"), "new a");
+            atomic_write_file(prog.file("slot/b.txt"), big);
+            file_write_text(Str(u"new c"), prog.file("slot/sub/c.txt"), fe_narrow);
+            committed = set.commit();
+            name = u8(set.fail_name());
+            why = u8(set.fail_why());
+        }
         const bool hit = file_fault_fail_count() >= n;
+        if (hit && size_t(n) <= failing.size()) {
+            EXPECT_EQ(name, failing[size_t(n - 1)]);
+            EXPECT_EQ(why, "no space left on the disk");
+        }
         // The layer goes on: the next file outside the set is written.
         const bool next = atomic_write_file(prog.file("other.txt"), "next");
         file_fault_fail_at(0);
@@ -372,6 +390,21 @@ TEST_F(IoFiles, AFileOfASetThatCannotBeWrittenFailsTheWholeSet) {
     prog.write("slot/sub", "in the way");
     EXPECT_FALSE(write_set([] {}));
     EXPECT_EQ(prog.read("slot/a.txt"), "old a");
+    // A folder where a file goes: nothing is renamed (not the files before it either), and the set
+    // says which and why.
+    old_slot();
+    std::filesystem::remove(prog.path() / "slot/b.txt");
+    prog.write("slot/b.txt/inside.txt", "x");
+    {
+        file_set_t set(prog.file("slot/"));
+        atomic_write_file(prog.file("slot/a.txt"), "new a");
+        atomic_write_file(prog.file("slot/b.txt"), "new b");
+        EXPECT_FALSE(set.commit());
+        EXPECT_EQ(u8(set.fail_name()), "b.txt");
+        EXPECT_EQ(u8(set.fail_why()), "a folder is in its place, not a file");
+    }
+    EXPECT_EQ(prog.read("slot/a.txt"), "old a");
+    EXPECT_FALSE(std::filesystem::exists(prog.path() / "slot/files.commit"));
 
     // A file outside the set's folder is none of its business.
     old_slot();
@@ -384,6 +417,91 @@ TEST_F(IoFiles, AFileOfASetThatCannotBeWrittenFailsTheWholeSet) {
         EXPECT_TRUE(set.commit());
     }
     EXPECT_EQ(prog.read("slot/a.txt"), "new a");
+}
+
+// A save's removals and what its writers clear in memory wait for the set: a set that fails keeps
+// the files and runs nothing; a stop at any step, finished as a start finishes it, leaves the old
+// files or the whole new set, removals included; the file written last wins over a removal.
+TEST_F(IoFiles, ASetsRemovalsAndActionsWaitForItsCommit) {
+    namespace fs = std::filesystem;
+    const auto old_slot = [&] {
+        fs::remove_all(prog.path() / "slot");
+        prog.write("slot/a.txt", "old a");
+        prog.write("slot/gone.txt", "old gone");
+        prog.write("slot/dir/x.txt", "old x");
+        prog.write("slot/back.txt", "old back");
+    };
+    const auto files = [&] {
+        std::vector<std::string> out;
+        for (auto& e : fs::recursive_directory_iterator(prog.path() / "slot"))
+            if (e.is_regular_file())
+                out.push_back(fs::relative(e.path(), prog.path() / "slot").generic_string() + "=" +
+                              prog.read("slot/" + fs::relative(e.path(), prog.path() / "slot").generic_string()));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    int cleared = 0;
+    // The set as a save makes it: a file written, a file and a folder removed, a removal written
+    // over again, a mark cleared once the set holds.
+    const auto save = [&] {
+        file_set_t set(prog.file("slot/"));
+        atomic_write_file(prog.file("slot/a.txt"), "new a");
+        file_set_remove(prog.file("slot/gone.txt"));
+        file_set_remove(prog.file("slot/dir"), true);
+        file_set_remove(prog.file("slot/back.txt"));
+        atomic_write_file(prog.file("slot/back.txt"), "new back");
+        file_set_after(prog.file("slot/"), [&] { ++cleared; });
+        // Nothing is gone before the commit.
+        EXPECT_TRUE(fs::exists(prog.path() / "slot/gone.txt"));
+        EXPECT_TRUE(fs::exists(prog.path() / "slot/dir/x.txt"));
+        EXPECT_EQ(cleared, 0);
+        return set.commit();
+    };
+    old_slot();
+    const std::vector<std::string> before = files();
+    ASSERT_TRUE(save());
+    const std::vector<std::string> after = files();
+    EXPECT_EQ(after, (std::vector<std::string>{"a.txt=new a", "back.txt=new back"}));
+    EXPECT_EQ(cleared, 1);
+
+    // A set that fails removes nothing and clears nothing.
+    old_slot();
+    cleared = 0;
+    file_fault_fail_at(1);
+    EXPECT_FALSE(save());
+    file_fault_fail_at(0);
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(cleared, 0);
+
+    // Stopped at each step, then finished: the old files or all the new ones.
+    int olds = 0, news = 0, last = 0;
+    for (int step = 1; step < 40 && !last; ++step) {
+        SCOPED_TRACE("stopped at step " + std::to_string(step));
+        old_slot();
+        file_fault_stop_at(step);
+        save();
+        if (file_fault_steps() < step)
+            last = step;
+        file_fault_stop_at(0);
+        EXPECT_TRUE(file_set_finish(prog.file("slot/")));
+        const std::vector<std::string> now = files();
+        if (now == before)
+            ++olds;
+        else if (now == after)
+            ++news;
+        else
+            ADD_FAILURE() << now.size() << " files, neither the old set nor the new one";
+    }
+    EXPECT_GT(last, 0);
+    EXPECT_GE(news, 3) << "stops among the renames and removals";
+
+    // Without a set, both happen at once.
+    old_slot();
+    cleared = 0;
+    EXPECT_TRUE(file_set_remove(prog.file("slot/gone.txt")));
+    file_set_after(prog.file("slot/"), [&] { ++cleared; });
+    EXPECT_FALSE(fs::exists(prog.path() / "slot/gone.txt"));
+    EXPECT_EQ(cleared, 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "battle/orders/btl_act_ctx.h"
 #include "battle/ai/btl_ai.h"
 #include "battle/ai/btl_action_preview.h"
+#include "battle/field/btl_area.h"
 #include "battle/field/btl_targeting.h"
 #include "battle/resolve/btl_valid.h"
 #include "btl_test_util.h"
@@ -377,6 +378,36 @@ TEST_F(BtlPrevTest, PreviewScoreSignsAndTheSleeperRule)
     hold(awake, 65);
     ASSERT_TRUE(act_preview_score(a, {960, 0, 3, 2, 0}, sc));
     EXPECT_EQ(sc, 700);
+}
+
+// An area already on the cell keeps a lasting action of its kind from scoring there; an action that
+// leaves no area scores as ever, whatever lies there.
+TEST_F(BtlPrevTest, AnAreaOnTheCellStopsOnlyALastingActionOfItsKind)
+{
+    act_t& burst = mk(960, u"Burst", 0, 0, 8);
+    burst.aoe = 1;
+    act_t& fog = mk(961, u"Fog", 0, 0, 8);
+    fog.aoe = 1;
+    fog.area_dur = 3;
+    prev_hooks().dmg_value = [](const dmg_vec_t&, const unit_t&) { return 7.0; };
+    btl_scope_t b(open_map);
+    unit_t& a = put(b, 0, {0, 0});
+    put(b, 1, {3, 2});
+    struct row_t {
+        int32_t lying;  // power of the area on the foe's cell (0: none)
+        int32_t act;    // power scored
+        int32_t want;
+    };
+    const row_t rows[] = {{0, 961, 700}, {961, 961, 0}, {961, 960, 700}, {960, 960, 700}};
+    for (const row_t& r : rows) {
+        areas_free_all();
+        if (r.lying != 0)
+            ASSERT_NE(area_create(&a, r.lying, {{3, 2}}), nullptr);
+        int32_t sc = -1;
+        ASSERT_TRUE(act_preview_score(a, {r.act, 0, 3, 2, 0}, sc));
+        EXPECT_EQ(sc, r.want) << "area " << r.lying << ", action " << r.act;
+    }
+    areas_free_all();
 }
 
 TEST_F(BtlPrevTest, ConditionListWeights)

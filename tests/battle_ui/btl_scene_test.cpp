@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "battle/loop/btl_rule_opts.h"
+#include "gui/menu.h"
 #include "base/str_test_util.h"
 #include "base/utf.h"
 #include "battle/loop/btl_hooks.h"
@@ -247,6 +251,67 @@ TEST_F(BtlScene, ZoomKeepsToItsLimitsAndTheConfiguredSizeIsClamped)
         scene_push(s, false);
         EXPECT_EQ(btl_ts, want) << cfg;
     }
+}
+
+// The display menu opened from the tool bar: each item as "<value><mark>", the mark 'x' checked,
+// 'o' an empty box, '-' no box; titles and separators left out.
+TEST_F(BtlScene, TheDisplayMenuMarksWhatIsOnAndCarriesOutTheChoice)
+{
+    const int32_t grid = show_grid, bar = show_bf_us_bar, lit = show_precise_lit, tip = btl_tip_rb;
+    int32_t signs_chosen = 0;
+    btl_scene_hooks().signs_menu = [](menu_t& m) { m.add_value_item(-12, Str(u"Class"), nullptr); };
+    btl_scene_hooks().signs_choose = [&signs_chosen](int32_t v) {
+        signs_chosen = v;
+        return true;
+    };
+    std::string rows;
+    std::map<int32_t, std::string> caps;
+    // Opens the menu with the button and chooses the item of a value (0: none).
+    auto run = [&](int32_t pick) {
+        int32_t frames = 0;
+        app_hooks().layout = [&, pick] {
+            menu_t* m = ui_menu();
+            if (!m->list_at(0) || !m->list_at(0)->shown()) {
+                if (++frames > 20) end_modal(modal_cancel);
+                return;
+            }
+            rows.clear();
+            for (li_t* it : m->items) {
+                if (it->flags & (lif_sep | lif_hdr))
+                    continue;
+                const char mark = (it->flags & lif_no_check) ? '-' : it->checked() ? 'x' : 'o';
+                rows += std::to_string(it->value) + mark + " ";
+                caps[it->value] = u8(it->caption());
+                if (pick != 0 && it->value == pick)
+                    m->chosen = it;
+            }
+            end_modal(modal_cancel);
+        };
+        s->on_cmd({UI_COMMAND, 0, 0}, s->btn_cfg);
+        app_hooks().layout = nullptr;
+        EXPECT_FALSE(rows.empty()) << "the display menu never showed";
+    };
+    btl_ts = 64;
+    show_grid = 1;
+    show_bf_us_bar = 0;
+    show_precise_lit = 0;
+    btl_tip_rb = 0;
+    s->vp->relayout();
+    run(48);
+    EXPECT_EQ(rows, "-12- 32- 48- 64x 80- 96- 112- 128- 1001o 1002x 1003o 1004x 1005o ");
+    EXPECT_NE(caps[1002].find("kb/k_g"), std::string::npos) << caps[1002];
+    EXPECT_NE(caps[1004].find("kb/k_tab"), std::string::npos) << caps[1004];
+    EXPECT_EQ(btl_ts, 48) << "a size chosen is the new tile size";
+    run(cfg_item::us_bar);
+    EXPECT_EQ(rows, "-12- 32- 48x 64- 80- 96- 112- 128- 1001o 1002x 1003o 1004x 1005o ");
+    EXPECT_EQ(show_bf_us_bar, 1);
+    run(-12);
+    EXPECT_EQ(rows, "-12- 32- 48x 64- 80- 96- 112- 128- 1001o 1002x 1003o 1004x 1005x ");
+    EXPECT_EQ(signs_chosen, -12) << "a sign's choice goes to its section";
+    show_grid = grid;
+    show_bf_us_bar = bar;
+    show_precise_lit = lit;
+    btl_tip_rb = tip;
 }
 
 TEST_F(BtlScene, TheViewFollowsACellOnlyWhenAskedTo)

@@ -1,6 +1,8 @@
 // Dialog variants: the description pane follows the hot item, else the marked one; a modal start
 // picks the marked or first item; the one-text dialog sticks to its end on resize.
 #include "gui/dlg_lv.h"
+
+#include "app/draw.h"
 #include "wnd_kit.h"
 
 namespace {
@@ -100,6 +102,19 @@ TEST_F(DlgLvTest, SceneListDialogDescribesValuesAndKeepsAValidMark)
     EXPECT_EQ(it.icon_arg, 5u);
     li_set_icon_opt(&it, u"", 0);
     EXPECT_EQ(it.icon, nullptr);
+}
+
+// A scene-look dialog's picture covers the whole window however large the screen is (the bundled
+// picture is 1280 x 800).
+TEST_F(DlgLvTest, TheBackgroundCoversADialogLargerThanItsPicture)
+{
+    for (const sz_t s : {sz_t{1920, 1080}, sz_t{1024, 768}}) {
+        auto* d = make_dlg<value_dlg_t>(s.w, s.h);
+        d->set_bg(u"pc_mgr");
+        ASSERT_NE(d->img, nullptr);
+        EXPECT_EQ(tex_aligned_rect(d->client_rect(), d->img, d->img_flags), d->client_rect()) << s.w;
+        ui_destroy_wnd(d);
+    }
 }
 
 TEST_F(DlgLvTest, OneTextDialogSticksToTheEndOnResize)

@@ -11,9 +11,11 @@
 #include "base/str_test_util.h"
 #include "gui/menu.h"
 #include "items/arena/arn_state.h"
+#include "menus/arn_save.h"
 #include "menus/arn_scene.h"
 #include "menus/encs_dlg.h"
 #include "rules/enc.h"
+#include "rules/session.h"
 #include "sheets/u_bar.h"
 #include "support/bundled_battle_rules.h"
 #include "support/hook_census_gen.h"
@@ -150,6 +152,26 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     EXPECT_GT(popup.w, 0);
     EXPECT_LE(popup.y, kit_size.h);
     EXPECT_TRUE(add_pc_on) << "a party of four may take a character from the manager";
+
+    // The runs: the one played now shows its check mark, shut and without a delete button.
+    const int32_t game_keep = cur_game_id;
+    cur_game_id = arena_first_id + 1;
+    menu_t* m = ui_menu_begin(2, 320, 2);
+    arn_pty_menu_runs(m, {{arena_first_id, str_from_utf8("Red Band")}, {arena_first_id + 1, str_from_utf8("Blue Band")}});
+    cur_game_id = game_keep;
+    const li_t* other = nullptr;
+    const li_t* now = nullptr;
+    for (const li_t* it : m->items) {
+        if (it->value == arena_first_id)
+            other = it;
+        else if (it->value == arena_first_id + 1)
+            now = it;
+    }
+    ASSERT_TRUE(other && now);
+    EXPECT_TRUE(now->checked() && !(now->flags & lif_no_check)) << "the check mark shows";
+    EXPECT_TRUE(now->disabled() && (now->flags & lif_btn_hidden(0)));
+    EXPECT_FALSE(other->checked() || other->disabled() || (other->flags & lif_btn_hidden(0)));
+    m->delete_items();
     ui_destroy_wnd(d);
 }
 

@@ -184,6 +184,17 @@ TEST_F(MainMenuTest, ShowBuildsTheCentredPanelOnceAndResetsModeAndSave)
         EXPECT_EQ(b->rect(), (rect_t{panel->x, y, 320, 48})) << "top to bottom, 24 pixels apart";
         EXPECT_EQ(b->font, 19);
         EXPECT_EQ(b->has_ex_style(bx_menu_right), rows[i].cmd == mm_cmd_adv);
+        // A tooltip of the panel's size (320 x 200) leaves the other buttons free.
+        tip_info_t tip;
+        b->tip_info(tip);
+        const pt_t at = tip_place(tip.rect, tip.mode, {320, 200}, {1350, 848});
+        const rect_t over{at.x, at.y, 320, 200};
+        for (wnd_t* other : panel->children) {
+            const rect_t o = other->rect();
+            const bool overlap = over.x < o.x + o.w && o.x < over.x + over.w && over.y < o.y + o.h && o.y < over.y + over.h;
+            if (other != b)
+                EXPECT_FALSE(overlap) << "covers button " << other->id;
+        }
         y += 48 + 24;
     }
 

@@ -13,6 +13,7 @@
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "menus/pty_files.h"
+#include "menus/slot_check.h"
 #include "save_state_guard.h"
 #include "support/temp_program_dir.h"
 #include "units/save/u_game_vars.h"
@@ -361,6 +362,34 @@ TEST_F(RosterFilesTest, ACharacterFileThatFailsIsSaidKeptAsideAndCostsNoOther)
     game_mode = mode_keep;
     world_kind = kind_keep;
     npc_clear();
+}
+
+// A story character's file that the slot's index set aside is said once, as damaged: the roster
+// adds no line calling it missing.
+TEST_F(RosterFilesTest, AStoryCharacterFileSetAsideByTheIndexIsSaidOnceAsDamaged)
+{
+    const game_mode_t mode_keep = game_mode;
+    game_mode = gm_adv;
+    unit_t u;
+    u.id = 4001;
+    u.name = S("Edited");
+    save_file_id(u, slot(), 4001);
+    prog.write("game_vars.txt", "next_uid=1300\nbk_pcs=_\nnpcs=4001\n");
+    std::vector<std::string> told;
+    pf_hooks().tell = [&](const Str& t) { told.push_back(u8(t)); };
+    slot_set_aside(slot(), {{unit_file_path(slot(), 4001), S("it was changed after the save"), true}});
+    save_ver = save_ver_current;
+    ASSERT_TRUE(game_vars_read(slot()));
+    slot_set_aside(Str(), {});
+    game_mode = mode_keep;
+    ASSERT_EQ(told.size(), 1u) << (told.empty() ? "" : told.back());
+    EXPECT_NE(told[0].find("units/4001.txt is damaged (it was changed after the save)"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("starts anew"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("kept as units/4001.txt.bad"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("deleting files.txt"), std::string::npos) << told[0];
+    EXPECT_EQ(told[0].find("missing"), std::string::npos) << told[0];
+    ASSERT_NE(npc_by_id(4001), nullptr);
+    EXPECT_NE(u8(npc_by_id(4001)->name), "Edited") << "the story character starts anew";
 }
 
 }  // namespace

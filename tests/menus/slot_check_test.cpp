@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/atomic_file.h"
 #include "base/utf.h"
+#include "menus/pty_files.h"
 #include "menus/slot_check.h"
 #include "menus/slot_index.h"
 #include "rules/session.h"
@@ -353,6 +355,106 @@ TEST_F(SlotCheckDisk, SetAsideKeepsTheBytesBesideAndNeverReplacesAnOlderCopy)
     EXPECT_FALSE(std::filesystem::exists(prog.path() / "slot/bank.txt"));
     EXPECT_EQ(prog.read("slot/bank.txt.bad"), "first");
     EXPECT_EQ(prog.read("slot/bank.txt.bad.2"), "second");
+}
+
+// A slot without its index (an older version's, or one a player deleted) is listed whole by its
+// next save: the files it writes and every file it keeps, not the ones kept aside, a writer's
+// temporary file, or a file that the load found damaged and could not keep aside.
+TEST_F(SlotCheckDisk, ASlotWithoutItsIndexIsListedWholeByItsNextSave)
+{
+    const Str folder = prog.file("slot/");
+    auto names = [&] {
+        std::string out;
+        const std::string index = prog.read("slot/files.txt");
+        for (size_t at = 0; at < index.size(); at = index.find('\n', at) + 1)
+            if (const size_t eq = index.find('=', at); eq < index.find('\n', at) && index.compare(at, 4, "sum=") != 0)
+                out += index.substr(at, eq - at) + " ";
+        return out;
+    };
+    whole_slot();
+    prog.write("slot/desc.txt", "A party in the hills\n");
+    prog.write("slot/units/1001.txt", "name=Ada\r\n");
+    prog.write("slot/locs/1_105.txt", "room=1\r\n");
+    prog.write("slot/bank.txt.bad", "gold=1\r\n");
+    prog.write("slot/units/1001.txt.bad.2", "name=A\r\n");
+    prog.write("slot/units/1002.txt.tmp4242.7", "name=B\r\n");
+    // The load found the journal damaged and could not keep it aside: it is still there.
+    const std::string journal = prog.read("slot/qsts.txt");
+    slot_set_aside(folder, {{prog.file("slot/qsts.txt"), Str(u"it was cut short")}});
+    prog.write("slot/qsts.txt", journal);
+    {
+        file_set_t set(folder);
+        ASSERT_TRUE(atomic_write_file(prog.file("slot/main.txt"), main_now));
+        ASSERT_TRUE(slot_index_write(folder, set));
+        ASSERT_TRUE(set.commit());
+    }
+    EXPECT_EQ(names(), "bank.txt desc.txt locs/1_105.txt main.txt my_pty.txt my_pty_adv.txt units/1001.txt ver.txt ");
+    EXPECT_EQ(vital(check(49)) + other(check(49)), "");
+    // Each kept file is held from now on.
+    prog.write("slot/units/1001.txt", "name=Eve\r\n");
+    prog.write("slot/desc.txt", "");
+    EXPECT_EQ(other(check(49)), "desc.txt units/1001.txt ");
+    // A whole index that lacks a kept file (written by an older save) gains it at the next save;
+    // a listed file changed since is listed no more.
+    prog.write("slot/locs/1_106.txt", "room=2\r\n");
+    {
+        file_set_t set(folder);
+        ASSERT_TRUE(slot_index_write(folder, set));
+        ASSERT_TRUE(set.commit());
+    }
+    EXPECT_EQ(names(), "bank.txt locs/1_105.txt locs/1_106.txt main.txt my_pty.txt my_pty_adv.txt ver.txt ");
+    // The load of another game's slot says nothing of this one's files.
+    slot_set_aside(prog.file("other_game/slot/"), {{prog.file("other_game/slot/bank.txt"), Str(u"it was cut short")}});
+    std::filesystem::remove(prog.path() / "slot/files.txt");
+    {
+        file_set_t set(folder);
+        ASSERT_TRUE(slot_index_write(folder, set));
+        ASSERT_TRUE(set.commit());
+    }
+    EXPECT_NE(names().find("bank.txt "), std::string::npos) << names();
+    EXPECT_NE(names().find("qsts.txt "), std::string::npos) << names();
+    slot_set_aside(Str(), {});
+}
+
+// A file changed after the save says the way back: the bytes as found are kept as "<name>.bad", and
+// a change made by hand is kept by deleting the index. A refused slot keeps the file where it is.
+TEST_F(SlotCheckDisk, AFileChangedAfterTheSaveSaysTheWayBack)
+{
+    const Str folder = prog.file("slot/");
+    whole_slot();
+    {
+        file_set_t set(folder);
+        for (const char* n : {"ver.txt", "main.txt", "my_pty.txt", "my_pty_adv.txt", "bank.txt", "qsts.txt"})
+            ASSERT_TRUE(atomic_write_file(prog.file(std::string("slot/") + n), prog.read(std::string("slot/") + n)));
+        ASSERT_TRUE(slot_index_write(folder, set));
+        ASSERT_TRUE(set.commit());
+    }
+    std::string pty = prog.read("slot/my_pty.txt");
+    pty.replace(pty.find("gold=10"), 7, "gold=99");
+    prog.write("slot/my_pty.txt", pty);
+    prog.write("slot/bank.txt", "gold=12345\r\n");
+    const slot_check_t c = check(49);
+    ASSERT_EQ(vital(c) + "| " + other(c), "my_pty.txt | bank.txt ");
+    const std::string refused = u8s(c.vital[0].why);
+    EXPECT_NE(refused.find("changed after the save"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("a change made by hand is kept by deleting files.txt from the slot"), std::string::npos)
+        << refused;
+    EXPECT_EQ(refused.find(".bad"), std::string::npos) << "a refused slot keeps the file where it is: " << refused;
+    std::vector<std::string> told;
+    const pf_hooks_t keep = pf_hooks();
+    pf_hooks().tell = [&](const Str& t) { told.push_back(u8s(t)); };
+    prog.write("slot/bank.txt.bad", "gold=1\r\n");
+    slot_set_aside(folder, c.other);
+    pf_hooks() = keep;
+    slot_set_aside(Str(), {});
+    ASSERT_EQ(told.size(), 1u);
+    for (const char* piece : {"bank.txt is damaged (it was cut or changed after the save: it holds 12 bytes where the "
+                              "save wrote 8)",
+                              "the file as it was found is kept as bank.txt.bad.2",
+                              "A change made by hand is kept by putting bank.txt.bad.2 back as bank.txt and deleting "
+                              "files.txt from the slot."})
+        EXPECT_NE(told[0].find(piece), std::string::npos) << told[0];
+    EXPECT_EQ(prog.read("slot/bank.txt.bad.2"), "gold=12345\r\n");
 }
 
 }  // namespace slot_check_test

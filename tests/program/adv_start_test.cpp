@@ -1,15 +1,21 @@
 // The road into an adventure and out of it, in the real start-up run in-process: the quick start in
 // the fixed world from the main menu's popup, a new adventure stopped at each of its steps, a
-// second start in one run, and the game over of a fallen party at two difficulties.
+// second start in one run, the generated world's making told to its end before its first quests,
+// and the game over of a fallen party at two difficulties.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include <SDL.h>
+
+#include "app/clock.h"
 #include "app/game_mode.h"
 #include "app/hooks.h"
+#include "app/overlays.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
 #include "base/str_test_util.h"
@@ -27,6 +33,7 @@
 #include "scenes/wld_scene.h"
 #include "sheets/hr_dlg.h"
 #include "sheets/pc_mgr.h"
+#include "story/gen_quests.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
 #include "units/save/u_adv_cfg.h"
@@ -38,6 +45,8 @@ namespace adv_start_test {
 
 // Popup ids of the fixed world's quick start and new adventure.
 constexpr intptr_t quick_fixed = 12, new_fixed = 13;
+// Popup id of the generated world's quick start.
+constexpr intptr_t quick_gen = 22;
 
 // What a started adventure looks like after its first frames.
 struct started_t {
@@ -201,6 +210,56 @@ TEST(AdvStart, SecondStartBuildsTheStoryTablesOnce)
     EXPECT_EQ(second.day, 1);
     EXPECT_EQ(second.speed, 0);
     EXPECT_EQ(second.last_speed, 0);
+}
+
+// The generated world's new game: its making ends with the text "the world is ready" held for two
+// waits (a frame or two each while Ctrl is held), and only then are the first quests made and the
+// screen hidden.
+TEST(AdvStart, TheGeneratedWorldSaysItIsReadyBeforeItsFirstQuests)
+{
+    real_start_t start;
+    struct shown_t {
+        bool ready, making;
+        size_t quests;
+        uint32_t tick;
+    };
+    std::vector<shown_t> shown;
+    size_t quests_after = 0;
+    bool notice_after = true;
+    int kind_after = -1;
+    app_hooks().render = [&] {
+        if (ui_render_phase != 4 || notice().text.empty())
+            return;
+        const std::string t = utf8_from_wcs(notice().text.view());
+        shown.push_back({t.find("The world is ready.") != std::string::npos,
+                         t.find("This takes a moment.") != std::string::npos, gen_quest_st().map.size(), tick_count()});
+    };
+    start.input.set_key(SDLK_LCTRL, true);
+    start.run([&](int frame) {
+        if (frame == 2) {
+            main_menu_adv_act(quick_gen);
+            quests_after = gen_quest_st().map.size();
+            notice_after = !notice().text.empty();
+            kind_after = world_kind;
+            app_request_quit();
+        }
+    });
+    start.input.set_key(SDLK_LCTRL, false);
+    EXPECT_EQ(kind_after, wk_generated);
+    std::vector<const shown_t*> ready_frames;
+    for (const shown_t& f : shown)
+        if (f.ready)
+            ready_frames.push_back(&f);
+    ASSERT_GE(ready_frames.size(), 2u) << "the ready text is drawn at each of its two waits";
+    EXPECT_LE(ready_frames.back()->tick - ready_frames.front()->tick, 100u) << "Ctrl cuts each wait to 1 ms";
+    for (const shown_t* f : ready_frames)
+        EXPECT_EQ(f->quests, 0u) << "no quest is made while the world is still being readied";
+    const auto first_ready = std::find_if(shown.begin(), shown.end(), [](const shown_t& f) { return f.ready; });
+    EXPECT_TRUE(std::any_of(shown.begin(), first_ready, [](const shown_t& f) { return f.making; }))
+        << "the world's making is told before it is ready";
+    EXPECT_TRUE(shown.back().ready) << "the ready text is the last the making shows";
+    EXPECT_GT(quests_after, 0u) << "the first quests follow";
+    EXPECT_FALSE(notice_after) << "and the screen is hidden";
 }
 
 // Game over: the party falls on the world map; at difficulty 4 the game's folder is gone before

@@ -1,6 +1,7 @@
 // The save dialog's own saving roads in the real start-up (fixed world): a new slot takes the
 // first free number with the description typed, and is copied into the automatic slot when the
-// game has none; saving into another existing slot keeps that slot's description; the load dialog's
+// game has none; saving into another existing slot keeps that slot's description, and so does the
+// automatic slot, made or quick-saved from a named one; the load dialog's
 // OK starts the adventure from the chosen slot.
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST(LoadDlgSaves, NewSlotsAndSavingOverAnotherSlot)
     Str typed = str_from_utf8("by the road");
     bool had_auto = true, new_ok = false, cancelled_new = true;
     int32_t slot_after_new = 0, slot_after_second = 0, slot_after_third = 0;
-    std::string desc_empty, desc_1002, desc_1001_after;
+    std::string desc_empty, desc_1002, desc_1001_after, desc_auto_first = "?", desc_auto_quick = "?";
     int32_t day_in_1002 = 0;
     bool loaded_1002 = false;
     int32_t answer = modal_ok;  // the answer to the input box and the load dialog
@@ -45,6 +46,7 @@ TEST(LoadDlgSaves, NewSlotsAndSavingOverAnotherSlot)
             answer = modal_ok;
             new_ok = new_slot_save(nullptr);
             slot_after_new = cur_slot;
+            desc_auto_first = u8(read_slot_desc(game, 1));
             game_day = 7;
             typed = Str();
             new_slot_save(nullptr);
@@ -57,6 +59,9 @@ TEST(LoadDlgSaves, NewSlotsAndSavingOverAnotherSlot)
             save_to_slot(game, 1002);
             desc_1002 = u8(read_slot_desc(game, 1002));
             desc_1001_after = u8(read_slot_desc(game, 1001));
+            // The quick save from a named slot: the automatic slot keeps its own (no) description.
+            save_game(1);
+            desc_auto_quick = u8(read_slot_desc(game, 1));
             // A gap is filled first.
             dir_remove(save_slot_dir(game, 1001), 0x1 | 0x2 | 0x4);
             typed = str_from_utf8("third");
@@ -100,6 +105,8 @@ TEST(LoadDlgSaves, NewSlotsAndSavingOverAnotherSlot)
     EXPECT_TRUE(path_exists(save_slot_dir(game, 1))) << "the first new slot was copied into the automatic one";
     EXPECT_EQ(desc_1002, "Before the tower");
     EXPECT_EQ(desc_1001_after, "by the road");
+    EXPECT_EQ(desc_auto_first, "") << "the automatic slot made from a new slot takes no description";
+    EXPECT_EQ(desc_auto_quick, "") << "nor does a quick save from a named slot";
     EXPECT_EQ(slot_after_third, 1001);
     EXPECT_EQ(u8(read_slot_desc(game, 1001)), "third");
     EXPECT_TRUE(loaded_1002);

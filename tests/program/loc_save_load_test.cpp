@@ -2,7 +2,8 @@
 // level of a mine or in the field of its world cell, moved and turned, the game saved, the party
 // sent back to the world and the save loaded: the party comes back to the same map, level, cell
 // and facing, and the map is the one it left (tiles and explored cells). The sites a load drops
-// take their level maps along: the re-entry must not read the old level.
+// take their level maps along: the re-entry must not read the old level. The load forgets what the
+// world scene hovered (its parties are gone) before the local map is hovered.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,10 +17,13 @@
 #include "program/real_start.h"
 #include "rules/session.h"
 #include "scenes/loc_scene.h"
+#include "scenes/wld_draw.h"
+#include "scenes/wld_scene.h"
 #include "world/adv_state.h"
 #include "world/sites.h"
 #include "world/wld_pty_move.h"
 #include "world/wld_gen.h"
+#include "world/wld_pty.h"
 #include "world/wsite.h"
 
 namespace loc_save_load_test {
@@ -62,6 +66,7 @@ TEST_P(LocSaveLoad, ALoadedGameComesBackToTheSameMapCellAndFacing)
     wld_gen_pause_off = true;
     place_t saved, loaded;
     bool entered = false, saved_ok = false, left_to_world = false, loaded_ok = false;
+    bool had_pty = false, hover_kept = true;
     int32_t game = 0;
     start.run_steps({
         [&] { main_menu_adv_act(quick_fixed); },
@@ -89,8 +94,22 @@ TEST_P(LocSaveLoad, ALoadedGameComesBackToTheSameMapCellAndFacing)
             loc_flip = 0;
             left_to_world = wld_on_world_map() && loc_pt == pt_none;
         },
-        [&] { loaded_ok = start_adventure(game, 1001, 0); },
-        [] {},  // a frame after the load
+        [&] {
+            // The world's hover of the running game: the load deletes the parties it points at.
+            if (!wld_ptys().empty()) {
+                wld_hover().pty = wld_ptys().front().get();
+                wld_hover().under = {wld_ptys().front().get()};
+                had_pty = true;
+            }
+            wld_painter().hovered = mine_id;
+            wld_scene().tip = Str(u"stale");
+            loaded_ok = start_adventure(game, 1001, 0);
+            hover_kept = wld_hover().pty != nullptr || !wld_hover().under.empty() || wld_painter().hovered != 0 ||
+                         !wld_scene().tip.empty();
+            // The mouse over the map for the next frame, before the world scene shows again.
+            start.input.pos = {675, 424};
+        },
+        [] {},  // a frame after the load, hovering
         [&] { loaded = place_now(); },
     }, [](size_t running) {
         // The story's first windows open over the world: closed as a player would; a window that a
@@ -105,6 +124,8 @@ TEST_P(LocSaveLoad, ALoadedGameComesBackToTheSameMapCellAndFacing)
     ASSERT_TRUE(saved_ok);
     EXPECT_TRUE(left_to_world);
     ASSERT_TRUE(loaded_ok);
+    EXPECT_TRUE(had_pty) << "the world had a party to hover";
+    EXPECT_FALSE(hover_kept) << "the start forgets the world's hovered site, parties and text";
     EXPECT_FALSE(saved.on_world) << "on a local map the party is not on the world map";
     EXPECT_EQ(loaded.scene, 2);
     EXPECT_EQ(loaded.site, saved.site);

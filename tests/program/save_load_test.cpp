@@ -547,6 +547,8 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
                 old_unit_t o;
                 o.lv = lv;
                 o.pwrs = {2, 101, 999};
+                // A template the bundled data has: a slot naming one it lacks is refused.
+                o.bk0 = {9120, 6};
                 const old_bytes_t m = unit_image(o);
                 put(d, "units/pc_" + std::to_string(lv == 3 ? 1 : 2) + ".u", std::string(m.b.begin(), m.b.end()));
             }

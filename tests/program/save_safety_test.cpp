@@ -4,6 +4,7 @@
 // and choosing that slot says what is wrong with it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/ani.h"
@@ -27,13 +29,24 @@
 #include "menus/main_menu.h"
 #include "menus/save_load.h"
 #include "menus/save_tree.h"
+#include "rules/session.h"
 #include "program/folder_files.h"
 #include "program/real_start.h"
 #include "scenes/adv_scene.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
+#include "items/bank.h"
+#include "scenes/dgn_site.h"
+#include "story/gen_quests.h"
+#include "story/qst.h"
+#include "story/timed_triggers.h"
+#include "world/adv_state.h"
+#include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wld_gen.h"
+#include "world/wld_pty.h"
+#include "world/wmap.h"
+#include "world/wsite.h"
 
 namespace save_safety_test {
 
@@ -101,6 +114,8 @@ TEST_P(QuickSaveFails, EveryFailedFileSaysNotSavedAndKeepsTheSlot)
                 std::string why;
                 if (said.find("could not be saved") == std::string::npos)
                     why += " not said";
+                else if (said.find("no space left on the disk") == std::string::npos)
+                    why += " no reason said";
                 if (said.find(saved_text) != std::string::npos)
                     why += " said saved";
                 if (files_of(slot) != old_files)
@@ -120,6 +135,352 @@ TEST_P(QuickSaveFails, EveryFailedFileSaysNotSavedAndKeepsTheSlot)
 INSTANTIATE_TEST_SUITE_P(Worlds, QuickSaveFails,
                          ::testing::Values(world_row_t{"Fixed", 12}, world_row_t{"Generated", 22}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Save marks: what the game keeps in memory of what the next save must write or remove (a world
+// not written yet, new and deleted world parties and kinds to rewrite, dungeons entered or reset,
+// sites whose maps were renewed, the bank, the timed triggers, the quests), taken and put back so
+// that one state can be saved many times over.
+struct save_marks_t {
+    int32_t world = 0;
+    uint32_t pty_types = 0;
+    std::vector<int32_t> news, dels;
+    std::array<std::vector<int32_t>, 5> type_dels;
+    std::vector<std::tuple<wsite_t*, int32_t, uint8_t>> sites;  // site, its save flags, dungeon changed
+    bool bank_changed = false, tgr_changed = false;
+    int32_t qst_changes = 0, gen_qst_changes = 0;
+    Str qst_slot, gen_qst_slot;
+
+    static save_marks_t now()
+    {
+        save_marks_t m;
+        m.world = wld_map().dirty;
+        m.pty_types = wld_pty_dirty_types;
+        m.news = wld_pty_news;
+        m.dels = wld_pty_dels;
+        for (size_t t = 0; t < m.type_dels.size(); ++t)
+            m.type_dels[t] = wld_pty_type_dels[t];
+        for (wsite_t* s : sites_all())
+            m.sites.emplace_back(s, s->flags & (sf_dgn_reset | sf_maps_new), s->dgn_changed);
+        m.bank_changed = bank().changed;
+        m.tgr_changed = tgr_table().changed;
+        m.qst_changes = qst_st().changes;
+        m.qst_slot = qst_st().file_slot;
+        m.gen_qst_changes = gen_quest_st().changes;
+        m.gen_qst_slot = gen_quest_st().file_slot;
+        return m;
+    }
+    void put_back() const
+    {
+        wld_map().dirty = world;
+        wld_pty_dirty_types = pty_types;
+        wld_pty_news = news;
+        wld_pty_dels = dels;
+        for (size_t t = 0; t < type_dels.size(); ++t)
+            wld_pty_type_dels[t] = type_dels[t];
+        for (const auto& [s, flags, changed] : sites) {
+            s->flags = (s->flags & ~(sf_dgn_reset | sf_maps_new)) | flags;
+            s->dgn_changed = changed;
+        }
+        bank().changed = bank_changed;
+        tgr_table().changed = tgr_changed;
+        qst_st().changes = qst_changes;
+        qst_st().file_slot = qst_slot;
+        gen_quest_st().changes = gen_qst_changes;
+        gen_quest_st().file_slot = gen_qst_slot;
+    }
+};
+
+// The first file in which two slots differ, for the failure message; the index last, as it
+// differs whenever a file it lists does.
+std::string first_difference(const folder_files::files_t& a, const folder_files::files_t& b)
+{
+    for (const bool index : {false, true})
+        for (const auto& [name, bytes] : a)
+            if ((name == "files.txt") != index)
+                continue;
+            else if (!b.count(name))
+                return name + " missing";
+            else if (b.at(name) != bytes)
+                return name + " differs";
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name))
+            return name + " left over";
+    return "none";
+}
+
+class SaveAfterAFailedOne : public ::testing::TestWithParam<world_row_t> {};
+
+// The files of a slot, none when it is not there.
+folder_files::files_t slot_files(const fs::path& slot) { return fs::exists(slot) ? files_of(slot) : folder_files::files_t(); }
+
+// Saved with each open or write of the slot's set failing once as a full disk fails it, then saved
+// again with room, from one state each time (its slot and marks put back by restore): every failed
+// save is said and keeps the slot as it was, and the next one writes what one good save writes.
+// The failures whose save did not go so, one line each; failed counts the failures.
+std::vector<std::string> fail_each_once(const fs::path& slot, const std::function<void()>& restore,
+                                        const folder_files::files_t& old_files, const folder_files::files_t& one_good,
+                                        int& failed)
+{
+    const auto f5 = [] { adv_scene_hooks().save_key(key_f1 + 4); };
+    const std::string saved_text = u8(get_text(u"game_saved").n);
+    std::vector<std::string> wrong;
+    for (int n = 1; n < 2000; ++n) {
+        restore();
+        bool hit = false;
+        std::string said;
+        {
+            heard_t heard;
+            file_fault_fail_at(n);
+            f5();
+            hit = file_fault_fail_count() >= n;
+            file_fault_fail_at(0);
+            said = heard.text;
+        }
+        if (!hit)
+            break;
+        ++failed;
+        std::string why;
+        if (said.find("could not be saved") == std::string::npos || said.find(saved_text) != std::string::npos)
+            why += " not said";
+        if (const folder_files::files_t now = slot_files(slot); now != old_files)
+            why += " slot changed (" + first_difference(old_files, now) + ")";
+        f5();
+        if (const folder_files::files_t again = slot_files(slot); again != one_good)
+            why += " the next save differs (" + first_difference(one_good, again) + ")";
+        if (!why.empty())
+            wrong.push_back("open or write " + std::to_string(n) + ":" + why);
+    }
+    return wrong;
+}
+
+// A new game's first save, then a game with something to write or remove in every writer (new
+// world parties and a deleted one, a dungeon explored and one reset, a bank change, a timed trigger
+// fired, a site's maps renewed, a field map entered, a character's old companion file), each saved
+// with every open or write of the slot's set failing once, then saved again with room: the failed
+// save keeps the slot as it was, the next one writes what one good save writes, and the slot loads
+// whole.
+TEST_P(SaveAfterAFailedOne, TheNextSaveWritesWhatOneGoodSaveWrites)
+{
+    real_start_t start;
+    const bool pause = wld_gen_pause_off;
+    wld_gen_pause_off = true;
+    const int64_t fld = loc_fld;
+    folder_files::files_t first_good, old_files, one_good;
+    std::vector<std::string> wrong;
+    int failed_first = 0, failed = 0;
+    int32_t game = 0;
+    bool loaded = false;
+    std::string load_said;
+    start.run_steps({
+        [&] { main_menu_adv_act(GetParam().quick_start); },
+        [&] {
+            const std::string saved_text = u8(get_text(u"game_saved").n);
+            const auto f5 = [] { adv_scene_hooks().save_key(key_f1 + 4); };
+            game = cur_game_id;
+            const fs::path slot = slot_path(game, 1), before = start.prog.path() / "slot_before";
+            std::vector<wsite_t*> dgns(sites_dgn().begin(), sites_dgn().end());
+            ASSERT_GE(dgns.size(), 2u);
+            wsite_t* explored = dgns[0];
+            wsite_t* reset = dgns[1];
+            // The new game, never saved: the world and its parties are still to be written.
+            ASSERT_FALSE(fs::exists(slot));
+            reset->dgn_downs = {{}, {{2, 3}}};
+            reset->dgn_exps = {Str(), Str(u"11")};
+            reset->dgn_changed = 1;
+            const save_marks_t fresh = save_marks_t::now();
+            f5();
+            first_good = slot_files(slot);
+            ASSERT_TRUE(first_good.count("locs/1_" + std::to_string(reset->id) + ".txt"))
+                << "the dungeon to be reset has its layout in the first save";
+            wrong = fail_each_once(
+                slot,
+                [&] {
+                    fs::remove_all(slot);
+                    fresh.put_back();
+                },
+                {}, first_good, failed_first);
+            // What the next save writes or removes.
+            explored->dgn_downs = {{}, {{1, 2}}};
+            explored->dgn_exps = {Str(), Str(u"10")};
+            explored->dgn_cfg = {2, 10, 10};
+            explored->dgn_changed = 1;
+            dgn_reset_site(*reset);
+            bank_gp_change(250);
+            if (!tgr_table().map.empty()) {
+                tgr_table().map.begin()->second.state |= tgr_fired;
+                tgr_table().changed = true;
+            }
+            const bool creating = wld_pty_creating;
+            wld_pty_creating = true;
+            wld_pty_new(plyr_wld_pty().pt, wpt_mons, wpf_tether, 0, 0, 0);
+            wld_pty_creating = creating;
+            for (const auto& p : wld_ptys())
+                if (p->tp >= 1 && p->tp <= 4 && p.get() != &plyr_wld_pty()) {
+                    wld_pty_dirty_types |= 1u << p->tp;
+                    wld_pty_remove(p.get());
+                    break;
+                }
+            wsite_t* renewed = nullptr;
+            for (wsite_t* s : sites_all())
+                if (!is_dgn_type(s->type)) {
+                    renewed = s;
+                    break;
+                }
+            ASSERT_NE(renewed, nullptr);
+            renewed->flags |= sf_maps_new;
+            const std::string level = "locs/" + std::to_string(wld_id) + "_" + std::to_string(renewed->id) + "_1.txt";
+            folder_files::put(slot, level, "an old level\n");
+            folder_files::put(slot, "locs/fld_999.txt", "ptys_del=_\n");
+            loc_fld = int64_t(wld_id) * 100000000 + 10 * 10000 + 10;
+            ASSERT_FALSE(plyr_pty().members.empty());
+            const std::string companion =
+                u8(units_dir_name()) + std::to_string(plyr_pty().members.front()->id) + ".u";
+            folder_files::put(slot, companion, "old companion");
+            old_files = files_of(slot);
+            fs::remove_all(before);
+            fs::copy(slot, before, fs::copy_options::recursive);
+            const save_marks_t marks = save_marks_t::now();
+            {
+                heard_t heard;
+                f5();
+                ASSERT_NE(heard.text.find(saved_text), std::string::npos) << heard.text;
+            }
+            one_good = files_of(slot);
+            for (const std::string& gone : {level, std::string("locs/fld_999.txt"), companion,
+                                            "locs/1_" + std::to_string(reset->id) + ".txt"})
+                EXPECT_FALSE(one_good.count(gone)) << gone << " stays after a good save";
+            const std::vector<std::string> more = fail_each_once(
+                slot,
+                [&] {
+                    fs::remove_all(slot);
+                    fs::copy(before, slot, fs::copy_options::recursive);
+                    marks.put_back();
+                },
+                old_files, one_good, failed);
+            wrong.insert(wrong.end(), more.begin(), more.end());
+            heard_t heard;
+            loaded = start_adventure(game, 1, 0);
+            load_said = heard.text;
+        },
+    });
+    loc_fld = fld;
+    wld_gen_pause_off = pause;
+    ASSERT_FALSE(one_good.empty());
+    EXPECT_FALSE(one_good == old_files);
+    EXPECT_GE(failed_first, 16) << "an open and a write of every file of the first save";
+    EXPECT_GE(failed, 16) << "an open and a write of every file of the slot";
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " failures, the first " << wrong.front();
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(load_said.find("damaged"), std::string::npos) << load_said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, SaveAfterAFailedOne,
+                         ::testing::Values(world_row_t{"Fixed", 12}, world_row_t{"Generated", 22}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct copy_fault_row_t {
+    const char* name;
+    std::function<void(const fs::path& target)> fault;  // makes the copy into the target fail
+    const char* why;                                    // the reason the player reads
+};
+
+class SaveIntoAnotherSlot : public ::testing::TestWithParam<copy_fault_row_t> {};
+
+// A save into another slot whose copy of the current slot fails (a full disk at a copied file, a
+// copy folder that cannot be made): the save stops before anything else and says why; both slots,
+// the current slot and the last-used pair stay as they were.
+TEST_P(SaveIntoAnotherSlot, ACopyThatFailsKeepsBothSlotsAndSaysWhy)
+{
+    real_start_t start;
+    folder_files::files_t cur_before, target_before, cur_after, target_after;
+    std::string said, cfg_before, cfg_after;
+    bool saved = true;
+    int32_t slot_after = 0;
+    save_ref_t last_before, last_after;
+    start.run_steps({
+        [&] { main_menu_adv_act(12); },
+        [&] {
+            const int32_t game = cur_game_id;
+            ASSERT_TRUE(save_game(1001));
+            plyr_pty().gold += 5;
+            ASSERT_TRUE(save_game(1));
+            plyr_pty().gold += 7;
+            const fs::path cfg = start.prog.path() / "saves" / "save_cfg.txt";
+            cur_before = files_of(slot_path(game, 1));
+            target_before = files_of(slot_path(game, 1001));
+            cfg_before = folder_files::files_of(cfg.parent_path())["save_cfg.txt"];
+            last_before = {last_adv, last_adv_sub};
+            GetParam().fault(slot_path(game, 1001));
+            {
+                heard_t heard;
+                saved = save_game(1001);
+                file_fault_fail_at(0);
+                said = heard.text;
+            }
+            slot_after = cur_slot;
+            last_after = {last_adv, last_adv_sub};
+            cur_after = files_of(slot_path(game, 1));
+            target_after = files_of(slot_path(game, 1001));
+            cfg_after = folder_files::files_of(cfg.parent_path())["save_cfg.txt"];
+        },
+    });
+    ASSERT_FALSE(cur_before.empty());
+    EXPECT_FALSE(saved);
+    EXPECT_NE(said.find("could not be saved"), std::string::npos) << said;
+    EXPECT_NE(said.find(GetParam().why), std::string::npos) << said;
+    EXPECT_EQ(said.find(u8(get_text(u"game_saved").n)), std::string::npos) << said;
+    EXPECT_TRUE(cur_after == cur_before) << first_difference(cur_before, cur_after);
+    EXPECT_TRUE(target_after == target_before) << first_difference(target_before, target_after);
+    EXPECT_EQ(slot_after, 1);
+    EXPECT_EQ(last_after, last_before);
+    EXPECT_EQ(cfg_after, cfg_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveIntoAnotherSlot,
+    ::testing::Values(copy_fault_row_t{"FullDisk", [](const fs::path&) { file_fault_fail_at(1); },
+                                       "no space left on the disk"},
+                      copy_fault_row_t{"CopyFolderBlocked",
+                                       [](const fs::path& target) {
+                                           // The slot's path ends in "/": its parent is the slot folder itself.
+                                           std::ofstream(target.parent_path().string() + ".new", std::ios::binary)
+                                               << "in the way";
+                                       },
+                                       "save_1001.new"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A slot whose index is a folder: the load sets it aside and says so as it says a damaged index,
+// and the next save writes a whole index (the slot is not stuck).
+TEST(SlotIndexFolder, AnIndexThatIsAFolderIsSetAsideAndTheNextSaveHolds)
+{
+    real_start_t start;
+    bool loaded = false, saved = false;
+    std::string load_said, save_said;
+    fs::path slot;
+    start.run_steps({
+        [&] { main_menu_adv_act(12); },
+        [&] {
+            const int32_t game = cur_game_id;
+            ASSERT_TRUE(save_game(1001));
+            slot = slot_path(game, 1001);
+            fs::remove(slot / "files.txt");
+            folder_files::put(slot, "files.txt/inside.txt", "x");
+            {
+                heard_t heard;
+                loaded = start_adventure(game, 1001, 0);
+                load_said = heard.text;
+            }
+            heard_t heard;
+            saved = save_game(1001);
+            save_said = heard.text;
+        },
+    });
+    EXPECT_TRUE(loaded);
+    EXPECT_NE(load_said.find("files.txt is damaged (it is a folder, not a file)"), std::string::npos) << load_said;
+    EXPECT_TRUE(fs::is_directory(slot / "files.txt.bad"));
+    EXPECT_TRUE(saved) << save_said;
+    EXPECT_TRUE(fs::is_regular_file(slot / "files.txt"));
+}
 
 // A slot whose game variables file is gone (and with it the counter of character ids), loaded by a
 // program just started: the next recruit takes an id above every member's and every character

@@ -301,6 +301,50 @@ TEST_F(SmokeTest, AnEmptyOrWrongRuleTableStopsTheStartNamingItsFile)
     });
 }
 
+// Tables that keep records but lose ones the rules key on stop the start, naming the table, the
+// ids and the table's file.
+TEST_F(SmokeTest, ARuleTableWithoutARecordTheRulesNeedStopsTheStart)
+{
+    const std::string text = prog.path().string() + "/text/";
+    auto append = [](const char* file, const char* line) {
+        return [=](temp_program_dir_t& p) { p.write(file, p.read(file) + "\n" + line + "\n"); };
+    };
+    expect_stops({
+        // The recipes' file puts its materials back into the emptied table afterwards.
+        {"item templates emptied", append("text/en/itms.lua", "itms = {}"),
+         {"Game data broken: " + text +
+          "en/itms.lua: \"itms\" has no record 9110 (m_surgeon_kit), 9120 (m_lock_roll), 9122 (m_bent_wires), "
+          "9124 (m_lockpicks), which the rules need"}},
+        {"skills cut to one record", append("text/en/skls.lua", "skls = { [1] = skls[1] }"),
+         {"Game data broken: " + text + "en/skls.lua: \"skls\" has no record ", " more, which the rules need"}},
+        {"monsters cut to one record", append("text/en/mons.lua", "mons = { [1] = mons[1] }"),
+         {"Game data broken: " + text + "en/mons.lua: \"mons\" has no record 8 (mon_goblin_sneak), which the rules need"}},
+    });
+}
+
+// Records left without a field start the game, each said with its table, id and file.
+TEST_F(SmokeTest, EmptiedRecordsAreSaidAndTheGameStarts)
+{
+    prog.write("text/en/clss.lua", prog.read("text/en/clss.lua") + "\nfor k in pairs(clss2) do clss2[k] = {} end\n");
+    // The start trace marks the first frame: the start-up check let the game through.
+    game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "OMBRATH_START_TRACE=1"},
+                        prog.path() / "out.txt", prog.path() / "err.txt");
+    ASSERT_TRUE(game.started());
+    auto limit = std::chrono::steady_clock::now() + k_hang_guard;
+    while (game.running() && prog.read("err.txt").find("start first frame") == std::string::npos &&
+           std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(game.running()) << "the game stopped:\n" << prog.read("err.txt").substr(0, 4000);
+    ASSERT_NE(prog.read("err.txt").find("start first frame"), std::string::npos) << "no first frame came";
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait_exit(k_hang_guard), 0);
+    const std::string err = prog.read("err.txt");
+    const std::string file = prog.path().string() + "/text/en/clss.lua: ";
+    EXPECT_NE(err.find(file + "\"clss2\" record 1 is empty: it plays with every field at its default"), std::string::npos)
+        << err.substr(0, 4000);
+    EXPECT_EQ(err.find("The game cannot start."), std::string::npos);
+}
+
 TEST_F(SmokeTest, AMessageRepeatedAMillionTimesIsCutToACount)
 {
     prog.write("text/en/pwrs.lua", prog.read("text/en/pwrs.lua") + "\nfor i = 1, 1000000 do pwrs2[-i] = true end\n");

@@ -112,7 +112,7 @@ TEST_F(FieldLimsTest, ARuleTableWithoutRecordsIsSaid)
         {"clss2 = 42", file + "\"clss2\" is a number, not a table: no classes"},
         {"clss2 = nil", file + "\"clss2\" is missing: no classes"},
         {"clss2 = { k = 'x', [1001] = { k = 'far' }, [2] = 'not a record' }", file + "\"clss2\" holds no record: no classes"},
-        {"clss2 = { [3] = { k = 'mag' } }", ""},
+        {"clss2 = {} for i = 1, 1000 do clss2[i] = { k = 'c' .. i } end", ""},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.script);

@@ -409,6 +409,22 @@ TEST_F(SklOpTest, RushPastATrap)
     EXPECT_EQ(expose_asks.size(), 1u);
 }
 
+// A trap that resets itself is still there after a rush: the log does not call the way safe.
+TEST_F(SklOpTest, RushPastATrapThatResetsItselfDoesNotCallTheWaySafe)
+{
+    member(u"Arvel");
+    itm2_t trap(trap_reset, 1);
+    std::string log;
+    script = [&log](skl_op_dlg_t& d) {
+        EXPECT_TRUE(d.rush());
+        log = u8(d.log_store);
+        return modal_ok;
+    };
+    EXPECT_EQ(skl_op_run({10, 1030, 0, 1, 1, 100, 0, &trap}) & (skl_success | skl_rushed), skl_success | skl_rushed);
+    EXPECT_NE(log.find("resets itself"), std::string::npos) << log;
+    EXPECT_EQ(log.find("the way is safe"), std::string::npos) << log;
+}
+
 TEST_F(SklOpTest, RushThatLeavesNobodyAliveTellsTheCaller)
 {
     unit_t* a = member(u"Arvel");

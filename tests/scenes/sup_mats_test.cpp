@@ -9,7 +9,10 @@
 #include "app/draw.h"
 #include "app/scene.h"
 #include "base/str_test_util.h"
+#include "base/text_rec.h"
+#include "battle/loop/btl_state.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_orders.h"
 #include "rules/pwr.h"
 #include "scenes/town_fixture.h"
 #include "world/sup_mats.h"
@@ -100,6 +103,35 @@ TEST_F(SupMatsTest, CheckAndSpendUnderTheRule)
     EXPECT_TRUE(mat_check(member(), 1));
     EXPECT_TRUE(mat_check(member(), 0));
     EXPECT_TRUE(mat_check(member(), 99999));
+}
+
+// In battle, a member without the materials picks the spell: the world's check refuses it with one
+// red notice in its font, and nothing is selected; with the material the spell is taken up.
+TEST_F(SupMatsTest, ABattleRefusesTheSpellWithoutMaterials)
+{
+    const btl_plan_t plan = btl_plan();
+    unit_t* const cur = btl_st().cur_u;
+    ASSERT_TRUE(btl_ord_scene().materials_ok) << "the world fills the battle's check";
+    btl_ord_scene().arg_prompt = [](unit_t&, int32_t, intptr_t&) { return true; };
+    static_cast<act_t&>(const_cast<Pwr&>(pwr_by_id(spell_id))).rng = 6;
+    btl_st().cur_u = &member();
+    btl_plan() = btl_plan_t{};
+    plyr_pty().mat = 0;
+    EXPECT_FALSE(btl_select_act(spell_id, 0));
+    EXPECT_EQ(btl_plan().sel_act, 0) << "nothing selected";
+    ASSERT_EQ(ani_mgr().count(), 1u) << "one notice";
+    const auto* n = dynamic_cast<const text_ani_t*>(ani_mgr().last_added());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(u8(n->text), u8(get_text(u"not_enough_materials").n));
+    EXPECT_EQ(n->font, 19);
+    EXPECT_EQ(n->colour, 0xffee3366u);
+    ani_mgr().clear();
+    plyr_pty().mat = 1;
+    EXPECT_FALSE(btl_select_act(spell_id, 0));
+    EXPECT_EQ(btl_plan().sel_act, spell_id) << "the spell waits for its target";
+    EXPECT_EQ(ani_mgr().count(), 0u);
+    btl_plan() = plan;
+    btl_st().cur_u = cur;
 }
 
 TEST_F(SupMatsTest, TextsShowCountAndCapacity)

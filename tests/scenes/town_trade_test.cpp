@@ -3,10 +3,14 @@
 // the road into and out of a town.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/ani.h"
 #include "app/scene.h"
+#include "app/screen.h"
+#include "base/str_test_util.h"
 #include "scenes/town_fixture.h"
 #include "units/party/u_bank_ops.h"
 #include "world/site_setup.h"
@@ -198,6 +202,29 @@ TEST_F(TownFixture, TabsThatDoNotTradeRefuse)
     }
     EXPECT_DOUBLE_EQ(plyr_pty().gold, 1000);
     EXPECT_EQ(bag_circlets(), 2);
+}
+
+// Too little gold for a purchase: the refusal stays where it shows long enough to be read, and the
+// log keeps it.
+TEST_F(TownFixture, TheRefusalOfAPurchaseStaysLongEnoughToRead)
+{
+    wsite_t& s = town(1, 500, 20, 10);
+    std::vector<std::string> lines;
+    struct keep_t {
+        std::function<void(const Str&)> f = msg_log_hook();
+        ~keep_t() { msg_log_hook() = f; }
+    } keep;
+    msg_log_hook() = [&lines](const Str& line) { lines.push_back(u8(line)); };
+    ani_mgr().clear();
+    ASSERT_EQ(town_buy(s, 5, 0, 3).res, trade_res_t::lack_gp);
+    const auto* n = dynamic_cast<const text_ani_t*>(ani_mgr().last_added());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(u8(n->text), "You do not have enough gold.");
+    EXPECT_GE(n->life(), 2.5);
+    EXPECT_EQ(n->pt.y, ui_screen_size().h / 3) << "where the centre notices show";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("You do not have enough gold."), std::string::npos);
+    ani_mgr().clear();
 }
 
 // The road in: the arrival checks run on a plain entry and are skipped when a loaded game

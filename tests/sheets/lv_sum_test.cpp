@@ -114,6 +114,7 @@ TEST_F(LvSumTest, FeatsTakenAgainAndNewSpellsAreNew)
     ASSERT_NE(spl, std::string::npos) << both;
     EXPECT_GT(spl, both.find("Feats</h3>")) << "feats before spells";
     EXPECT_NE(both.find(">Spark<", spl), std::string::npos) << both;
+    EXPECT_EQ(both.find("808080", spl), std::string::npos) << "a spell with no use prepared yet is not greyed: " << both;
 
     unit_t same(before);
     same.lv = 7;

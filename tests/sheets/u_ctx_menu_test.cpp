@@ -15,6 +15,7 @@
 #include "battle/loop/btl_state.h"
 #include "battle_ui/act_menu.h"
 #include "battle_ui/btl_act_menu.h"
+#include "battle_ui/btl_scene.h"
 #include "gui/menu.h"
 #include "maps/tmap.h"
 #include "rules/fixed_ids.h"
@@ -289,6 +290,19 @@ TEST_F(UCtxMenu, SignsSwitchBitsAndKeepThePictureMode)
     items.clear();
     collect_items(s, s.items, 0, items);
     EXPECT_TRUE(checked(ucm::btl_ico) && find(-18) == nullptr && checked(-20));
+
+    // The battle's display menu shows the sprites' section and switches their bits.
+    const btl_scene_hooks_t& bh = btl_scene_hooks();
+    ASSERT_TRUE(bh.signs_menu && bh.signs_choose);
+    menu_t& b = act_menu_begin(false);
+    bh.signs_menu(b);
+    items.clear();
+    collect_items(b, b.items, 0, items);
+    EXPECT_TRUE(checked(-20) && find(-17) == nullptr && find(-19) != nullptr);
+    EXPECT_TRUE(bh.signs_choose(-20));
+    EXPECT_EQ(sprt_flags, 0x23A);
+    EXPECT_FALSE(bh.signs_choose(-21)) << "a value of no sign";
+    EXPECT_EQ(face_flags, 0x1F9) << "the portraits' word is not touched";
 }
 
 TEST_F(UCtxMenu, SummonedAndCompanionSwitchesReachTheFieldAtOnce)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/debug_out.h"
@@ -685,7 +686,8 @@ TEST_F(AqstTest, AWorldQuestCompletedOnItsMapIsHandedInAndTheMapLeft)
 TEST_F(AqstTest, JournalTextsOfTheObjectives)
 {
     run(R"(s_mons = "won" s_traps = "traps" s_do_mons = "Win %d battles" s_do_kill = "Defeat %s"
-           s_do_grps = "Defeat %d groups of %s" s_do_grps_1 = "Defeat %d group of %s" s_own = "Own")");
+           s_do_grps = "Defeat %d groups of %s" s_do_grps_1 = "Defeat %d group of %s" s_own = "Own"
+           s_do_mons_1 = "Win %d battle" s_do_traps = "Deal with %d traps")");
     gen_quest_t q;
     q.id = 7;
     gen_quest_obj_t mons;
@@ -709,6 +711,15 @@ TEST_F(AqstTest, JournalTextsOfTheObjectives)
     grps.amt = 1;
     EXPECT_EQ(u8(gen_quest_obj_text(q, grps, false)), "Defeat 1 group of <t=\"R1\nR2\" c=b>Raiders</t>") << "one group";
     grps.amt = 3;
+    // A count of one takes the singular form where the language has one.
+    gen_quest_obj_t traps;
+    traps.type = aot_traps;
+    for (const auto& [o, amt, want] : {std::tuple{&mons, 1, "Win 1 battle"}, std::tuple{&mons, 2, "Win 2 battles"},
+                                       std::tuple{&traps, 1, "Deal with 1 traps"}}) {
+        o->amt = amt;
+        EXPECT_EQ(u8(gen_quest_obj_text(q, *o, false)), want) << amt;
+    }
+    mons.amt = 5;
     mons.prg = 5;
     EXPECT_EQ(u8(gen_quest_obj_text(q, mons, true)), "<c=g>5/5 won</c>") << "fulfilled in its colour";
     q.n = u"Name";

@@ -21,7 +21,9 @@
 #include "units/ui/u_pty_tip.h"
 #include "units/units_bind.h"
 #include "battle/loop/btl_loop.h"
+#include "base/path.h"
 #include "rules/session.h"
+#include "rules/slot_lost.h"
 #include "story/qst.h"
 #include "story/qst_keys.h"
 #include "units/party/u_pty.h"
@@ -424,6 +426,11 @@ TEST_F(QstTest, LoadWithoutFileGrantsTheFirstQuestAndOldVersionsGainTheirQuests)
     EXPECT_TRUE(qst_load(folder));
     EXPECT_FALSE(game_cmd_take(false).has_value()) << "the first quest granted again over a damaged journal";
     std::filesystem::remove(prog.path() / "qsts.txt.bad");
+    // A journal the slot's index listed and that is gone: the same.
+    slot_lost_files() = {path_join(folder, Str(u"qsts.txt"))};
+    EXPECT_TRUE(qst_load(folder));
+    slot_lost_files().clear();
+    EXPECT_FALSE(game_cmd_take(false).has_value()) << "the first quest granted again over a journal the index lost";
 
     std::ofstream(prog.path() / "qsts.txt") << "my_qsts=_\n\n[qsts]\n1006=0,0,4,0,0,{}\n";
     // (save version, quests granted quietly)

@@ -60,7 +60,13 @@ Str gold_signed_text(double x)
     return str_fmt(u"<c=#%08x>%s</c><ico=ico/gold>", c, n);
 }
 
-void gold_refuse(const char16_t* key) { ui_notify(get_text(key).n, gold_col_refuse, pty_gold::refuse_font, 3); }
+void gold_refuse(const char16_t* key)
+{
+    const Str& text = get_text(key).n;
+    // A refusal is a sentence to read: it stays in place for the longer life, not a passing figure.
+    if (text_ani_t* a = ani_notify_and_log(text, mk_c(gold_col_refuse, text), gold_col_refuse, pty_gold::refuse_font, 0))
+        a->flags |= af_still;
+}
 
 void pty_gold_add(double x)
 {

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "base/kv_check.h"
 #include "base/debug_out.h"
 #include "base/io.h"
@@ -364,10 +365,9 @@ Str u_legacy_path(const Str& path) { return path_set_ext(path, Str(u"u")); }
 
 bool save_text_if_changed(const Str& text, const Str& path, int32_t enc)
 {
-    if (text.empty()) {
-        plat::fs_remove_file(path_native(path));
-        return true;
-    }
+    // The removals go with the save's set, if one is open: a failed save keeps the files.
+    if (text.empty())
+        return file_set_remove(path);
     const std::optional<std::string> bytes = text_encode(text.view(), enc);
     if (!bytes)
         return false;
@@ -396,8 +396,7 @@ bool save_file(const unit_t& u, const Str& path)
     // The companion is read before the text file: it goes only once the new text is in place, so a
     // failed write leaves both as they were.
     const Str legacy = u_legacy_path(path);
-    if (file_exists(legacy))
-        plat::fs_remove_file(path_native(legacy));
+    file_set_remove(legacy);
     return true;
 }
 
