@@ -339,12 +339,19 @@ void adv_scene_t::resume()
         // other scenes wrote to it.
         log_view_refresh();
     }
+    // Notices high on the screen (a quest's new stage) stand below the header and the status line.
+    int32_t top = 0;
+    for (const wnd_t* w : {static_cast<const wnd_t*>(head_bar), static_cast<const wnd_t*>(status_lbl)})
+        if (w && w->shown())
+            top = std::max(top, w->y + w->h);
+    ani_notice_top = top;
     if (root)
         ui_set_focus(root);
 }
 
 void adv_scene_t::leave()
 {
+    ani_notice_top = 0;
     // The log windows stay with the scene; writers go back to the plain store.
     if (log_view && log_bound().view == log_view)
         log_bind_adv(nullptr, nullptr, nullptr);
