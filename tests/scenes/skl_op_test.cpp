@@ -837,7 +837,7 @@ TEST_P(SklOpShow, TrapAndLockFrames)
             if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
                 save_frame(std::string("skl_op_") + sh.name + "_" + tag + ".png");
             // The log wraps its lines: nothing to scroll to sideways.
-            ASSERT_FALSE(misc_enc_by_id(6).start_s.empty());
+            EXPECT_FALSE(misc_enc_by_id(6).start_s.empty());
             EXPECT_LE(d.log_view->content_rect().w, d.log_view->view_rect().w)
                 << "the attempt's log is wider than its view";
             EXPECT_EQ(u8(d.rate_text()) == "??", sh.hidden);
