@@ -211,6 +211,13 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                                 " is not in the middle of the view " + std::to_string(a.x) + "," +
                                 std::to_string(a.y) + " " + std::to_string(a.w) + "x" + std::to_string(a.h));
         }
+        // The town's description pane gives way to the windows floating at the screen's right edge
+        // (the mini-map, the tracker, the followers for hire): none stands over its text.
+        if (town_scene_t* t = dynamic_cast<town_scene_t*>(s); t != nullptr && layout_check::visible(t->paper))
+            for (const wnd_t* o : ui_desktop_wnd().children)
+                if (o != s->root && layout_check::visible(o) && o != modal_top() && !dynamic_cast<const tip_wnd_t*>(o) &&
+                    layout_check::overlap(*o, *t->paper))
+                    found.push_back("stands over the town's description pane: " + layout_check::name_of(*o));
         std::vector<const wnd_t*> controls;
         leaves(*s->root, controls);
         for (const wnd_t* o : ui_desktop_wnd().children) {
