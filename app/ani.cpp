@@ -270,6 +270,8 @@ int32_t ani_add_text(const Str& text, pt_t pt, uint32_t colour, int32_t font, ui
     return ani_mgr().add(std::move(a));
 }
 
+int32_t ani_notice_top = 0;
+
 text_ani_t* ani_notify_text(const Str& text, uint32_t colour, int32_t font, uint32_t notice_flags)
 {
     if (text.empty())
@@ -278,7 +280,8 @@ text_ani_t* ani_notify_text(const Str& text, uint32_t colour, int32_t font, uint
     const bool upper = (notice_flags & 4) != 0;
     auto a = std::make_unique<text_ani_t>();
     a->text = text;
-    a->pt = {s.w / 2, upper ? s.h / 9 : s.h / 3};
+    // A band is at most 72 pixels high for a notice's line and its 32-pixel icon.
+    a->pt = {s.w / 2, upper ? std::max(s.h / 9, ani_notice_top > 0 ? ani_notice_top + 40 : 0) : s.h / 3};
     a->colour = colour;
     a->font = font;
     a->flags = af_layer_top | af_band | (upper ? af_still : 0);

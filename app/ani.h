@@ -205,8 +205,12 @@ int32_t ani_add_moving_imgs(const Str& img, uint32_t flags, pt_t start, pt_t end
                             int32_t delay = 0);
 // Animation add text: a floating text with a shadow; 0 (nothing added) for an empty text.
 int32_t ani_add_text(const Str& text, pt_t pt, uint32_t colour, int32_t font, uint32_t flags);
+// Notice top: the bottom of what a scene keeps in view at the screen's top (its header and the
+// party's status line); a notice high on the screen stands on its band below it (0: none).
+extern int32_t ani_notice_top;
 // Animation notify text: a centre notice (owner key 1, top layer, on a band) at a third of the
-// screen height, or a ninth with notice flag 4; none for an empty text.
+// screen height, or a ninth with notice flag 4 (lower when the notice top asks); none for an empty
+// text.
 text_ani_t* ani_notify_text(const Str& text, uint32_t colour, int32_t font, uint32_t notice_flags);
 // Animation notify and log: the notice, then the log text into the message log.
 text_ani_t* ani_notify_and_log(const Str& text, const Str& log_text, uint32_t colour, int32_t font,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <memory>
@@ -526,6 +527,79 @@ bool canvas_ready(SDL_Renderer* r)
     return rec.canvas != nullptr;
 }
 
+// Tiles of a scaled screen. The software renderer scales each copy of a part of the canvas on its
+// own, rounding its edges and its step: a part copied alone lands up to a few pixels away from the
+// pixels the whole canvas's stretch put around it (a tooltip over an animated map showed strips of
+// its letters shifted). So a scaled screen is always copied in the same fixed tiles, whole frames
+// and parts alike, each from its own canvas rectangle to its own window pixels: a window pixel is
+// then always made by the same copy, whichever frame drew it.
+namespace screen_tiles {
+
+constexpr int32_t tile = 64;  // a tile's side on the canvas
+
+// Scaled: the logical screen is stretched onto a window of another size.
+bool scaled(SDL_Renderer* r)
+{
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(r, &lw, &lh);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r, &sx, &sy);
+    return lw > 0 && lh > 0 && (sx != 1.0f || sy != 1.0f);
+}
+
+// Copies the tiles marked (row by row over the canvas) from the canvas to the window, in window
+// pixels with the logical scaling off for the time of the copy; each tile's window edges come from
+// the one mapping SDL's scaling uses (viewport and scale), so neighbours meet without gaps.
+void copy(SDL_Renderer* r, const std::vector<bool>& marked, int32_t cols)
+{
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r, &sx, &sy);
+    SDL_Rect vp{};
+    SDL_RenderGetViewport(r, &vp);
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(r, &lw, &lh);
+    const bool clip_on = SDL_RenderIsClipEnabled(r);
+    SDL_Rect clip{};
+    if (clip_on)
+        SDL_RenderGetClipRect(r, &clip);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderSetLogicalSize(r, 0, 0);
+    const auto wx = [&](int32_t x) { return int32_t(std::lround((double(vp.x) + x) * sx)); };
+    const auto wy = [&](int32_t y) { return int32_t(std::lround((double(vp.y) + y) * sy)); };
+    const SDL_Point c = rec.canvas_size;
+    for (size_t i = 0; i < marked.size(); ++i) {
+        if (!marked[i])
+            continue;
+        const int32_t x = int32_t(i % size_t(cols)) * tile, y = int32_t(i / size_t(cols)) * tile;
+        const SDL_Rect from{x, y, std::min(tile, c.x - x), std::min(tile, c.y - y)};
+        const SDL_Rect to{wx(x), wy(y), wx(x + from.w) - wx(x), wy(y + from.h) - wy(y)};
+        if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0)
+            SDL_RenderCopy(r, rec.canvas, &from, &to);
+    }
+    SDL_RenderSetLogicalSize(r, lw, lh);
+    if (clip_on)
+        SDL_RenderSetClipRect(r, &clip);
+}
+
+// Presents the canvas on a scaled screen: the tiles under the parts, or every tile (no parts).
+void present(SDL_Renderer* r, const std::vector<SDL_Rect>* parts)
+{
+    const SDL_Point c = rec.canvas_size;
+    const int32_t cols = (c.x + tile - 1) / tile, rows = (c.y + tile - 1) / tile;
+    std::vector<bool> marked(size_t(cols) * size_t(rows), parts == nullptr);
+    if (parts != nullptr)
+        for (const SDL_Rect& p : *parts) {
+            const int32_t x0 = std::max(0, p.x) / tile, y0 = std::max(0, p.y) / tile;
+            const int32_t x1 = std::min(cols - 1, (p.x + p.w - 1) / tile), y1 = std::min(rows - 1, (p.y + p.h - 1) / tile);
+            for (int32_t ty = y0; ty <= y1; ++ty)
+                for (int32_t tx = x0; tx <= x1; ++tx)
+                    marked[size_t(ty) * size_t(cols) + size_t(tx)] = true;
+        }
+    copy(r, marked, cols);
+}
+
+}  // namespace screen_tiles
+
 // Present on the canvas: the frame is drawn into the canvas, only in its damaged parts when the
 // canvas holds the frame before and no texture changed, then the canvas is shown. False when the
 // canvas cannot be used (the frame then goes straight to the screen).
@@ -545,7 +619,14 @@ bool present_canvas(SDL_Renderer* r)
         send(0);
     SDL_SetRenderTarget(r, nullptr);
     const SDL_Rect all{0, 0, rec.canvas_size.x, rec.canvas_size.y};
-    if (part && keeps_screen(r)) {
+    if (keeps_screen(r) && screen_tiles::scaled(r)) {
+        std::vector<SDL_Rect> grown;
+        for (const SDL_Rect& d : damage)
+            grown.push_back({d.x - 2, d.y - 2, d.w + 4, d.h + 4});
+        screen_tiles::present(r, part ? &grown : nullptr);
+        if (part)
+            ++rec.counts.partial_copies;
+    } else if (part && keeps_screen(r)) {
         // The screen still shows the frame before: only the changed parts go over it. A margin of
         // two pixels covers the rounding of a scaled copy at the parts' edges.
         for (const SDL_Rect& d : damage) {

@@ -116,13 +116,15 @@ void draw_frame()
     render_phase(1);
     wnd_tree_t& t = wnd_tree();
     if (wnd_t* d = t.desktop())
-        t.draw_tree(d);
+        t.draw_tree_under(d);
     render_phase(2);
     ani_step_layer(0);
     render_phase(3);
     drag_draw();
     ani_step_layer(0x40000000);
     overlays_draw();
+    if (wnd_t* d = t.desktop())
+        t.draw_tree_over(d);
     if (show_fps)
         draw_fps_text(static_cast<int>(frame_timer().fps()));
     render_phase(4);
@@ -456,7 +458,8 @@ void dispatch_message(const ui_msg_t& msg)
     music_focus(msg);
     press_bookkeeping(msg);
     wnd_tree_t& t = wnd_tree();
-    t.tip_filter(msg);
+    if (t.tip_filter(msg))
+        return;
     if (drag_filter_msg(msg))
         return;
     if (ui_busy && ui_is_busy_blocked(msg.code))

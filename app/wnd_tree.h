@@ -55,6 +55,11 @@ public:
     virtual void update_tree(wnd_t*) {}
     // Draw tree: paints the window and its subtree in z-order.
     virtual void draw_tree(wnd_t*) {}
+    // Draw tree under / over: the frame paints the desktop in two passes, the windows that stand
+    // under its floating texts, then, after those texts, the ones that stand over them (the
+    // tooltip, whose title a rising number must not hide).
+    virtual void draw_tree_under(wnd_t* w) { draw_tree(w); }
+    virtual void draw_tree_over(wnd_t*) {}
 
     // Set modal flags of the window's modal run (0 outside one).
     virtual void set_modal_flags(wnd_t*, uint32_t) {}
@@ -69,8 +74,9 @@ public:
     // Modal end: the window's end operation with the result, then OK when it is -1.
     virtual void modal_end(wnd_t*, int /*result*/) {}
 
-    // Tooltip filter: the tooltip side sees every dispatched message.
-    virtual void tip_filter(const ui_msg_t&) {}
+    // Tooltip filter: the tooltip side sees every dispatched message; true when it took the message
+    // itself (the wheel turning the pages of a long tooltip).
+    virtual bool tip_filter(const ui_msg_t&) { return false; }
     // Tooltip update: the tooltip timing with the frame's time step.
     virtual void tip_update(double) {}
     // Clear thumb drag: the scroll windows stop dragging their thumbs.

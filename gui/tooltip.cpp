@@ -6,12 +6,16 @@
 #include "app/drag.h"
 #include "app/frame_parts.h"
 #include "app/input.h"
+#include "app/mtxt_layout.h"
 #include "app/mtxt_text.h"
 #include "app/run_loop.h"
 #include "app/screen.h"
 #include "app/tex.h"
+#include "base/num.h"
 #include "base/snippet.h"
+#include "base/str_fmt.h"
 #include "base/text_rec.h"
+#include "gui/clip_keep.h"
 #include "gui/wnd_internal.h"
 
 int32_t tip_item_id = 0;
@@ -95,6 +99,147 @@ tip_info_t& tip_record()
 }
 
 void tip_wnd_t::init_tip(uint32_t style) { setup(*this, style | ws_auto_w | ws_auto_h); }
+
+std::vector<int32_t> tip_col_cuts(const std::vector<std::pair<int32_t, int32_t>>& rows, int32_t foot, int32_t room)
+{
+    std::vector<int32_t> cuts{0};
+    if (room > 0 && foot > room) {
+        // The rows merged into blocks that touch or overlap: a cut may fall only where one begins.
+        std::vector<std::pair<int32_t, int32_t>> sorted(rows), blocks;
+        std::sort(sorted.begin(), sorted.end());
+        for (const auto& r : sorted) {
+            if (r.second <= r.first)
+                continue;
+            if (!blocks.empty() && r.first < blocks.back().second)
+                blocks.back().second = std::max(blocks.back().second, r.second);
+            else
+                blocks.push_back(r);
+        }
+        int32_t start = 0;
+        size_t i = 0;
+        while (foot - start > room) {
+            const int64_t limit = int64_t(start) + room;
+            int32_t best = -1, after = -1;
+            for (; i < blocks.size(); ++i) {
+                const int32_t t = blocks[i].first;
+                if (t <= start)
+                    continue;
+                if (t > limit) {
+                    after = t;
+                    break;
+                }
+                best = t;
+            }
+            // A block taller than the room ends its column where the next block begins.
+            if (best < 0)
+                best = after;
+            if (best < 0)
+                break;
+            cuts.push_back(best);
+            start = best;
+        }
+    }
+    cuts.push_back(foot);
+    return cuts;
+}
+
+sz_t tip_wnd_t::avail_size() const
+{
+    sz_t s = wnd_t::avail_size();
+    // Once in columns the text keeps the width it was laid out in, however wide the window grew.
+    if (col_w > 0)
+        s.w = col_w;
+    return s;
+}
+
+void tip_wnd_t::measure(sz_t& s, bool auto_w, bool auto_h)
+{
+    wnd_t::measure(s, auto_w, auto_h);
+    const mtxt_layout_t& lo = mtext.layout;
+    if (col_room <= 0 || !auto_h || lo.bounds.h <= col_room) {
+        col_cuts.clear();
+        return;
+    }
+    std::vector<std::pair<int32_t, int32_t>> rows;
+    rows.reserve(lo.runs.size());
+    for (const mtxt_run_t& r : lo.runs)
+        if (!mtxt_is_deferred(r.y) && !mtxt_is_deferred(r.h) && r.h > 0)
+            rows.emplace_back(r.y, r.y + r.h);
+    col_cuts = tip_col_cuts(rows, lo.bounds.h, col_room);
+    if (col_cuts.size() < 3) {
+        col_cuts.clear();
+        return;
+    }
+    if (col_w == 0)
+        col_w = wnd_t::avail_size().w;
+    int64_t n = col_count();
+    int32_t tallest = 0;
+    for (size_t c = 0; c + 1 < col_cuts.size(); ++c)
+        tallest = std::max(tallest, col_cuts[c + 1] - col_cuts[c]);
+    // As many columns as the screen's width holds on a page, at least one.
+    const int64_t fit = std::max<int64_t>(1, (int64_t(col_room_w) + col_gap()) / (int64_t(lo.bounds.w) + col_gap()));
+    col_per_page = 0;
+    foot_h = 0;
+    if (col_room_w > 0 && n > fit) {
+        // The page line takes its room from the columns' height: cut again.
+        mtxt_t m(mtext);
+        foot_h = m.measure_text(page_line(), font, mtxt_unlimited, mtxt_unlimited).h + 8;
+        col_cuts = tip_col_cuts(rows, lo.bounds.h, std::max(1, col_room - foot_h));
+        tallest = 0;
+        for (size_t c = 0; c + 1 < col_cuts.size(); ++c)
+            tallest = std::max(tallest, col_cuts[c + 1] - col_cuts[c]);
+        col_per_page = static_cast<int32_t>(fit);
+        n = fit;
+        col_page = std::min(col_page, page_count() - 1);
+    }
+    s.w = clamp32(n * lo.bounds.w + (n - 1) * col_gap() + text_pad.l + text_pad.r);
+    s.h = clamp32(int64_t(tallest) + foot_h + text_pad.t + text_pad.b);
+    max_w = std::max(max_w, clamp32(int64_t(s.w) + margin.l + margin.r));
+}
+
+Str tip_wnd_t::page_line() const
+{
+    return str_fmt(u"<c=twa>%s</c>", str_fmt(get_text(u"s_tip_page").n.c_str(), col_page + 1, page_count()));
+}
+
+bool tip_wnd_t::turn_page(int32_t by)
+{
+    const int32_t pages = page_count();
+    if (pages < 2)
+        return false;
+    col_page = ((col_page + by) % pages + pages) % pages;
+    refresh();
+    return true;
+}
+
+void tip_wnd_t::draw_text()
+{
+    if (col_cuts.size() < 3 || mtext.text().empty()) {
+        wnd_t::draw_text();
+        return;
+    }
+    const pt_t p = text_pos();
+    const rect_t& b = mtext.bounds();
+    const int32_t gap = col_gap();
+    clip_keep_t clip;
+    const size_t first = size_t(col_page) * size_t(std::max(col_per_page, 0));
+    const size_t end = col_per_page > 0 ? std::min(col_cuts.size() - 1, first + size_t(col_per_page)) : col_cuts.size() - 1;
+    for (size_t c = first; c < end; ++c) {
+        const int32_t x = clamp32(p.x + int64_t(c - first) * (b.w + gap));
+        // Each column shows its own rows only; the clip reaches half a gap to each side for the
+        // glyphs that lean out of their cells.
+        clip.push({x + b.x - gap / 2, p.y + b.y, b.w + gap, col_cuts[c + 1] - col_cuts[c]});
+        mtext.draw_at(x, p.y - col_cuts[c]);
+        clip.pop();
+    }
+    if (foot_h > 0) {
+        mtxt_t m(mtext);
+        uint32_t colour = text_color;
+        m.set_text(page_line(), {mtxt_unlimited, mtxt_unlimited}, font, &colour, 0);
+        const rect_t tr = text_rect();
+        m.draw_at(p.x, tr.y + tr.h - foot_h + 8);
+    }
+}
 
 tip_pre_show_fn tip_set_pre_show(tip_pre_show_fn fn) { return std::exchange(pre_show, fn); }
 
@@ -209,6 +354,15 @@ void tip_show(tip_info_t& rec)
         w.set_size(std::min(rec.width, w.max_w), w.h);
     }
     w.show(true);
+    // A text taller than the screen goes into columns; the room is what the screen leaves inside
+    // the window's frame.
+    w.col_w = 0;
+    w.col_cuts.clear();
+    w.col_page = 0;
+    w.col_per_page = 0;
+    w.foot_h = 0;
+    w.col_room = std::max(1, scr.h - w.margin.t - w.margin.b - w.text_pad.t - w.text_pad.b);
+    w.col_room_w = std::max(1, scr.w - w.margin.l - w.margin.r - w.text_pad.l - w.text_pad.r);
     Str text(rec.own_text.empty() && rec.text ? *rec.text : rec.own_text);
     text.append(mk_key_list_suffix(rec.keys));
     if (help_live(rec.help))
@@ -269,10 +423,14 @@ void tip_tick(double dt)
     }
 }
 
-void tip_check_msg(const ui_msg_t& m)
+bool tip_check_msg(const ui_msg_t& m)
 {
+    if ((m.code == UI_WHEEL_DOWN || m.code == UI_WHEEL_UP) && tip_visible() &&
+        tip_ptr->turn_page(m.code == UI_WHEEL_DOWN ? 1 : -1))
+        return true;
     if (m.code >= UI_MOUSE_MOVE && m.code <= UI_KEY_UP && tip_visible() && stale())
         tip_hide();
+    return false;
 }
 
 bool tip_shown_for(const wnd_t* w) { return w && tip_visible() && shown_wnd == w; }

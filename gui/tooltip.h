@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "app/ui_msg.h"
 #include "base/geom.h"
@@ -24,7 +26,39 @@ public:
     // Init tip: the tooltip set-up with the style plus automatic width and height, without the
     // z-order and the maximum width of the program's one tooltip window.
     virtual void init_tip(uint32_t style);
+
+    // Columns: a text taller than the room is shown in columns side by side, each cut between
+    // two lines, so no line is lost off the screen's foot; when more columns than the screen's
+    // width holds are needed, they go on pages that the mouse wheel turns.
+    int32_t col_room = 0;           // the text height a column holds (0: one column, as tall as the text)
+    int32_t col_room_w = 0;         // the width the columns of a page may take
+    int32_t col_w = 0;              // the width the text was laid out in when columns began (0: none)
+    std::vector<int32_t> col_cuts;  // the text's y where each column starts, then its foot
+    int32_t col_per_page = 0;       // columns on a page (0: every column on one page)
+    int32_t col_page = 0;           // the page shown
+    int32_t foot_h = 0;             // height of the page line under the columns (0: none)
+    // Column gap: room between two columns.
+    int32_t col_gap() const { return text_pad.l + text_pad.r; }
+    // Columns count: 1 for a text shown whole in one column.
+    int32_t col_count() const { return col_cuts.size() < 2 ? 1 : static_cast<int32_t>(col_cuts.size()) - 1; }
+    // Page count: 1 unless the columns take pages.
+    int32_t page_count() const
+    {
+        return col_per_page > 0 ? (col_count() + col_per_page - 1) / col_per_page : 1;
+    }
+    // Turn page: the next (+1) or previous (-1) page, round; false when there is one page.
+    bool turn_page(int32_t by);
+    // Page line: the line under the columns of a paged tooltip.
+    Str page_line() const;
+    sz_t avail_size() const override;
+    void measure(sz_t& size, bool auto_w, bool auto_h) override;
+    void draw_text() override;
 };
+
+// Tooltip column cuts: where columns of at most `room` pixels start in a text whose runs span the
+// given rows ([top, bottom) each), cut only where no run crosses; the text's foot ends the list.
+// A row taller than the room gets a column of its own.
+std::vector<int32_t> tip_col_cuts(const std::vector<std::pair<int32_t, int32_t>>& rows, int32_t foot, int32_t room);
 
 // Tooltip item id: the hovered item's index, set by the answering code.
 extern int32_t tip_item_id;

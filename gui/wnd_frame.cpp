@@ -3,6 +3,7 @@
 #include "gui/wnd_frame.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/frame_timer.h"
 #include "app/run_loop.h"
@@ -143,6 +144,24 @@ void gui_tree_t::draw_tree(wnd_t* w)
         w->paint();
 }
 
+void gui_tree_t::draw_tree_under(wnd_t* w)
+{
+    wnd_guard_t guard;
+    if (!wnd_usable(w))
+        return;
+    if (w == &ui_desktop_wnd())
+        paint_children_z(w, 0, z_tooltip);
+    else
+        w->paint();
+}
+
+void gui_tree_t::draw_tree_over(wnd_t* w)
+{
+    wnd_guard_t guard;
+    if (wnd_usable(w) && w == &ui_desktop_wnd())
+        paint_children_z(w, z_tooltip, INT64_MAX);
+}
+
 void gui_tree_t::set_modal_flags(wnd_t* w, uint32_t flags)
 {
     if (wnd_usable(w))
@@ -193,10 +212,10 @@ void gui_tree_t::modal_end(wnd_t* w, int result)
         w->on_ok();
 }
 
-void gui_tree_t::tip_filter(const ui_msg_t& m)
+bool gui_tree_t::tip_filter(const ui_msg_t& m)
 {
     wnd_guard_t guard;
-    tip_check_msg(m);
+    return tip_check_msg(m);
 }
 
 void gui_tree_t::tip_update(double)

@@ -27,13 +27,15 @@ public:
     void deactivate(wnd_t* w) override;
     void update_tree(wnd_t* w) override;
     void draw_tree(wnd_t* w) override;
+    void draw_tree_under(wnd_t* w) override;
+    void draw_tree_over(wnd_t* w) override;
     void set_modal_flags(wnd_t* w, uint32_t flags) override;
     void set_z_order(wnd_t* w, uint32_t z) override;
     void show_modal_wnd(wnd_t* w, uint32_t flags) override;
     void hide(wnd_t* w) override;
     void show(wnd_t* w) override;
     void modal_end(wnd_t* w, int result) override;
-    void tip_filter(const ui_msg_t& m) override;
+    bool tip_filter(const ui_msg_t& m) override;
     void tip_update(double dt) override;
     void clear_thumb_drag() override;
     void hide_scene_windows() override;

@@ -74,3 +74,5 @@ void ui_release_wnd(wnd_t* w);
 void wnd_mark_dying(wnd_t* w);
 // Window forget references: clears every value outside the window that points at it.
 void wnd_forget_refs(wnd_t* w);
+// Paint children z: the shown children whose z-order lies in [from, below), in z-order.
+void paint_children_z(wnd_t* w, int64_t from, int64_t below);

@@ -1,7 +1,9 @@
 // Painting: the paint skeleton every window runs each frame (dimming behind modal windows, the
 // paint notifications, content, children in z-order, border, disabled overlay, flash) and the
 // base drawing of background, pictures and text.
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "app/cycles.h"
 #include "app/draw.h"
@@ -76,13 +78,15 @@ void wnd_t::paint()
         set_draw_alpha(prev_alpha);
 }
 
-void paint_children(wnd_t* w)
+void paint_children(wnd_t* w) { paint_children_z(w, 0, INT64_MAX); }
+
+void paint_children_z(wnd_t* w, int64_t from, int64_t below)
 {
     if (!wnd_usable(w))
         return;
     wnd_guard_t guard;
-    // One pass per distinct z-order, from 0 upwards; negative z-orders are never painted.
-    int64_t cur = 0;
+    // One pass per distinct z-order, from `from` upwards; negative z-orders are never painted.
+    int64_t cur = std::max<int64_t>(from, 0);
     for (;;) {
         int64_t next = INT64_MAX;
         child_snapshot_t kids(w->children);
@@ -91,14 +95,14 @@ void paint_children(wnd_t* w)
             if (!still_child(w, c) || !c->shown())
                 continue;
             int64_t cz = c->z();
-            if (cz == cur)
+            if (cz == cur && cz < below)
                 c->paint();
             else if (cz > cur && cz < next)
                 next = cz;
             if (w->is_dying())
                 return;
         }
-        if (next == INT64_MAX)
+        if (next == INT64_MAX || next >= below)
             break;
         cur = next;
     }

@@ -13,8 +13,9 @@ struct tip_info_t;
 
 // Tooltip record: the one global record that windows fill when asked for their tooltip.
 tip_info_t& tip_record();
-// Tooltip check message: hides a shown tooltip that the message makes stale.
-void tip_check_msg(const ui_msg_t& m);
+// Tooltip check message: hides a shown tooltip that the message makes stale; true when the message
+// was the wheel turning the page of a tooltip too long for the screen (nothing else gets it then).
+bool tip_check_msg(const ui_msg_t& m);
 // Tooltip tick: the per-frame tooltip timing.
 void tip_tick(double dt);
 // Tooltip shown for: a tooltip is shown for that window now.

@@ -136,6 +136,23 @@ void rest_click()
         time_speed = rest_speed;
 }
 
+// The log over the map stands on a dark backing where its lines show: the map's own names under
+// it no longer mix with its text.
+constexpr uint32_t log_backing = 0x99000000;
+void draw_log_host(wnd_t* host)
+{
+    host->draw();
+    for (const wnd_t* v : host->children) {
+        if (!v->shown() || v->mtext.text().empty())
+            continue;
+        const rect_t view = v->view_rect(), content = v->content_rect();
+        const int32_t text_h = v->mtext.bounds().h + v->text_pad.t + v->text_pad.b;
+        const int32_t top = std::max(view.y, content.y), bottom = std::min(view.y + view.h, content.y + text_h);
+        if (bottom > top)
+            fill_rect({view.x, top, view.w, bottom - top}, log_backing);
+    }
+}
+
 }  // namespace adv_scene_impl
 
 std::span<const adv_btn_row_t> adv_btn_rows() { return adv_scene_impl::rows; }
@@ -238,6 +255,7 @@ bool adv_scene_t::enter()
             const int32_t w = std::min(scr.w / 2, 560), h = 160;
             const rect_t r{8, scr.h - foot_h - h - 40, w, h};
             log_host = plain_wnd(ws_mouse_through, root, r);
+            log_host->draw_fn = adv_scene_impl::draw_log_host;
             log_view = log_view_new(log_host);
             // The view is ten lines high: its host grows upwards to hold it.
             if (log_view->h > h) {
@@ -321,12 +339,19 @@ void adv_scene_t::resume()
         // other scenes wrote to it.
         log_view_refresh();
     }
+    // Notices high on the screen (a quest's new stage) stand below the header and the status line.
+    int32_t top = 0;
+    for (const wnd_t* w : {static_cast<const wnd_t*>(head_bar), static_cast<const wnd_t*>(status_lbl)})
+        if (w && w->shown())
+            top = std::max(top, w->y + w->h);
+    ani_notice_top = top;
     if (root)
         ui_set_focus(root);
 }
 
 void adv_scene_t::leave()
 {
+    ani_notice_top = 0;
     // The log windows stay with the scene; writers go back to the plain store.
     if (log_view && log_bound().view == log_view)
         log_bind_adv(nullptr, nullptr, nullptr);
@@ -412,8 +437,10 @@ void adv_scene_t::refresh_hover()
         b->set_sub_text(str_fmt(u"%s <c=tw f=4>(%d)</c>", adv_scene_impl::txt(u"rest"), p.sup));
         // The text stands left of the button (wider than the button, it is drawn there): the party
         // bar keeps clear of it.
+        // The text ends 4 pixels left of the button; the room keeps a clear gap before the bar's
+        // frame, which stands a little outside the bar.
         const int32_t text_w = b->sub_text.bounds().w;
-        const int32_t room = text_w > b->w - 8 ? text_w + 8 : 0;
+        const int32_t room = text_w > b->w - 8 ? text_w + 20 : 0;
         if (rest_room && foot_bar && rest_room->w != room) {
             rest_room->set_size(room, rest_room->h);
             foot_bar->layout();

@@ -74,7 +74,8 @@ void skl_op_dlg_t::create()
     pic = ui_new_img(nullptr, client, 0, 512, 256);
     pic->img_align = 0x100000 | 0x200000;
     pic->set_pos_outer(320, 144, 0);
-    log_view = ui_new_mmo_at(client, 256, 416, 640, 240, 0);
+    // Long lines (an encounter's opening) wrap: the view never scrolls sideways.
+    log_view = ui_new_mmo_at(client, 256, 416, 640, 240, ws_mmo_wrap);
     skl_bar = u_bar_new_skl(client, 64, true);
     skl_bar->style |= ubs_skl_users;
     skl_bar->set_pos_outer(32, 32, 0);

@@ -46,7 +46,7 @@ town_scene_t* the_town = nullptr;  // owned by the scene registry
 constexpr int32_t head_h = 48, foot_h = 64, bar_w = 1024, tab_w = 96, tab_h = 64, bar_down = 8;
 constexpr int32_t col_w = 96, gap = 8, panel_head_h = 40, panel_bottom_h = 80, btn_sz = 48;
 // The description pane keeps this much height under the windows floating over its column.
-constexpr int32_t min_paper_h = 240;
+constexpr int32_t min_paper_h = 240, min_paper_w = 160;
 constexpr int32_t key_esc = 27;
 // Width of the buttons with a caption beside the icon.
 constexpr int32_t wide_btn_w = 256;
@@ -653,17 +653,25 @@ void town_scene_t::place_paper()
     const int32_t top0 = head_h + bar_down + tab_h + gap, bottom = scr.h - foot_h - gap;
     const int32_t left = scr.w - gap - desc_w;
     int32_t top = top0;
-    for (const wnd_t* o : ui_desktop_wnd().children) {
-        if (o == root || o->is_dying() || !o->shown() || o->x < left || o->y >= bottom ||
-            dynamic_cast<const tip_wnd_t*>(o) != nullptr ||
-            std::find(ui_modal_stack.begin(), ui_modal_stack.end(), o) != ui_modal_stack.end())
-            continue;
-        top = std::max(top, o->y + o->h + gap);
-    }
+    const auto floating = [&](const wnd_t* o) {
+        return !(o == root || o->is_dying() || !o->shown() || o->x < left || o->y >= bottom ||
+                 dynamic_cast<const tip_wnd_t*>(o) != nullptr ||
+                 std::find(ui_modal_stack.begin(), ui_modal_stack.end(), o) != ui_modal_stack.end());
+    };
+    for (const wnd_t* o : ui_desktop_wnd().children)
+        if (floating(o))
+            top = std::max(top, o->y + o->h + gap);
     top = std::min(top, bottom - min_paper_h);
-    if (paper->y != top || paper->h != bottom - top) {
+    // A window that still stands over the pane (the followers for hire, as tall as their list)
+    // narrows it: the pane's text is never hidden under it.
+    int32_t right = scr.w - gap;
+    for (const wnd_t* o : ui_desktop_wnd().children)
+        if (floating(o) && o->y + o->h > top)
+            right = std::min(right, o->x - gap);
+    const int32_t w = std::max(right - left, min_paper_w);
+    if (paper->y != top || paper->h != bottom - top || paper->w != w) {
         paper->move(left, top);
-        paper->set_size(desc_w, bottom - top);
+        paper->set_size(w, bottom - top);
     }
 }
 

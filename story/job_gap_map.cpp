@@ -8,6 +8,7 @@
 #include "app/mtxt_text.h"
 #include "app/tex.h"
 #include "base/path.h"
+#include "gui/clip_keep.h"
 #include "gui/wnd.h"
 #include "story/guild_txt.h"
 #include "story/job_txt.h"
@@ -51,6 +52,10 @@ void draw_paper(wnd_t* w)
     const double s = std::min(double(room.w) / wld_cols, double(room.h) / wld_rows);
     const rect_t map{room.x + int32_t((room.w - wld_cols * s) / 2), room.y + int32_t((room.h - wld_rows * s) / 2),
                      int32_t(wld_cols * s), int32_t(wld_rows * s)};
+    // The map scrolls with the text: what lies outside the paper's view is not drawn over the
+    // windows beside it (the foot bar's buttons).
+    clip_keep_t clip;
+    clip.push(w->view_rect());
     if (tex_t* bg = world_picture())
         draw_tex(bg, map);
     if (tex_t* fog = wld_explored_tex())
@@ -67,6 +72,7 @@ void draw_paper(wnd_t* w)
     if (c != pt_t{-1, -1})
         if (tex_t* t = texture_if_exists(Str(u"wld/32_qst")))
             draw_tex(t, at(c));
+    clip.pop();
 }
 
 }  // namespace job_gap_map_impl

@@ -376,6 +376,16 @@ TEST_F(AniTest, NoticesAndTheirLogLines)
     text_ani_t* up = ani_notify_and_log(Str(u"Up"), Str(u"log line"), 0xFFFFFFFF, 17, 4);
     EXPECT_EQ(up->pt, (pt_t{s.w / 2, s.h / 9}));
     EXPECT_EQ(up->flags, af_layer_top | af_band | af_still);
+    // Below a scene's header and status line: a band up to 72 high stays clear of them.
+    for (const auto& [top, y] : {std::pair{0, s.h / 9}, std::pair{20, s.h / 9}, std::pair{104, 144}}) {
+        ani_notice_top = top;
+        text_ani_t* n2 = ani_notify_text(Str(u"Quest updated"), 0xFFFFFFFF, 17, 4);
+        ASSERT_NE(n2, nullptr);
+        EXPECT_EQ(n2->pt.y, y) << "notice top " << top;
+        EXPECT_GE(n2->pt.y - 36, top);
+        ani_mgr().remove(n2->id);
+    }
+    ani_notice_top = 0;
     ui_notify(Str(u"Hit"), 0xFFFF0000, 17, 2);
     EXPECT_EQ(logged, (std::vector<Str>{Str(u"log line"), Str(u"<c=#ffff0000>Hit</c>")}));
     ui_notify(Str(u"Both"), 0xFF00FF00, 17, 1);

@@ -341,4 +341,78 @@ TEST_F(StretchedCopyTest, PartsDrawnAgainShowStretchedCopiesUnshiftedAndAMovingC
     }
 }
 
+
+// A screen smaller than the logical one (a 1280 x 800 window) shows the canvas stretched. A part
+// drawn again and copied alone once landed a few pixels off the pixels the whole stretch put round
+// it: a tooltip's letters over an animated map showed strips of them shifted, doubled or cut.
+class ScaledScreenTest : public DrawRecTest {
+protected:
+    void SetUp() override
+    {
+        DrawRecTest::SetUp();
+        tex.reset();
+        font_slots_done();
+        draw_shutdown();
+        sdl_quit();
+        get_config().set_str(u"windowed_size", u"1280x800", u"Main");
+        ASSERT_TRUE(sdl_init()) << SDL_GetError();
+        ASSERT_TRUE(draw_init()) << SDL_GetError();
+        int lw = 0, lh = 0;
+        SDL_RenderGetLogicalSize(sdl_renderer(), &lw, &lh);
+        ASSERT_EQ(lw, 1350) << "the case needs a stretched screen";
+        tex = make_tex(8, 8, [](SDL_Surface* s) { paint_rect(s, 0, 0, 8, 8, 0xFF00FF00); });
+        // Lines one pixel wide both ways, as fine as a text's strokes: any slip shows.
+        lines = make_tex(1350, 848, [](SDL_Surface* s) {
+            for (int y = 0; y < 848; y += 3)
+                paint_rect(s, 0, y, 1350, 1, 0xFFE0E0E0);
+            for (int x = 0; x < 1350; x += 5)
+                paint_rect(s, x, 0, 1, 848, 0xFFE04040);
+        });
+    }
+    void TearDown() override
+    {
+        lines.reset();
+        DrawRecTest::TearDown();
+    }
+    // The window's pixels as the last present left them.
+    static std::vector<uint8_t> window_pixels()
+    {
+        SDL_Surface* s = SDL_GetWindowSurface(sdl_window());
+        if (s == nullptr)
+            return {};
+        SDL_LockSurface(s);
+        const auto* p = static_cast<const uint8_t*>(s->pixels);
+        std::vector<uint8_t> out(p, p + size_t(s->pitch) * size_t(s->h));
+        SDL_UnlockSurface(s);
+        return out;
+    }
+    void scene(int mark_x) const
+    {
+        draw_tex(lines.get(), {0, 0, 1350, 848});
+        fill_rect({mark_x, 300, 40, 300}, 0xFF2060A0);
+    }
+
+    std::unique_ptr<tex_t> lines;  // the whole screen of fine lines
+};
+
+TEST_F(ScaledScreenTest, APartDrawnAgainLandsOnThePixelsTheWholeFrameGivesIt)
+{
+    ASSERT_TRUE(frame([&] { scene(401); }));
+    for (int mark_x : {404, 437, 470, 1302}) {
+        SCOPED_TRACE(mark_x);
+        const uint64_t copies0 = draw_rec_counts().partial_copies;
+        ASSERT_TRUE(frame([&] { scene(mark_x); }));
+        ASSERT_EQ(draw_rec_counts().partial_copies, copies0 + 1) << "the case needs a part copied alone";
+        const std::vector<uint8_t> part = window_pixels();
+        ASSERT_FALSE(part.empty());
+        draw_rec_invalidate();
+        ASSERT_TRUE(frame([&] { scene(mark_x); }));
+        const std::vector<uint8_t> whole = window_pixels();
+        size_t differ = 0;
+        for (size_t i = 0; i < part.size() && i < whole.size(); ++i)
+            differ += part[i] != whole[i];
+        EXPECT_EQ(differ, 0u) << "bytes of the window that the part drawn again left otherwise than the whole frame";
+    }
+}
+
 }  // namespace

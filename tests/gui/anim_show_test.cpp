@@ -2,6 +2,8 @@
 // tab control of four tabs, and a scene with a floating text, a centre notice on its band and an
 // effect sheet in the middle of its sequence; with read-back checks of what the frames show.
 #include "app/ani.h"
+#include "app/run_loop.h"
+#include "gui/tooltip.h"
 #include "gui/tabs.h"
 #include "gui/trk.h"
 #include "wnd_kit.h"
@@ -89,6 +91,37 @@ TEST_F(AnimShow, SceneWithTextNoticeAndEffect)
     const pt_t c = notice->pt;
     EXPECT_NE(pixel(c.x - 100, c.y), 0xFF2E3B2Au);
     EXPECT_EQ(pixel(10, 10), 0xFF2E3B2Au) << "the ground away from the animations";
+}
+
+// The frame draws the tooltip after the floating texts: a number rising over a unit never hides
+// the title of the tooltip shown over it.
+TEST_F(AnimShow, FloatingTextsPassUnderATooltip)
+{
+    input.pos = {20, 20};
+    tip_info_t rec;
+    tip_reset(rec);
+    rec.own_text = u"<f=b+ c=y>A tooltip's title</f>\nAnd a line under it";
+    rec.rect = {400, 300, 40, 20};
+    tip_show(rec);
+    ASSERT_TRUE(tip_visible());
+    const rect_t t = tip_wnd().rect();
+    const auto shown = [&t] {
+        std::vector<uint32_t> px;
+        for (int32_t y = t.y; y < t.y + t.h; y += 2)
+            for (int32_t x = t.x; x < t.x + t.w; x += 2)
+                px.push_back(pixel(x, y));
+        return px;
+    };
+    render_frame();
+    ASSERT_TRUE(tip_visible()) << "the case needs the tooltip drawn";
+    const std::vector<uint32_t> alone = shown();
+    // Texts that stay put over the title, in the layer between the windows and in the top one.
+    ani_add_text(Str(u"-123"), {t.x + t.w / 2, t.y + 24}, 0xFFFF5040, 19, af_still);
+    ani_add_text(Str(u"+45 XP"), {t.x + t.w / 2, t.y + 30}, 0xFF40FF40, 19, af_still | af_layer_top);
+    render_frame();
+    ASSERT_TRUE(tip_visible());
+    EXPECT_EQ(shown(), alone) << "a floating text shows over the tooltip";
+    tip_hide();
 }
 
 }  // namespace

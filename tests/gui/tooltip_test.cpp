@@ -6,11 +6,14 @@
 
 #include <climits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_cfg.h"
 #include "app/clock.h"
 #include "app/hooks.h"
 #include "app/input.h"
+#include "app/mtxt_layout.h"
 #include "app/run_loop.h"
 #include "app/screen.h"
 #include "base/utf.h"
@@ -288,6 +291,92 @@ TEST_F(TooltipTest, MouseMarkerAnchorsAtTheMouse)
     tip_show(rec);
     EXPECT_EQ(tip_wnd().x, 500);
     EXPECT_EQ(tip_wnd().y, 400 + 32 + 2);
+}
+
+// A text taller than the screen: columns side by side, each at most the screen's room, every line
+// in one of them, the whole tooltip on the screen; a text that fits keeps one column.
+TEST_F(TooltipTest, TextTallerThanTheScreenGoesIntoColumnsAndKeepsEveryLine)
+{
+    for (const int lines : {3, 120, 400, 1500}) {
+        SCOPED_TRACE(lines);
+        Str text;
+        for (int i = 0; i < lines; ++i)
+            text.append_fmt(u"%sBand %d of the town's guard\n", i % 10 == 0 ? u"<hr>" : u"", i);
+        tip_info_t rec;
+        tip_reset(rec);
+        rec.own_text = text;
+        rec.rect = {600, 100, 50, 20};
+        tip_show(rec);
+        const tip_wnd_t& t = tip_wnd();
+        const int32_t foot = t.mtext.bounds().h;
+        EXPECT_LE(t.h, 848);
+        EXPECT_GE(t.y, 0);
+        EXPECT_LE(t.y + t.h, 848);
+        EXPECT_LE(t.x + t.w, 1350);
+        EXPECT_GE(t.x, 0);
+        if (foot + t.text_pad.t + t.text_pad.b <= 848) {
+            EXPECT_EQ(t.col_count(), 1);
+            continue;
+        }
+        ASSERT_GE(t.col_count(), 2);
+        // More columns than the screen's width holds go on pages that the wheel turns, round.
+        if (t.page_count() > 1) {
+            EXPECT_EQ(t.col_page, 0);
+            EXPECT_EQ(t.col_per_page * t.page_count() >= t.col_count(), true);
+            EXPECT_TRUE(tip_check_msg({UI_WHEEL_DOWN, 600, 100})) << "the wheel turns the page";
+            EXPECT_EQ(t.col_page, 1);
+            EXPECT_TRUE(tip_visible());
+            EXPECT_TRUE(tip_check_msg({UI_WHEEL_UP, 600, 100}));
+            EXPECT_TRUE(tip_check_msg({UI_WHEEL_UP, 600, 100}));
+            EXPECT_EQ(t.col_page, t.page_count() - 1) << "back from the first page to the last";
+        } else {
+            EXPECT_FALSE(tip_check_msg({UI_WHEEL_DOWN, 600, 100})) << "one page: the wheel goes on";
+        }
+        EXPECT_EQ(t.col_cuts.front(), 0);
+        EXPECT_EQ(t.col_cuts.back(), foot);
+        for (size_t c = 0; c + 1 < t.col_cuts.size(); ++c) {
+            EXPECT_LE(t.col_cuts[c + 1] - t.col_cuts[c], t.h - t.text_pad.t - t.text_pad.b) << "column " << c;
+            // No line is cut across: no glyph crosses a column's start.
+            for (const mtxt_run_t& r : t.mtext.layout.runs)
+                EXPECT_FALSE(r.y < t.col_cuts[c] && r.y + r.h > t.col_cuts[c]) << "a run at " << r.y << " crosses " << t.col_cuts[c];
+        }
+        // The window holds the columns of a page, each as wide as the text.
+        const int32_t n = t.page_count() > 1 ? t.col_per_page : t.col_count();
+        EXPECT_EQ(t.w, n * t.mtext.bounds().w + (n - 1) * t.col_gap() + t.text_pad.l + t.text_pad.r);
+        // A short text after the tall one is one column again, at the usual width.
+        tip_reset(rec);
+        rec.own_text = u"Short";
+        tip_show(rec);
+        EXPECT_EQ(tip_wnd().col_count(), 1);
+        EXPECT_LE(tip_wnd().w, 512);
+        tip_hide();
+    }
+}
+
+TEST(TooltipColumns, CutsFallBetweenRowsOnly)
+{
+    using rows_t = std::vector<std::pair<int32_t, int32_t>>;
+    struct case_t {
+        const char* what;
+        rows_t rows;
+        int32_t foot, room;
+        std::vector<int32_t> want;
+    } const cases[] = {
+        {"fits", {{0, 10}, {10, 20}}, 20, 30, {0, 20}},
+        {"no room given", {{0, 10}, {10, 20}}, 20, 0, {0, 20}},
+        {"even lines", {{0, 10}, {10, 20}, {20, 30}, {30, 40}}, 40, 20, {0, 20, 40}},
+        {"the last line that fits whole", {{0, 10}, {10, 20}, {20, 30}}, 30, 25, {0, 20, 30}},
+        // An image beside two lines: the cut waits for the image's foot.
+        {"a tall run spans lines", {{0, 10}, {0, 25}, {10, 20}, {25, 35}, {35, 45}}, 45, 30, {0, 25, 45}},
+        {"a row taller than the room", {{0, 50}, {50, 60}, {60, 70}}, 70, 20, {0, 50, 70}},
+        {"runs out of text order", {{20, 30}, {0, 10}, {10, 20}}, 30, 20, {0, 20, 30}},
+        {"one block only", {{0, 100}}, 100, 30, {0, 100}},
+        {"empty rows ignored", {{0, 10}, {5, 5}, {10, 20}}, 20, 10, {0, 10, 20}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tip_col_cuts(c.rows, c.foot, c.room), c.want);
+    }
 }
 
 TEST(TooltipPlace, EveryModeAndEveryScreenEdge)

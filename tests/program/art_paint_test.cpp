@@ -603,6 +603,28 @@ TEST(ArtMap, PicturesSeenTogetherDiffer)
         {"the guide tree's marks", {"ico/node_close", "ico/node_open"}},
         {"the spell preparation's buttons", {"ui/title_x", "ico/clr_sel_slots", "ico/clr_all_slots", "ico/ok"}},
         {"the battle's end", {"misc/win", "misc/lose"}},
+        {"the victory window's picture and button", {"misc/win", "ico/ok"}},
+        {"the alignments",
+         {"ico/ua_1", "ico/ua_2", "ico/ua_3", "ico/ua_4", "ico/ua_5", "ico/ua_6", "ico/ua_7", "ico/ua_8", "ico/ua_9"}},
+        {"the log's buttons", {"ico/cpy", "ico/del", "ico/log_btl", "ico/log_adv", "ui/title_x"}},
+        {"the mini-map's buttons", {"wld/01_ico", "wld/01_isz", "wld/01_max", "wld/01_inc", "wld/01_dec", "wld/01_vis"}},
+        {"the level-up tabs",
+         {"ico/bld", "ico/race", "ico/cls", "ico/abis", "ico/skls", "ico/feats", "ico/spls", "ico/lvup_misc",
+          "ico/lvup_done"}},
+        {"a market's food, drink, cloth and small livestock",
+         {"items/goods/64/g_wheat",     "items/goods/64/g_flour",    "items/goods/64/g_rice",
+          "items/goods/64/g_cabbages",  "items/goods/64/g_carrots",  "items/goods/64/g_onions",
+          "items/goods/64/g_eggs",      "items/goods/64/g_salted_fish", "items/goods/64/g_dried_meat",
+          "items/goods/64/g_raisins",   "items/goods/64/g_figs",     "items/goods/64/g_nuts",
+          "items/goods/64/g_butter",    "items/goods/64/g_cheese",   "items/goods/64/g_olive_oil",
+          "items/goods/64/g_salt",      "items/goods/64/g_sugar",    "items/goods/64/g_honey",
+          "items/goods/64/g_herbs",     "items/goods/64/g_cinnamon", "items/goods/64/g_ginger",
+          "items/goods/64/g_pepper",    "items/goods/64/g_cloves",   "items/goods/64/g_saffron",
+          "items/goods/64/g_ale",       "items/goods/64/g_cider",    "items/goods/64/g_wine",
+          "items/goods/64/g_canvas",    "items/goods/64/g_linen",    "items/goods/64/g_woolens",
+          "items/goods/64/g_silk",      "items/goods/64/g_velvet",   "items/goods/64/g_chicken",
+          "items/goods/64/g_goose",     "items/goods/64/g_goat",     "items/goods/64/g_pig",
+          "items/goods/64/g_boar"}},
     };
     for (const group_t& g : groups) {
         std::map<std::string, std::string> taken;  // source -> first name
@@ -619,8 +641,19 @@ TEST(ArtMap, PicturesSeenTogetherDiffer)
                                        "flare:fantasycore/images/icons/icons.png#27"};
     for (const char* n : {"ico/node_close", "ico/node_open", "ico/clr_sel_slots", "ico/clr_all_slots", "misc/lose",
                           "ico/bd_relaxed", "ico/bd_easy", "ico/bd_moderate", "ico/bd_core", "ico/bd_hard", "ico/gd_exp",
-                          "ico/gd_cls", "ico/gd_hc", "clss/cls_2", "clss/cls_4", "items/def/64/w_token_clover"})
+                          "ico/gd_cls", "ico/gd_hc", "clss/cls_2", "clss/cls_4", "items/def/64/w_token_clover",
+                          "ico/ua_1", "ico/ua_2", "ico/ua_3", "ico/ua_4", "ico/ua_5", "ico/ua_6", "ico/del",
+                          "ico/del_16", "ico/trn_p_skls", "wld/01_max", "misc/win", "ico/pty_bk_64"})
         EXPECT_FALSE(skulls.count(source[n])) << n << " shows a skull: " << source[n];
+    // A picture shows what it names: the reserve is people, a lock is picked on a chest, a linen
+    // bolt is not the empty cell, and the marsh boar has a figure of its own.
+    const std::set<std::string> animals{"flare:fantasycore/images/icons/icons.png#216",
+                                        "flare:fantasycore/images/icons/icons.png#219"};
+    for (const char* n : {"ico/pty_bk_64", "ico/pty_bk", "ico/pty_bk_16", "items/goods/64/g_dried_meat"})
+        EXPECT_FALSE(animals.count(source[n])) << n << " shows an animal: " << source[n];
+    EXPECT_EQ(source["misc/op_pick_lock"], source["items/bag/64/8020_b_chest_small_pine"]);
+    EXPECT_NE(source["items/goods/64/g_linen"], "flare:fantasycore/images/icons/icons.png#128");
+    EXPECT_TRUE(source.count("units_mon/mon_marsh_boar") && source.count("units_mon/mon_marsh_boar_b"));
     for (const char* n : {"ico/bd_custom", "ico/bd_relaxed", "ico/bd_easy", "ico/bd_moderate", "ico/bd_core", "ico/bd_hard",
                           "ico/bd_nightmare", "ico/gd_exp", "ico/gd_cls", "ico/gd_hc", "ico/gd_rl"})
         EXPECT_EQ(source[n], source[std::string(n) + "_b"]) << n;

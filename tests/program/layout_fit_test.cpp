@@ -26,6 +26,7 @@
 #include "app/platform_sdl.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
+#include "app/screen.h"
 #include "business/bus_list.h"
 #include "business/bus_bar.h"
 #include "business/bus_ui_fixture.h"
@@ -122,10 +123,22 @@ btn_t* shown_btn(wnd_t& w, int32_t id)
 
 // The shown tooltip may cover the control it explains and that control's parents, nothing else
 // of the window it stands over.
+// A shown tooltip is never taller or wider than the screen: a long one goes into columns and pages.
+void tip_fits(std::vector<std::string>& out)
+{
+    if (!tip_visible())
+        return;
+    const wnd_t& tip = tip_wnd();
+    const sz_t scr = ui_screen_size();
+    if (tip.x < 0 || tip.y < 0 || tip.x + tip.w > scr.w || tip.y + tip.h > scr.h)
+        out.push_back("the tooltip " + layout_check::name_of(tip) + " leaves the screen");
+}
+
 void tip_covers(const wnd_t& top, std::vector<std::string>& out)
 {
     if (!tip_visible())
         return;
+    tip_fits(out);
     const wnd_t& tip = tip_wnd();
     std::vector<const wnd_t*> controls;
     leaves(top, controls);
@@ -176,6 +189,7 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
         }
         std::vector<std::string> found;
         layout_check::walk(*s->root, layered, found);
+        tip_fits(found);
         // The header's place label and the status line keep to one line: their text, unwrapped, fits
         // their width.
         for (const wnd_t* l : {static_cast<const wnd_t*>(s->place_lbl), static_cast<const wnd_t*>(s->status_lbl)}) {
@@ -197,6 +211,13 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                                 " is not in the middle of the view " + std::to_string(a.x) + "," +
                                 std::to_string(a.y) + " " + std::to_string(a.w) + "x" + std::to_string(a.h));
         }
+        // The town's description pane gives way to the windows floating at the screen's right edge
+        // (the mini-map, the tracker, the followers for hire): none stands over its text.
+        if (town_scene_t* t = dynamic_cast<town_scene_t*>(s); t != nullptr && layout_check::visible(t->paper))
+            for (const wnd_t* o : ui_desktop_wnd().children)
+                if (o != s->root && layout_check::visible(o) && o != modal_top() && !dynamic_cast<const tip_wnd_t*>(o) &&
+                    layout_check::overlap(*o, *t->paper))
+                    found.push_back("stands over the town's description pane: " + layout_check::name_of(*o));
         std::vector<const wnd_t*> controls;
         leaves(*s->root, controls);
         for (const wnd_t* o : ui_desktop_wnd().children) {

@@ -15,8 +15,11 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "base/rnd.h"
+#include "base/str_fmt.h"
 #include "base/str_test_util.h"
 #include "gui/btn.h"
+#include "gui/log.h"
+#include "gui/mmo.h"
 #include "items/chest.h"
 #include "app/ani.h"
 #include "items/itm.h"
@@ -839,12 +842,20 @@ TEST_P(SklOpShow, TrapAndLockFrames)
         SCOPED_TRACE(sh.name);
         script = [&](skl_op_dlg_t& d) {
             d.show(true);
+            // The longest opening line of a site's search, as the attempt writes it.
+            log_add(str_fmt(u"<c=twc f=b6>%s</c>", misc_enc_by_id(6).start_s));
+            log_nl();
+            log_flush();
             lay_out_tree(&ui_desktop_wnd());
             d.sync();
             lay_out_tree(&ui_desktop_wnd());
             paint();
             if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
                 save_frame(std::string("skl_op_") + sh.name + "_" + tag + ".png");
+            // The log wraps its lines: nothing to scroll to sideways.
+            EXPECT_FALSE(misc_enc_by_id(6).start_s.empty());
+            EXPECT_LE(d.log_view->content_rect().w, d.log_view->view_rect().w)
+                << "the attempt's log is wider than its view";
             EXPECT_EQ(u8(d.rate_text()) == "??", sh.hidden);
             EXPECT_EQ(d.rush_btn->shown(), sh.rush);
             EXPECT_EQ(d.rng_btn->shown(), sh.rush);

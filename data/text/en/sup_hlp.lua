@@ -42,4 +42,5 @@ hlp_credits_d = "<h1 c=ty>Credits</h1>\nOmbrath: design, programming, texts and 
 
 -- The guide's window and its generated topics.
 s_see_in_hlp = "more in the guide"
+s_tip_page = "Page %d of %d: the mouse wheel turns the pages"
 li_spl_ring_d = "Spells of this circle are open to a caster of level %d and above."

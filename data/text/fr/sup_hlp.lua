@@ -42,4 +42,5 @@ hlp_credits_d = "<h1 c=ty>Générique</h1>\nOmbrath : conception, programmation,
 
 -- La fenêtre du guide et ses sujets engendrés.
 s_see_in_hlp = "plus dans le guide"
+s_tip_page = "Page %d sur %d : la molette tourne les pages"
 li_spl_ring_d = "Les sorts de ce cercle s'ouvrent à un lanceur de niveau %d et plus."
