@@ -38,6 +38,20 @@ btl_ani_t& btl_ani()
     return rec;
 }
 
+bool btl_ani_cell_rect(pt_t cell, rect_t& out)
+{
+    const auto& f = btl_ani().cell_rect;
+    return f ? f(cell, out) : btl_scene_cell_rect(cell, out);
+}
+
+void btl_ani_wait_ms(int32_t ms)
+{
+    if (const auto& f = btl_ani().wait_ms)
+        f(ms);
+    else
+        btl_scene_wait_ms(ms);
+}
+
 namespace btl_ani_impl {
 
 // Blocking: the bit the scene waits for.
@@ -51,34 +65,11 @@ bool pic_exists(const Str& name)
     return f ? f(name) : image_exists(name);
 }
 
-// Seen: the player's side sees the cell (no light rules: everything is seen).
-bool seen(pt_t cell)
-{
-    const auto& f = btl_hooks().seen_by_player;
-    return f ? f(cell) : btl_seen_by_player(cell);
-}
-
-// Cell rectangle: false outside the view or without a scene.
-bool cell_rect(pt_t cell, rect_t& out)
-{
-    const auto& f = btl_ani().cell_rect;
-    return f ? f(cell, out) : btl_scene_cell_rect(cell, out);
-}
-
-// Wait: the record's pause, else the scene's.
-void wait_ms(int32_t ms)
-{
-    if (const auto& f = btl_ani().wait_ms)
-        f(ms);
-    else
-        btl_scene_wait_ms(ms);
-}
-
 // Block rectangle: the cells from a to b (inclusive) as one rectangle.
 bool block_rect(pt_t a, pt_t b, rect_t& out)
 {
     rect_t ra, rb;
-    if (!cell_rect(a, ra) || !cell_rect(b, rb))
+    if (!btl_ani_cell_rect(a, ra) || !btl_ani_cell_rect(b, rb))
         return false;
     out = {ra.x, ra.y, rb.x + rb.w - ra.x, rb.y + rb.h - ra.y};
     return true;
@@ -159,7 +150,7 @@ Str hp_floater_text(const dmg_res_t& r, uint32_t& colour)
 
 void hp_floaters(unit_t& u, const dmg_res_t& r)
 {
-    if (!bai::seen(u.pos))
+    if (!btl_player_sees(u.pos))
         return;
     uint32_t colour = 0;
     const Str text = hp_floater_text(r, colour);
@@ -171,7 +162,7 @@ void hp_floaters(unit_t& u, const dmg_res_t& r)
         btl_ani_sound(u"hp_dmg");
         if (act_ani) {
             rect_t rr;
-            if (r.amount > 0 && bai::cell_rect(u.pos, rr))
+            if (r.amount > 0 && btl_ani_cell_rect(u.pos, rr))
                 ani_play_fx(u"blood", rr, 0);
             u.hit_flash = bai::flash_frames;
         }
@@ -181,7 +172,7 @@ void hp_floaters(unit_t& u, const dmg_res_t& r)
 
 void add_unit_ani(unit_t& u)
 {
-    if (!bai::seen(u.pos))
+    if (!btl_player_sees(u.pos))
         return;
     auto a = std::make_unique<custom_ani_t>();
     a->kind = 4;
@@ -193,7 +184,7 @@ void add_unit_ani(unit_t& u)
             return;
         }
         rect_t r;
-        if (!bai::cell_rect(cell, r))
+        if (!btl_ani_cell_rect(cell, r))
             return;
         btl_draw_layer().unit(*up, r, 0xff000000u);
         if (tex_t* t = texture_if_exists(Str(u"effects/death")))
@@ -265,7 +256,7 @@ void btl_missile(const unit_t& u, pt_t cell, const Str& pic)
 {
     rect_t from, to;
     const int32_t n = std::max(1, u.size());
-    if (!bai::block_rect(u.pos, {u.pos.x + n - 1, u.pos.y + n - 1}, from) || !bai::cell_rect(cell, to))
+    if (!bai::block_rect(u.pos, {u.pos.x + n - 1, u.pos.y + n - 1}, from) || !btl_ani_cell_rect(cell, to))
         return;
     auto m = std::make_unique<missile_ani_t>();
     m->flags = bai::ani_blocking;
@@ -303,7 +294,7 @@ void btl_fx(const unit_t& u, const act_t& a, const rect_t& from, const rect_t& t
 void btl_cell_fx(const Str& pic, pt_t cell)
 {
     rect_t r;
-    if (!btl_log_is_on() || !bai::cell_rect(cell, r))
+    if (!btl_log_is_on() || !btl_ani_cell_rect(cell, r))
         return;
     // Callers name the effect with or without its folder; the image animation adds the folder.
     const std::u16string_view dir = u"effects/";
@@ -316,7 +307,7 @@ void btl_pwr_fx(unit_t& u, int32_t pwr)
     const Pwr& p = pwr_by_id(pwr);
     btl_ani_sound(str_fmt(u"pwr_%s", p.k));
     rect_t r;
-    if (act_ani && p.as_act() != nullptr && bai::cell_rect(u.pos, r))
+    if (act_ani && p.as_act() != nullptr && btl_ani_cell_rect(u.pos, r))
         btl_fx(u, *p.as_act(), r, r, btl_ts);
     btl_wait_blocking();
 }
@@ -408,11 +399,11 @@ void play_act_ani(unit_t& u, const btl_order_t& o, const atk_info_t& r, const st
             btl_fx(u, *a, from, to, btl_ts);
     } else if (aoe == -2) {
         const pt_t last = cells.empty() ? at : cells.back();
-        if (bai::cell_rect(last, to))
+        if (btl_ani_cell_rect(last, to))
             btl_fx(u, *a, from, to, a->u_rng(&u, false) * btl_ts);
     } else {
         for (pt_t c : cells)
-            if (bai::cell_rect(c, to))
+            if (btl_ani_cell_rect(c, to))
                 btl_fx(u, *a, from, to, btl_ts);
     }
     // 6.
@@ -445,8 +436,8 @@ void btl_focus_move(const unit_t* from, const unit_t* to)
 {
     btl_ani_t& rec = btl_ani();
     rect_t a, b;
-    if (!ani_cur_u_mark || from == nullptr || to == nullptr || !bai::cell_rect(from->pos, a) ||
-        !bai::cell_rect(to->pos, b))
+    if (!ani_cur_u_mark || from == nullptr || to == nullptr || !btl_ani_cell_rect(from->pos, a) ||
+        !btl_ani_cell_rect(to->pos, b))
         return;
     rec.mark_sz = btl_ts;
     rec.mark_pt = {a.x, a.y};
@@ -458,7 +449,7 @@ void btl_focus_move(const unit_t* from, const unit_t* to)
         ani_timed_steps(steps, 10, [&](int32_t done) {
             const double e = (done - 1) * 0.01;
             rec.mark_pt = {a.x + int32_t(dx * e / dur), a.y + int32_t(dy * e / dur)};
-        }, bai::wait_ms);
+        }, btl_ani_wait_ms);
     }
     rec.mark_pt = {b.x, b.y};
     rec.mark_sz = 0;
@@ -482,10 +473,10 @@ int32_t ani_step_px(int32_t lv, int32_t t)
 bool btl_step_move(unit_t& u, pt_t to, int32_t flags)
 {
     btl_ani_t& rec = btl_ani();
-    const bool seen_from = bai::seen(u.pos);
+    const bool seen_from = btl_player_sees(u.pos);
     if (!seen_from)
         rec.unseen = &u;
-    if ((flags & 4) == 0 && (seen_from || bai::seen(to))) {
+    if ((flags & 4) == 0 && (seen_from || btl_player_sees(to))) {
         const int32_t s = ani_step_px(spd_ani_lv, btl_ts);
         const int32_t n = std::max(std::abs(to.x - u.pos.x), std::abs(to.y - u.pos.y));
         const int32_t dx = (to.x > u.pos.x) - (to.x < u.pos.x), dy = (to.y > u.pos.y) - (to.y < u.pos.y);
@@ -496,7 +487,7 @@ bool btl_step_move(unit_t& u, pt_t to, int32_t flags)
             u.draw_ofs = {dx * s * done, dy * s * done};
             if (cur)
                 rec.cur_mark = u.draw_ofs;
-        }, bai::wait_ms);
+        }, btl_ani_wait_ms);
     }
     u.draw_ofs = {0, 0};
     rec.cur_mark = {-1, -1};

@@ -22,13 +22,13 @@ struct dmg_res_t;
 // the answer named beside it.
 struct btl_ani_t {
     // Cell rectangle: the screen rectangle of a cell; false when outside the viewport.
-    // seam: empty calls btl_scene_cell_rect; replaced by BtlAni, BtlFb
+    // seam: empty calls btl_scene_cell_rect, read through btl_ani_cell_rect; replaced by BtlAni, BtlFb
     std::function<bool(pt_t cell, rect_t& out)> cell_rect;
     // View cell: the view follows the cell.
     // seam: empty calls btl_scene_view_cell; replaced by BtlFb, btl_try
     std::function<void(pt_t cell)> view_cell;
     // Wait: runs frames for that many milliseconds.
-    // seam: empty calls btl_scene_wait_ms; replaced by BtlAni, BtlFb, btl_try
+    // seam: empty calls btl_scene_wait_ms, read through btl_ani_wait_ms; replaced by BtlAni, BtlFb, btl_try
     std::function<void(int32_t ms)> wait_ms;
     // Wait blocking: runs frames until no blocking animation is left.
     // seam: empty calls btl_scene_wait_blocking; replaced by btl_try
@@ -50,6 +50,10 @@ struct btl_ani_t {
 };
 // Battle animation record: the one record.
 btl_ani_t& btl_ani();
+// Animation cell rectangle: btl_scene_cell_rect, or the record's seam when a test set it.
+bool btl_ani_cell_rect(pt_t cell, rect_t& out);
+// Animation wait: btl_scene_wait_ms, or the record's seam when a test set it.
+void btl_ani_wait_ms(int32_t ms);
 
 // The battle scene's side of the animations; while the scene is not on screen nothing is in view
 // and nothing waits.

@@ -137,7 +137,7 @@ void map_and_light(loc_map_t& map, const btl_map_arg_t& arg)
 void recover_party()
 {
     const int32_t life = game_vars().auto_life;
-    const int32_t diff = hook_or(pty_hooks().game_diff, 2);
+    const int32_t diff = pty_game_diff();
     for (unit_t* u : plyr_pty().members) {
         if (game_mode == gm_arena) {
             u->heal_full();

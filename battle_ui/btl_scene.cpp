@@ -100,14 +100,19 @@ btl_scene_hooks_t& btl_scene_hooks()
     return h;
 }
 
+void btl_scene_pause(int32_t ms)
+{
+    if (const auto& w = btl_scene_hooks().wait)
+        w(ms);
+    else
+        run_loop_for(ms);
+}
+
 void btl_wait()
 {
     if (btl_wait_ms <= 0)
         return;
-    if (btl_scene_hooks().wait)
-        btl_scene_hooks().wait(btl_wait_ms);
-    else
-        run_loop_for(btl_wait_ms);
+    btl_scene_pause(btl_wait_ms);
 }
 
 _btl_scene_t* btl_cur_scene() { return g_scene; }
@@ -180,8 +185,7 @@ _btl_scene_t::~_btl_scene_t()
 
 bool _btl_scene_t::tile_seen(pt_t c)
 {
-    const auto& h = btl_hooks().seen_by_player;
-    return h ? h(c) : btl_seen_by_player(c);
+    return btl_player_sees(c);
 }
 
 bool _btl_scene_t::enter()
@@ -542,8 +546,7 @@ void _btl_scene_t::step_begin(unit_t& u, bool ai)
 {
     if (!tile_seen(u.pos))
         return;
-    const btl_hooks_t& h = btl_hooks();
-    if (h.u_can_use_act ? h.u_can_use_act(u, 1) : u_can_use_act(u, 1))
+    if (btl_act_usable(u, 1))
         move_range(u, mov_cells, mov_marks);
     def_act_marks_build(u);
     if (ai)

@@ -19,7 +19,7 @@ class wnd_t;
 // Battle scene hooks: services of later parts, each neutral while empty.
 struct btl_scene_hooks_t {
     // Wait: the scene's pauses run the main loop that long (empty: the program's run loop).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through btl_scene_pause; tests replace it
     std::function<void(int32_t ms)> wait;
     // Aura of: the unit's aura power and radius in cells; false without one.
     // seam: empty calls scene_aura_of (u_aura_of); replaced by BtlScene
@@ -52,6 +52,8 @@ struct btl_scene_hooks_t {
 };
 // Battle scene hooks: the one set.
 btl_scene_hooks_t& btl_scene_hooks();
+// Scene pause: the run loop for that many milliseconds, or the seam's wait when a test set it.
+void btl_scene_pause(int32_t ms);
 
 // Battle draw layer: every picture, unit and label of the battle scene's frame goes through it, and
 // each drawing step is announced, so a test can record a frame.

@@ -47,10 +47,7 @@ void btl_scene_wait_ms(int32_t ms)
 {
     if (btl_scene_ani::shown() == nullptr || btl_wait_ms <= 0 || ms <= 0)
         return;
-    if (const auto& w = btl_scene_hooks().wait)
-        w(ms);
-    else
-        run_loop_for(ms);
+    btl_scene_pause(ms);
 }
 
 void btl_scene_wait_blocking()

@@ -23,12 +23,6 @@ bool log_switch = true;
 
 Str tx(const char16_t* key) { return get_text(key).n; }
 
-bool seen(pt_t cell)
-{
-    const auto& f = btl_hooks().seen_by_player;
-    return f ? f(cell) : btl_seen_by_player(cell);
-}
-
 }  // namespace btl_fb
 
 void btl_announce_cond(const cond_inst_t& e, const unit_t& u, uint32_t colour)
@@ -39,11 +33,10 @@ void btl_announce_cond(const cond_inst_t& e, const unit_t& u, uint32_t colour)
 
 void btl_float_txt(const Str& text, const unit_t& u, uint32_t colour, int32_t flags)
 {
-    if (!bf_ani_text || !btl_fb::log_switch || btl_is_over() || !btl_fb::seen(u.pos))
+    if (!bf_ani_text || !btl_fb::log_switch || btl_is_over() || !btl_player_sees(u.pos))
         return;
-    const auto& cell_rect = btl_ani().cell_rect;
     rect_t r;
-    if (!(cell_rect ? cell_rect(u.pos, r) : btl_scene_cell_rect(u.pos, r)))
+    if (!btl_ani_cell_rect(u.pos, r))
         return;
     const pt_t pt{r.x + r.w / 2, r.y};
     if (const auto& f = btl_ani().add_text)
@@ -164,7 +157,7 @@ void btl_into_view(unit_t& u)
     btl_ani_t& a = btl_ani();
     const bool was_unseen = a.unseen == &u;
     a.unseen = nullptr;
-    if (!was_unseen || !btl_fb::seen(u.pos))
+    if (!was_unseen || !btl_player_sees(u.pos))
         return;
     btl_scene_clear_notice();
     if (a.view_cell)
@@ -172,8 +165,5 @@ void btl_into_view(unit_t& u)
     else
         btl_scene_view_cell(u.pos);
     btl_float_txt(str_fmt(btl_fb::tx(u"into_fov_log").buf, btl_u_name(u)), u, fb_white, 22);
-    if (a.wait_ms)
-        a.wait_ms(500);
-    else
-        btl_scene_wait_ms(500);
+    btl_ani_wait_ms(500);
 }

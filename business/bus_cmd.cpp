@@ -314,8 +314,7 @@ bool cmd_u_up(bus_t& b)
     unit_t* u = bus_manager(b);
     if (!u)
         return false;
-    const auto& run = lvup_run_hooks().run;
-    if (!(run ? run(*u, lvm_lvup) : lvup_run(*u, lvm_lvup)))
+    if (!lvup_run_once(*u, lvm_lvup))
         return false;
     u->recalc();
     bus_log(b, mk_u_lvup_line(*u));

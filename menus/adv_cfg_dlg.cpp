@@ -22,7 +22,6 @@
 #include "units/save/u_adv_cfg.h"
 #include "units/save/u_battle_difficulty.h"
 #include "units/save/u_game_vars.h"
-#include "world/wld_clock.h"
 
 namespace adv_cfg_dlg_impl {
 
@@ -294,5 +293,4 @@ void adv_cfg_dlg_bind()
 {
     tip_hooks().gd_rec = [](int32_t n) -> const text_t* { return &game_diff_by_idx(n); };
     tip_hooks().bd_rec = [](int32_t n) -> const text_t* { return &btl_diff_preset(n); };
-    clk_hooks().game_diff = [] { return adv_cfg.game_diff; };
 }

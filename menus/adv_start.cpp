@@ -68,15 +68,6 @@ const T& pick(const std::vector<T>& v)
     return v[v.size() >= 2 ? size_t(rnd()) % v.size() : 0];
 }
 
-// Followers' units deleted, through the seam where a test watches it.
-void follower_units_del()
-{
-    if (const auto& f = adv_start_hooks().npcs_del_units)
-        f();
-    else
-        npcs_del_units();
-}
-
 // The fixed world: its map, sites, site footprints and town links.
 void load_fixed_world_all()
 {
@@ -94,7 +85,7 @@ void clear_adventure_state()
     wld_ptys_clear();
     loc_ptys_clear();
     npc_clear();
-    follower_units_del();
+    adv_npcs_del_units();
     new_game_reset_state();
     npcs_reset();
     clear_businesses();
@@ -150,6 +141,14 @@ adv_start_hooks_t& adv_start_hooks()
 {
     static adv_start_hooks_t h;
     return h;
+}
+
+void adv_npcs_del_units()
+{
+    if (const auto& f = adv_start_hooks().npcs_del_units)
+        f();
+    else
+        npcs_del_units();
 }
 
 bool start_adventure(int32_t game, int32_t slot, int32_t flags)
@@ -276,7 +275,7 @@ void end_game_cleanup()
     wld_ptys_clear();
     loc_ptys_clear();
     npc_clear();
-    adv_start_impl::follower_units_del();
+    adv_npcs_del_units();
 }
 
 Str adv_game_over_text()

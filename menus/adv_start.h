@@ -27,11 +27,13 @@ struct adv_start_hooks_t {
     // seam: empty calls qst_load_keys and tgr_init_all; replaced by AdvStart
     std::function<void()> story_first_start;
     // Followers' units deleted.
-    // seam: empty calls npcs_del_units; replaced by AdvStartTest
+    // seam: empty calls npcs_del_units, read through adv_npcs_del_units; replaced by AdvStartTest
     std::function<void()> npcs_del_units;
 };
 // Adventure start hooks: the one set.
 adv_start_hooks_t& adv_start_hooks();
+// Followers' units deleted: npcs_del_units, or the seam's step when a test set it.
+void adv_npcs_del_units();
 
 // Start adventure: game mode 2 and a clean screen, then start_game; true enters the saved site,
 // the field map or the world scene; false leaves the caller's scene.

@@ -67,7 +67,7 @@ struct pf_hooks_t {
     std::function<std::unique_ptr<pf_unit_t>()> placeholder_pc;  // stands in for an unreadable member
     // seam: empty calls u_take_pc_id; replaced by PtyFilesTest
     std::function<int32_t()> next_char_id;                       // the counter's value, then it advances
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through pf_tell; tests set it
     std::function<void(const Str& text)> tell;                   // a message for the player (empty:
                                                                  // the message log, via ui_notify)
 };

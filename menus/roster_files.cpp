@@ -73,11 +73,7 @@ void read_old_party(const Str& folder, bool for_list)
                                      u"before that.",
                                      path, static_cast<int32_t>(r.at))
                            : str_fmt(u"The old party file %s could not be read: the party starts without it.", path);
-    debug_print(text);
-    if (pf_hooks().tell)
-        pf_hooks().tell(text);
-    else
-        ui_notify(text, 0xFFFF6060, 0, 2);
+    pf_tell(text);
 }
 
 // The player party as the party files see it.

@@ -146,10 +146,7 @@ void month_rebuild()
     const int kept = rnd();
     rnd_seed(adv_cfg.wld_seed);
     rnd();
-    if (const auto& f = save_load_hooks().goods_prices)
-        f();
-    else
-        prices_setup();
+    load_goods_prices();
     update_site_levels();
     rnd_last = kept;
     rnd_reseed();
@@ -214,6 +211,14 @@ save_load_hooks_t& save_load_hooks()
 {
     static save_load_hooks_t h;
     return h;
+}
+
+void load_goods_prices()
+{
+    if (const auto& f = save_load_hooks().goods_prices)
+        f();
+    else
+        prices_setup();
 }
 
 bool save_game(int32_t slot)

@@ -22,7 +22,7 @@ bool load_game(int32_t game_id, int32_t slot);
 // out; save_game and load_game call every other writer and reader directly, in their order.
 struct save_load_hooks_t {
     // Goods prices recomputed in the month's rebuild after a load.
-    // seam: empty calls prices_setup; replaced by SaveLoadRoundTrip
+    // seam: empty calls prices_setup, read through load_goods_prices; replaced by SaveLoadRoundTrip
     std::function<void()> goods_prices;
     // Version-1 character: a unit from a binary "units/pc_%d.u" file, null when it cannot be read.
     // seam: empty calls u_old_pc_load; replaced by SaveLoadRoundTrip
@@ -30,6 +30,8 @@ struct save_load_hooks_t {
 };
 // Save and load hooks: the one set.
 save_load_hooks_t& save_load_hooks();
+// Load goods prices: prices_setup, or the seam's step when a test set it.
+void load_goods_prices();
 
 // Version-1 characters: at most this many "units/pc_%d.u" files make the party (a party never had
 // more; a folder of thousands must not make a party of thousands).

@@ -24,6 +24,18 @@ race_hooks_t& race_hooks()
     return h;
 }
 
+bool race_no_lv_adj()
+{
+    const auto& seam = race_hooks().hr_no_lv_adj;
+    return seam ? seam() : hr_no_lv_adj != 0;
+}
+
+bool race_abis_ex()
+{
+    const auto& seam = race_hooks().hr_abis_ex;
+    return seam ? seam() : hr_abis_ex != 0;
+}
+
 namespace race_tbl {
 
 std::map<int32_t, race_t> recs;                     // races by id
@@ -31,18 +43,6 @@ std::vector<text_t> eds;                            // race topics by number
 std::unique_ptr<std::array<text2_t, 10>> usizes;    // size categories; null until first use
 std::map<int32_t, drg_anc_rec> ancs;                // dragon ancestries by id
 std::map<int32_t, elm_tp_rec> elms;                 // element types by id
-
-// House rule tests: the seams when a test set them, else the house rules.
-bool no_lv_adj()
-{
-    const auto& seam = race_hooks().hr_no_lv_adj;
-    return seam ? seam() : hr_no_lv_adj != 0;
-}
-bool abis_ex()
-{
-    const auto& seam = race_hooks().hr_abis_ex;
-    return seam ? seam() : hr_abis_ex != 0;
-}
 
 // Reads "eds": a text, or texts placed at their number keys.
 void read_eds(const cls_lua::rec_rd_t& rd, std::vector<Str>& out)
@@ -210,16 +210,16 @@ const text_t& race_ed_text(int32_t i)
 
 const std::vector<int32_t>& race_abi_mods(const race_t& r)
 {
-    return race_tbl::abis_ex() && !r.abi_mods_ex.empty() ? r.abi_mods_ex : r.abi_mods;
+    return race_abis_ex() && !r.abi_mods_ex.empty() ? r.abi_mods_ex : r.abi_mods;
 }
 
-bool race_free_abis(const race_t& r) { return ((race_tbl::abis_ex() ? r.flags_ex : r.flags) & race_free_abis_bit) != 0; }
+bool race_free_abis(const race_t& r) { return ((race_abis_ex() ? r.flags_ex : r.flags) & race_free_abis_bit) != 0; }
 
 bool race_has_ex(const race_t& r) { return !r.abi_mods_ex.empty() || (r.flags_ex & race_free_abis_bit) != 0; }
 
-int32_t race_lv_adj_eff(const race_t& r) { return race_tbl::no_lv_adj() ? 0 : r.lv_adj; }
+int32_t race_lv_adj_eff(const race_t& r) { return race_no_lv_adj() ? 0 : r.lv_adj; }
 
-int32_t race_hd_eff(const race_t& r) { return race_tbl::no_lv_adj() ? 0 : r.race_hd; }
+int32_t race_hd_eff(const race_t& r) { return race_no_lv_adj() ? 0 : r.race_hd; }
 
 bool race_is(int32_t a, int32_t b) { return a == b || race_by_id(a).major == b; }
 
@@ -233,7 +233,7 @@ Str race_name_text(const race_t& r)
 {
     Str add;
     if (!r.n_sub.empty()) add += str_fmt(u" (%s)", r.n_sub);
-    if (!race_tbl::no_lv_adj() && r.lv_adj > 0) {
+    if (!race_no_lv_adj() && r.lv_adj > 0) {
         add += mk_c_hilite(str_fmt(u" <t=$s_lv_adj_nd>+%d</t>", r.lv_adj).c_str());
         if (r.race_hd > 0) {
             add += u"/";

@@ -72,14 +72,17 @@ struct elm_tp_rec {
 // Race hooks: house rules and unit facts of later subsystems; empty ones answer "off" and "none".
 struct race_hooks_t {
     // House rule "hr_no_lv_adj": level adjustments and racial hit dice count as 0.
-    // seam: empty reads hr_no_lv_adj; replaced by RaceTest, UGenTest, XpEclTest
+    // seam: empty reads hr_no_lv_adj, read through race_no_lv_adj; replaced by RaceTest, UGenTest, XpEclTest
     std::function<bool()> hr_no_lv_adj;
     // House rule "hr_abis_ex": races use their alternative ability adjustments.
-    // seam: empty reads hr_abis_ex; replaced by RaceTest, UGenTest
+    // seam: empty reads hr_abis_ex, read through race_abis_ex; replaced by RaceTest, UGenTest
     std::function<bool()> hr_abis_ex;
 };
 // Race hooks: the one set, filled at start-up.
 race_hooks_t& race_hooks();
+// The house rules the races follow: the seam's answer when a test set it, else the house rule.
+bool race_no_lv_adj();
+bool race_abis_ex();
 
 // Race id lists read from the Lua lists of the same names (with a leading "_").
 extern std::vector<int32_t> races, races_pc, races_pc_core, races_pc_rd, races_npc_rd, race_skl_bnss;

@@ -48,8 +48,7 @@ bool is_free(const unit_t* u) { return u && u == ph_unit(ph_free); }
 // The question goes through the purse's seam when a test sets it.
 bool ask(const Str& q)
 {
-    const auto& seam = gold_hooks().confirm;
-    return seam ? seam(q) : z_cfm_box(q, box_default, 0x30000);
+    return gold_confirm(q, 0x30000);
 }
 
 class bk_pcs_dlg_t : public dlg2_t {

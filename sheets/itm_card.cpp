@@ -121,9 +121,7 @@ void figures(Str& out, const itm2_t& it)
 // Class restriction line.
 void cls_reqs(Str& out, const itm2_t& it)
 {
-    const auto& reqs_of = unit_hooks().itm_cls_reqs;
-    if (!reqs_of) return;
-    const std::vector<int32_t> reqs = reqs_of(it);
+    const std::vector<int32_t> reqs = u_itm_cls_reqs(it);
     if (reqs.empty()) return;
     Str names;
     for (int32_t c : reqs) {

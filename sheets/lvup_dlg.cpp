@@ -57,20 +57,12 @@ const char16_t* title_key(int32_t mode)
     }
 }
 
-// One run of the dialog through the hook, else the real one.
-bool run_once(unit_t& u, int32_t mode)
-{
-    const auto& r = lvup_run_hooks().run;
-    return r ? r(u, mode) : lvup_run(u, mode);
-}
-
 // The question of a paid re-level, through the gold seam when a test set it.
 bool confirm_fee(double fee)
 {
     Str text;
     text.set_fmt(tn(u"s_relv_cfm").c_str(), mk_gold(fee, 0));
-    if (gold_hooks().confirm) return gold_hooks().confirm(text);
-    return z_cfm_box(text, box_txt_t(box_default), 0x30000);
+    return gold_confirm(text, 0x30000);
 }
 
 // The result reads better in a tall panel: the done page itself shows nothing. A panel being
@@ -93,6 +85,12 @@ lvup_run_hooks_t& lvup_run_hooks()
 {
     static lvup_run_hooks_t h;
     return h;
+}
+
+bool lvup_run_once(unit_t& u, int32_t mode)
+{
+    const auto& r = lvup_run_hooks().run;
+    return r ? r(u, mode) : lvup_run(u, mode);
 }
 
 lv_up_dlg_t::~lv_up_dlg_t()
@@ -397,7 +395,7 @@ int32_t lvup_while_can(unit_t& u, int32_t* cancelled)
     int32_t n = 0;
     while (can_lv_up(u)) {
         const int32_t before = u.lv;
-        if (!lvup_dlg_cpp::run_once(u, lvm_lvup)) {
+        if (!lvup_run_once(u, lvm_lvup)) {
             if (cancelled) *cancelled = 1;
             break;
         }
@@ -413,7 +411,7 @@ void lvup_relevel_paid(unit_t& u)
     const double fee = lvup_relv_fee(u);
     if (!lvup_dlg_cpp::confirm_fee(fee)) return;
     if (!pty_gold_spend(fee, true)) return;
-    if (!lvup_dlg_cpp::run_once(u, lvm_relv)) pty_gold_add_ntf(fee, 0);
+    if (!lvup_run_once(u, lvm_relv)) pty_gold_add_ntf(fee, 0);
 }
 
 void lvup_relevel_party()
@@ -433,7 +431,7 @@ void lvup_relevel_party()
     if (!lvup_dlg_cpp::confirm_fee(total)) return;
     if (!pty_gold_spend(total, true)) return;
     for (size_t i = 0; i < chosen.size(); ++i)
-        if (!lvup_dlg_cpp::run_once(*chosen[i], lvm_relv)) pty_gold_add_ntf(fees[i], 0);
+        if (!lvup_run_once(*chosen[i], lvm_relv)) pty_gold_add_ntf(fees[i], 0);
 }
 
 void lvup_dlg_bind()

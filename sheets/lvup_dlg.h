@@ -198,11 +198,13 @@ void lvup_relevel_party();
 // Level-up run hook: what lvup_while_can and the re-levelling entries run (tests script it;
 // empty: lvup_run).
 struct lvup_run_hooks_t {
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through lvup_run_once; tests set it
     std::function<bool(unit_t& u, int32_t mode)> run;  // one run of the dialog (empty: lvup_run)
 };
 // Level-up run hooks: the one set.
 lvup_run_hooks_t& lvup_run_hooks();
+// Level-up run once: one run of the dialog (lvup_run), or the seam's when a test set it.
+bool lvup_run_once(unit_t& u, int32_t mode);
 
 // Level-up bind: the level development's level-up dialog hook runs the dialog in mode 2.
 void lvup_dlg_bind();

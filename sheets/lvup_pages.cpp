@@ -121,9 +121,10 @@ int32_t ask_race_bns()
     q.flags = race_bns_flags;
     q.caption = tn(u"sel_race_bns");
     q.width = race_bns_w;
-    if (lv_choice_hooks().ask) return lv_choice_hooks().ask(q);
     // The 40 is the line height: a popup 40 pixels wide would cut every line; its width follows the lines.
-    return popup_pick_line(q.items, q.flags, box_txt_t(q.caption), 0, 0, race_bns_font, race_bns_w);
+    return lv_choice_ask(q, [](const lv_ask_t& a) {
+        return popup_pick_line(a.items, a.flags, box_txt_t(a.caption), 0, 0, race_bns_font, race_bns_w);
+    });
 }
 
 }  // namespace lvup_pages_cpp

@@ -479,8 +479,7 @@ void u_pwr_line(Str& out, const unit_t& u, int32_t id, uint32_t flags)
     const auto it = u.pwrs.ents.find(id);
     const uint32_t ef = it != u.pwrs.ents.end() && it->second ? it->second->flags : 0;
     if ((ef & 3) == 1) {
-        const auto& light = u_pwr_q_hooks().light_amr_and_load;
-        const bool ok = light ? light(u) : eqp_light_amr_and_load(u);
+        const bool ok = u_light_amr_and_load(u);
         name = mk_c(ok ? col_light : col_heavy, name);
     } else if (ef & 4) {
         name = mk_c_green(name.c_str());

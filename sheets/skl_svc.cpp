@@ -30,8 +30,7 @@ Str text_of(const char16_t* key) { return get_text(key).n; }
 // The question with its price; the gold seam answers it in tests.
 bool ask(const Str& q)
 {
-    const auto& seam = gold_hooks().confirm;
-    return seam ? seam(q) : z_cfm_box(q, box_default, 0x30000);
+    return gold_confirm(q, 0x30000);
 }
 
 // The members the player picks among the candidates; false when there is none to offer, the choice

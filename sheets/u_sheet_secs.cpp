@@ -310,8 +310,7 @@ int32_t u_sacts_body(const unit_t& u, Str* out)
     for (int32_t id : u_sact_ids(u)) {
         const Pwr& p = pwr_by_id(id);
         if (!all && (p.flags & 0x10) != 0 && u_pwr_race_ok(u, p)) {
-            const auto& lu = u_pwrs_hooks().pwr_lv_uses;
-            const auto [lv, uses] = lu ? lu(u, id) : u_pwr_lv_uses(u, id);
+            const auto [lv, uses] = u_pwrs_lv_uses(u, id);
             if (lv == 0 && uses == 0) continue;
         }
         if (out != nullptr) {

@@ -241,10 +241,7 @@ void npcs_renumber()
         th.mk_units();
     else
         npcs_mk_units();
-    if (th.towns_gen)
-        th.towns_gen();
-    else
-        towns_npcs_gen();
+    npcs_towns_gen();
     npcs_bar_dirty = 1;
     town_npcs_dirty = 1;
     if (bh.list_dirty)

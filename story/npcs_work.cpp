@@ -109,6 +109,14 @@ npcs_town_hooks_t& npcs_town_hooks()
     return h;
 }
 
+void npcs_towns_gen()
+{
+    if (const auto& gen = npcs_town_hooks().towns_gen)
+        gen();
+    else
+        towns_npcs_gen();
+}
+
 void npcs_cache_drop()
 {
     ++npcs_work_cpp::lv_gen();
@@ -440,10 +448,7 @@ void npcs_day_step()
         day_pay();
     if (last_npc_id == 0) {
         trace(str_fmt(u"day %d towns' offers made", day));
-        if (const auto& gen = npcs_town_hooks().towns_gen)
-            gen();
-        else
-            towns_npcs_gen();
+        npcs_towns_gen();
         return;
     }
     if (day % npc_period_month == 0 && npc_tbl.size() >= 2)

@@ -31,11 +31,14 @@ struct npcs_town_hooks_t {
     // seam: empty calls npcs_mk_units; replaced by NpcFile
     std::function<void()> mk_units;
     // Towns generate: new offers in every city and capital.
-    // seam: empty calls towns_npcs_gen; replaced by NpcDay, NpcFile
+    // seam: empty calls towns_npcs_gen, read through npcs_towns_gen; replaced by NpcDay, NpcFile
     std::function<void()> towns_gen;
 };
 // Npcs town hooks: the one set.
 npcs_town_hooks_t& npcs_town_hooks();
+// Npcs towns gen: new follower offers in every city and capital (towns_npcs_gen), or the seam's
+// when a test set it.
+void npcs_towns_gen();
 
 // Npcs wt add all: adds every hired porter's capacity to cap.
 void npcs_wt_add_all(int32_t& cap);

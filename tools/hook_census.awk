@@ -9,7 +9,9 @@
 # right above it and its own line's comment: "filled by" gives "filled", "waits for X" gives
 # "waits:X", else "seam" or "norule" where the word stands. The source files that "filled by"
 # names ("filled by world/world_bind.cpp and menus/adv_trace.cpp") are kept for the census test,
-# which holds each of them to an assignment of the hook and to another folder than the header's.
+# which holds each of them to an assignment of the hook and to another folder than the header's;
+# for a seam, the files its comment names are the game's own files that may wrap it.
+# A seam's "read through NAME" names the one function of its header that reads it.
 #
 #   awk -v root=SOURCE_DIR -f tools/hook_census.awk HEADER... > hook_census_gen.cpp
 
@@ -22,6 +24,7 @@ function flush_member(text,    t) {
         members[cur_struct] = members[cur_struct] " " t
         said[cur_struct "." t] = pending_said
         files[cur_struct "." t] = pending_files
+        reader[cur_struct "." t] = pending_reader
     }
 }
 
@@ -32,6 +35,24 @@ function said_of(text,    w) {
     if (index(text, "seam")) return "seam"
     if (index(text, "norule")) return "norule"
     return ""
+}
+
+# The reader function a seam's comment names ("read through pty_game_diff"), or "".
+function reader_of(text) {
+    if (match(text, /read through [a-z0-9_]+/)) return substr(text, RSTART + 13, RLENGTH - 13)
+    return ""
+}
+
+# Every source file a comment names, space-separated: a seam's comment names the game files that
+# may wrap it (a trace mode of the game).
+function paths_of(text,    c, out) {
+    out = ""
+    c = text
+    while (match(c, /[a-z_]+(\/[a-z0-9_]+)*\/[a-z0-9_]+\.cpp/)) {
+        out = out (out == "" ? "" : " ") substr(c, RSTART, RLENGTH)
+        c = substr(c, RSTART + RLENGTH)
+    }
+    return out
 }
 
 # The files a "filled by" clause names, space-separated.
@@ -76,7 +97,8 @@ FNR == 1 {
             if (index(line, ";")) { flush_member(pending); pending = "" }
         } else if (depth == 1 && index(line, "std::function<")) {
             pending_said = said_of(here)
-            pending_files = files_of(here)
+            pending_files = pending_said == "seam" ? paths_of(here) : files_of(here)
+            pending_reader = reader_of(here)
             if (index(line, ";")) flush_member(line)
             else pending = line
         }
@@ -95,7 +117,8 @@ FNR == 1 {
         sub(/^.*& /, "", t)
         lone[t] = rel
         said[t] = said_of(here)
-        files[t] = files_of(here)
+        files[t] = said[t] == "seam" ? paths_of(here) : files_of(here)
+        reader[t] = reader_of(here)
     }
 }
 
@@ -123,11 +146,11 @@ END {
         print "        const " sets[i] "& h = " accessor[sets[i]] "();"
         k = split(members[sets[i]], mem, " ")
         for (j = 1; j <= k; ++j) if (mem[j] != "")
-            print "        out.push_back({\"" s "." mem[j] "\", static_cast<bool>(h." mem[j] "), \"" said[sets[i] "." mem[j]] "\", \"" files[sets[i] "." mem[j]] "\", \"" accessor_file[sets[i]] "\"});"
+            print "        out.push_back({\"" s "." mem[j] "\", static_cast<bool>(h." mem[j] "), \"" said[sets[i] "." mem[j]] "\", \"" files[sets[i] "." mem[j]] "\", \"" accessor_file[sets[i]] "\", \"" reader[sets[i] "." mem[j]] "\"});"
         print "    }"
     }
     for (i = 1; i <= m; ++i)
-        print "    out.push_back({\"" lones[i] "\", static_cast<bool>(" lones[i] "()), \"" said[lones[i]] "\", \"" files[lones[i]] "\", \"" lone[lones[i]] "\"});"
+        print "    out.push_back({\"" lones[i] "\", static_cast<bool>(" lones[i] "()), \"" said[lones[i]] "\", \"" files[lones[i]] "\", \"" lone[lones[i]] "\", \"" reader[lones[i]] "\"});"
     print "    return out;"
     print "}"
     print ""

@@ -22,7 +22,7 @@ struct unit_hooks_t {
     std::function<bool()> btl_over;
     // Item class requirements: the class restriction list of an item (empty: the item's own class
     // list).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through u_itm_cls_reqs; tests replace it
     std::function<std::vector<int32_t>(const itm2_t& item)> itm_cls_reqs;
     // Recalculation seen: told after each recalculation of a unit (empty: nothing).
     // seam: the game needs no telling; benches and tests count recalculations
@@ -48,9 +48,14 @@ struct unit_hooks_t {
     std::function<std::vector<int32_t>(bool pc, int32_t cls)> blds_of_cls;
     // Proficiency powers of a template for a unit; all asks for every power that could apply
     // (empty: the power rules' itm_prof_pwrs; a seam for tests).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_itm_prof_pwrs; tests set it
     std::function<std::vector<int32_t>(const unit_t& u, int32_t tmpl, bool all)> itm_prof_pwrs;
 };
 
 // Unit hooks: the one set.
 unit_hooks_t& unit_hooks();
+// Item class requirements: the item's own class list, or the seam's answer when a test set it.
+std::vector<int32_t> u_itm_cls_reqs(const itm2_t& item);
+// Item proficiency powers of a template for a unit: the power rules' itm_prof_pwrs, or the seam's
+// answer when a test set it.
+std::vector<int32_t> u_itm_prof_pwrs(const unit_t& u, int32_t tmpl, bool all);

@@ -20,6 +20,7 @@
 #include "units/combat/u_dmg.h"
 #include "units/party/u_bank_ops.h"
 #include "units/party/u_pty.h"
+#include "units/save/u_adv_cfg.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/u_unit.h"
 #include "world/site_setup.h"
@@ -383,8 +384,7 @@ bool rep_chance_for(int32_t v)
 
 int32_t enc_lv_mode_by_diff()
 {
-    const auto& h = clk_hooks();
-    switch (h.game_diff ? h.game_diff() : 2) {
+    switch (adv_cfg.game_diff) {
     case 1:
         return enc_lv_easy;
     case 3:

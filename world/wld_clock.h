@@ -94,9 +94,6 @@ struct clk_hooks_t {
     // Follower hours: the followers' adjustment of a step's hours on a terrain (none: unchanged).
     // filled by story/npcs_bind.cpp
     std::function<int32_t(int32_t hours, int32_t terr)> follower_hours;
-    // Game difficulty of the adventure's settings, 1..4 (none: 2).
-    // filled by menus/adv_cfg_dlg.cpp
-    std::function<int32_t()> game_diff;
     // Confirm: a confirmation box with a text and a caption (none: a yes/no box of the toolkit).
     // seam: its empty default is what the game runs; tests set it
     std::function<bool(const Str& text, const Str& caption)> confirm;

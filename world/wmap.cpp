@@ -1,6 +1,7 @@
 // The world map class, its two cell tables and the start-up loading of the world's tables.
 #include "world/wmap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/game_mode.h"
@@ -145,6 +146,12 @@ wld_map_hooks_t& wld_map_hooks()
     return h;
 }
 
+int32_t wld_site_size(int32_t type)
+{
+    const auto& h = wld_map_hooks().site_size;
+    return std::clamp(h ? h(type) : site_size_by_type(type), 1, 3);
+}
+
 int32_t wmap_t::pass_at(int32_t x, int32_t y) const
 {
     if (!tiles.contains({x, y}))
@@ -249,12 +256,11 @@ void wld_load_site_sprites()
     site_sprites_epoch = img_cache_epoch();
     auto& v = wld_site_sprites();
     v.assign(wld_site_types, tile_set_t());
-    const auto& h = wld_map_hooks();
     for (int32_t t = 1; t < wld_site_types; ++t) {
         const Str name = wld_site_sprite_name(t);
         if (!image_exists(name))
             continue;
-        const int32_t s = std::clamp(h.site_size ? h.site_size(t) : site_size_by_type(t), 1, 3);
+        const int32_t s = wld_site_size(t);
         v[size_t(t)].cut(name, 256 * s, 256 * s + 256);
     }
 }

@@ -80,7 +80,8 @@ struct wld_map_hooks_t {
     // seam: empty calls wld_site_refs; replaced by WldTest, the world benchmark
     std::function<std::vector<wld_site_ref_t>()> sites;
     // Site size by type: the footprint 1, 2 or 3 of a site type.
-    // seam: empty calls site_size_by_type; replaced by WldTest, WldShowTest, the world benchmark
+    // seam: empty calls site_size_by_type, read through wld_site_size; replaced by WldTest, WldShowTest, the
+    // world benchmark
     std::function<int32_t(int32_t type)> site_size;
     // Read sites section: reads the sites of the fixed world from a file.
     // seam: empty calls read_sites_section; replaced by WldFileTest
@@ -91,6 +92,9 @@ struct wld_map_hooks_t {
 };
 // World map hooks: the one set.
 wld_map_hooks_t& wld_map_hooks();
+// World site size: the footprint 1..3 of a site type (site_size_by_type), or the seam's answer
+// when a test set it.
+int32_t wld_site_size(int32_t type);
 
 // World map: the world's grid; tiles hold tile ids (fixed world) or terrain ids (generated world).
 class wmap_t : public pf_map_t {

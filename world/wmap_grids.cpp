@@ -74,8 +74,7 @@ rect_t site_area(const wld_site_ref_t& s)
 {
     if (s.area.w > 0 && s.area.h > 0)
         return s.area;
-    const auto& h = wld_map_hooks();
-    const int32_t n = std::clamp(h.site_size ? h.site_size(s.type) : site_size_by_type(s.type), 1, 3);
+    const int32_t n = wld_site_size(s.type);
     return {s.cell.x, s.cell.y, n, n};
 }
 

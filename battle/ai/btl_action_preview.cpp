@@ -400,8 +400,7 @@ int32_t act_score(unit_t& u, btl_order_t& o, const act_t& act, int32_t kind)
     }
     int32_t n_extra = 0;
     if (u_full_atk(u, o.id, o.flags) || u_charge_atk(u, o)) {
-        const auto& xa = atk_hooks().u_bab_xatks;
-        n_extra = std::clamp(xa ? xa(u) : u_bab_xatks(u), 0, 3);
+        n_extra = atk_bab_xatks(u);
         const auto& fl = prev_hooks().ai_flags;
         const int32_t flags = fl ? fl(u) : int32_t(ai_scratch().flags);
         if (o.id == fid::pwr_atk_ranged && (uint32_t(flags) & ai_c::sf_rapid) != 0) {

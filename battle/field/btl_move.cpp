@@ -51,13 +51,6 @@ void fit(pass_grid_t& g, const base_tmap_t& m)
         pass_node_grid_build(g, m.width(), m.height());
 }
 
-// The mover's side sees the cell now.
-bool seen_by_side(pt_t c, const unit_t& m)
-{
-    const auto& f = btl_q_hooks().seen_by_side;
-    return f ? f(c, m) : btl_seen_by_side(c, m.btl.side);
-}
-
 // The side has explored the cell.
 bool explored_by_side(pt_t c, int32_t side)
 {
@@ -90,7 +83,7 @@ bool area_immune(const unit_t& m, int32_t id)
 bool cell_taken(pt_t c, const unit_t& m)
 {
     if (fog != 0) {
-        if (!seen_by_side(c, m))
+        if (!btl_side_sees(c, m))
             return false;
     }
     return obstacles == nullptr || std::find(obstacles->begin(), obstacles->end(), c) != obstacles->end();
@@ -108,7 +101,7 @@ void fog_step(G& g, const unit_t& m, int32_t mode)
             if ((mode & mv_mode::unseen_plain) != 0) {
                 if (!explored_by_side(c, m.btl.side))
                     g.at(c).cls = cls_plain;
-            } else if (!seen_by_side(c, m)) {
+            } else if (!btl_side_sees(c, m)) {
                 g.at(c).cls = pass_obst;
             }
         }

@@ -39,6 +39,12 @@ btl_q_hooks_t& btl_q_hooks()
     return h;
 }
 
+bool btl_side_sees(pt_t cell, const unit_t& u)
+{
+    const auto& h = btl_q_hooks().seen_by_side;
+    return h ? h(cell, u) : btl_seen_by_side(cell, u.btl.side);
+}
+
 int32_t d20_dist(int32_t dx, int32_t dy, int32_t flags)
 {
     const int32_t a = std::abs(dx), b = std::abs(dy);
@@ -162,8 +168,7 @@ bool btl_rel_ok(const unit_t& lhs, const unit_t& rhs, uint32_t flags, int32_t a,
     if ((flags & r::in_cells) && (cells == nullptr || std::find(cells->begin(), cells->end(), rhs.pos) == cells->end()))
         return false;
     if (flags & r::seen) {
-        const auto& h = btl_q_hooks().seen_by_side;
-        if (!(h ? h(rhs.pos, lhs) : btl_seen_by_side(rhs.pos, lhs.btl.side)) || !u_layer_sees(lhs, rhs))
+        if (!btl_side_sees(rhs.pos, lhs) || !u_layer_sees(lhs, rhs))
             return false;
     }
     if ((flags & r::not_held_by) && u_held_by(lhs, rhs))

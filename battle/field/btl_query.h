@@ -44,11 +44,13 @@ struct btl_q_hooks_t {
     // seam: empty calls u_can_aoo; replaced by BtlRelOk
     std::function<bool(const unit_t& u)> can_aoo;
     // Seen by side: the side of the unit sees the cell now.
-    // seam: empty calls btl_seen_by_side; replaced by BtlRelOk, BtlMoveCosts
+    // seam: empty calls btl_seen_by_side, read through btl_side_sees; replaced by BtlRelOk, BtlMoveCosts
     std::function<bool(pt_t cell, const unit_t& u)> seen_by_side;
 };
 // Battle query hooks: the one set.
 btl_q_hooks_t& btl_q_hooks();
+// Side sees: the unit's side sees the cell now (btl_seen_by_side), or the seam's answer when a test set it.
+bool btl_side_sees(pt_t cell, const unit_t& u);
 
 // d20 distance: straight steps count 1, diagonal steps 1 and 2 alternately; flag 0x1 the larger
 // difference.

@@ -14,7 +14,6 @@
 #include "battle/loop/btl_loop.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
-#include "rules/enc.h"
 #include "units/save/u_game_vars.h"
 #include "units/record/u_eqpts.h"
 #include "units/party/u_pty.h"
@@ -58,13 +57,6 @@ void tell(const Str& text)
         h(text, tx(u"s_flee"));
     else
         z_msg2_box(text, tx(u"s_flee"), 512, box_auto_size, box_auto_size, nullptr, nullptr);
-}
-
-// Game difficulty of the adventure settings (2 until they answer).
-int32_t game_diff()
-{
-    const auto& h = enc_hooks().game_diff;
-    return h ? h() : 2;
 }
 
 // Pursuer: a unit of an enemy side (not the player's, not neutral) that can move.
@@ -207,7 +199,7 @@ int32_t flee_world(int32_t enemy_lv)
             u->add_hp(static_cast<int32_t>(-std::clamp<int64_t>(loss, 0, INT32_MAX)), false);
             bool dead = false;
             if (u->hp < 1) {
-                if (bf::game_diff() == 1)
+                if (pty_game_diff() == 1)
                     u->hp = 1;
                 else
                     dead = true;

@@ -63,11 +63,11 @@ struct btl_hooks_t {
     // (the arena trace of menus/arn_trace.cpp wraps it)
     std::function<bool(unit_t& u, const btl_order_t& o)> btl_run_order;
     // Unit can use action: the unit may use the action now.
-    // seam: empty calls u_can_use_act; replaced by BtlLoopTest, BtlRunnerTest
+    // seam: empty calls u_can_use_act, read through btl_act_usable; replaced by BtlLoopTest, BtlRunnerTest
     std::function<bool(const unit_t& u, int32_t act)> u_can_use_act;
 
     // Area turn tick: the lasting areas of the unit age.
-    // seam: empty calls area_turn_tick; replaced by BtlLoopTest
+    // seam: empty calls area_turn_tick, read through btl_area_tick; replaced by BtlLoopTest
     std::function<void(unit_t& u)> area_turn_tick;
     // Battlefield objects round tick.
     // seam: empty calls bfo_round_tick; replaced by BtlLoopTest
@@ -82,10 +82,10 @@ struct btl_hooks_t {
     // seam: empty calls btl_light_end; replaced by summ_trace
     std::function<void()> light_free;
     // Seen by player: the player sees the cell.
-    // seam: empty calls btl_seen_by_player; replaced by BtlScene, BtlAni
+    // seam: empty calls btl_seen_by_player, read through btl_player_sees; replaced by BtlScene, BtlAni
     std::function<bool(pt_t cell)> seen_by_player;
     // Light level: the battlefield light level.
-    // seam: empty calls btl_lit().lvl; replaced by BtlLoopTest
+    // seam: empty reads btl_lit().lvl, read through btl_lit_lvl; replaced by BtlLoopTest
     std::function<int32_t()> lit_lvl;
 
     // Statistics begin: a battle's statistics start (empty: nothing).
@@ -103,3 +103,12 @@ struct btl_hooks_t {
 };
 // Battle hooks: the one set.
 btl_hooks_t& btl_hooks();
+// The seams' readers: the real service, or the seam's answer when a test set it.
+// Act usable: u_can_use_act.
+bool btl_act_usable(const unit_t& u, int32_t act);
+// Area tick: area_turn_tick, the unit's lasting areas act and age.
+void btl_area_tick(unit_t& u);
+// Player sees: btl_seen_by_player.
+bool btl_player_sees(pt_t cell);
+// Light level: the battlefield's, btl_lit().lvl.
+int32_t btl_lit_lvl();

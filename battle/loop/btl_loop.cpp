@@ -48,13 +48,6 @@ constexpr uint32_t rf_atk_roll = 0x2;
 // Rounds that condition 2404 lasts: until an attack-roll action ends it.
 constexpr int32_t dur_fav_wpn = 10000;
 
-// Seen: the player sees the cell.
-bool seen(pt_t cell)
-{
-    const auto& h = btl_hooks().seen_by_player;
-    return h ? h(cell) : btl_seen_by_player(cell);
-}
-
 // Quit: the program asked to quit.
 bool quit()
 {
@@ -74,22 +67,6 @@ void call(const F& f, A&&... a)
 bool delayed(const unit_t& u)
 {
     return (u.btl.turn_flags & tf_delayed) != 0;
-}
-
-// Light level of the battlefield.
-int32_t lit_lvl()
-{
-    const auto& h = btl_hooks().lit_lvl;
-    return h ? h() : btl_lit().lvl;
-}
-
-// Area turn tick: the lasting areas of the caster act and age.
-void area_tick(unit_t& u)
-{
-    if (const auto& h = btl_hooks().area_turn_tick)
-        h(u);
-    else
-        area_turn_tick(&u);
 }
 
 // Pass grid: built for a new battle, freed after it.
@@ -154,13 +131,13 @@ void tick_between(const unit_t* cur, unit_t* next)
     const size_t n = order.size();
     const auto it = std::find(order.begin(), order.end(), cur);
     if (it == order.end()) {
-        area_tick(*next);
+        btl_area_tick(*next);
         return;
     }
     size_t i = static_cast<size_t>(it - order.begin());
     for (size_t k = 0; k < n; ++k) {
         i = (i + 1) % n;
-        area_tick(*order[i]);
+        btl_area_tick(*order[i]);
         if (order[i] == next)
             return;
     }
@@ -170,7 +147,7 @@ void tick_between(const unit_t* cur, unit_t* next)
 void start_cond(unit_t& u, int32_t id, int32_t dur, bool& any)
 {
     if (!any) {
-        log_enable(seen(u.pos));
+        log_enable(btl_player_sees(u.pos));
         log_buf() += btl_u_name(u);
         log_buf() += u": ";
         any = true;
@@ -184,7 +161,7 @@ void start_cond(unit_t& u, int32_t id, int32_t dur, bool& any)
 void start_conds(unit_t& u)
 {
     bool any = false;
-    if (lit_lvl() == lit_bright) {
+    if (btl_lit_lvl() == lit_bright) {
         if (u.pwrs.has(fid::pwr_light_blind)) {
             start_cond(u, fid::cond_blind, 1, any);
             start_cond(u, fid::cond_dazzled, 0, any);
@@ -258,11 +235,10 @@ void ai_step(unit_t& u)
 // emptied; the count of orders that ran.
 int32_t run_queued(unit_t& u)
 {
-    const btl_hooks_t& h = btl_hooks();
     const std::vector<btl_order_t> orders = u.btl.orders;
     int32_t ran = 0;
     for (const btl_order_t& o : orders) {
-        if (!(h.u_can_use_act ? h.u_can_use_act(u, o.id) : u_can_use_act(u, o.id)))
+        if (!btl_act_usable(u, o.id))
             break;
         stance_cond(u, o.id);
         ++ran;
@@ -372,7 +348,7 @@ void open_battle()
     st.cur_u = st.units.empty() ? nullptr : st.units.front();
     log_add(get_text(u"btl_beg_log").n);
     bf_lit_t lit;
-    lit.lvl = lit_lvl();
+    lit.lvl = btl_lit_lvl();
     log_add(bf_lit_log_line(lit));
     if (h.scene_current && h.scene_current())
         call(h.on_cmd, cmd_btl_begin);
@@ -425,7 +401,7 @@ void end_idle_turn(unit_t& u)
 {
     btl_turn_end(u);
     if (&u == btl_time_stop_u) {
-        area_tick(u);
+        btl_area_tick(u);
         ++btl_st().round;
     } else {
         btl_next_unit();
@@ -556,7 +532,7 @@ void btl_turn_begin(unit_t& u)
 {
     namespace bl = btl_loop;
     const btl_hooks_t& h = btl_hooks();
-    log_enable(bl::seen(u.pos));
+    log_enable(btl_player_sees(u.pos));
     bl::call(h.on_act_start, u);
     log_indent();
     if (bl::delayed(u)) {
@@ -597,7 +573,7 @@ void btl_turn_end(unit_t& u)
 {
     namespace bl = btl_loop;
     u.btl.turn_flags &= ~tf_delayed;
-    log_enable(bl::seen(u.pos));
+    log_enable(btl_player_sees(u.pos));
     u_end_turn_conds(u);
     bl::call(btl_hooks().clear_notice, u);
     if (!log_buf().empty()) {
@@ -652,7 +628,7 @@ bool btl_delay_turn(unit_t& u)
         size_t i = static_cast<size_t>(it - order.begin());
         for (size_t k = 1; k < order.size(); ++k) {
             i = (i + 1) % order.size();
-            bl::area_tick(*order[i]);
+            btl_area_tick(*order[i]);
             if (order[i]->hp > 0) {
                 next = order[i];
                 break;

@@ -8,6 +8,7 @@
 #include "battle/loop/btl_state.h"
 #include "battle/orders/btl_itm_use.h"
 #include "battle/orders/btl_special_powers.h"
+#include "battle/resolve/btl_resolution.h"
 #include "battle/resolve/btl_roll_modifiers.h"
 #include "battle/field/btl_targeting.h"
 #include "battle/resolve/btl_valid.h"
@@ -23,6 +24,14 @@ act_hooks_t& act_hooks()
 {
     static act_hooks_t h;
     return h;
+}
+
+void act_unit_outcome(do_act_t& c, atk_info_t& r, const act_outcome_t& o)
+{
+    if (const auto& h = act_hooks().apply_unit)
+        h(c, r, o);
+    else
+        act_apply_unit(c, r, o);
 }
 
 int32_t act_charge_flag = 0;

@@ -57,7 +57,7 @@ struct act_hooks_t {
     // seam: empty calls roll_mods; replaced by ActRunTest, BtlPrevTest, res_trace
     std::function<void(act_ctx_t& c, atk_info_t& r, unit_t& u, int32_t& value)> roll_mods;
     // Apply unit: the per-unit handling of a unit outcome.
-    // seam: empty calls act_apply_unit; replaced by ActRunTest, ActWalk, FollowTest, ItmUse
+    // seam: empty calls act_apply_unit, read through act_unit_outcome; replaced by ActRunTest, ActWalk, FollowTest, ItmUse
     std::function<void(do_act_t& c, atk_info_t& r, const act_outcome_t& o)> apply_unit;
     // Apply other: the handling of cell, fallen, area and empty outcomes.
     // seam: empty calls act_apply_other; replaced by Spec
@@ -105,6 +105,8 @@ struct act_hooks_t {
 };
 // Action context hooks: the one set.
 act_hooks_t& act_hooks();
+// Unit outcome: act_apply_unit, or the seam's handling when a test set it.
+void act_unit_outcome(do_act_t& c, atk_info_t& r, const act_outcome_t& o);
 
 // Last-roll values the roll modifiers fill; cleared by every new context.
 extern int32_t act_charge_flag;  // the charge flag counted by the statistics

@@ -368,10 +368,7 @@ void do_act_t::on_outcome(atk_info_t& r, const act_outcome_t& o)
     if (!seen)
         log_enable(false);
     if (o.kind == ok_unit) {
-        if (h.apply_unit)
-            h.apply_unit(*this, r, o);
-        else
-            act_apply_unit(*this, r, o);
+        act_unit_outcome(*this, r, o);
     } else if (h.apply_other) {
         h.apply_other(*this, r, o);
     } else {

@@ -206,16 +206,12 @@ bool do_act_out_btl_t::run()
     else
         u_atk_info(atks, u, order.id, 0);
     n_atks = int32_t(atks.size());
-    const auto& apply = act_hooks().apply_unit;
     for (atk_idx = 0; atk_idx < n_atks; ++atk_idx) {
         const int32_t v = act_tgt_value(order, u, u);
         if (v == TGT_NONE)
             continue;
         const act_outcome_t o{ok_unit, pt_t{-1, -1}, v, &u, nullptr};
-        if (apply)
-            apply(*this, atks[size_t(atk_idx)], o);
-        else
-            act_apply_unit(*this, atks[size_t(atk_idx)], o);
+        act_unit_outcome(*this, atks[size_t(atk_idx)], o);
     }
     if (item)
         ent.itm->add_count(-1);

@@ -78,8 +78,7 @@ const unit_t* eff_src(const unit_t& u, int32_t pwr)
 // Caster level of the actor for the action.
 int32_t caster_lv(const unit_t& a, int32_t id)
 {
-    const auto& h = u_cond_hooks().caster_lv_for;
-    return h ? h(a, id) : u_caster_lv_for(a, id);
+    return u_cond_caster_lv(a, id);
 }
 
 // Rule A: the bonus against conditions of flag 0x400.

@@ -2,6 +2,9 @@
 // tick (also when an effect frees an area meanwhile), entering, fire through flammable areas,
 // leaving the areas that bind conditions, and immunity.
 #include "btl_area_fixture.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/loop/btl_loop.h"
+#include "battle/loop/btl_state.h"
 
 namespace {
 
@@ -123,6 +126,29 @@ TEST_F(BtlAreas, TurnTickAgesTheCastersAreasOnly)
         EXPECT_EQ(cells_text(effs[i].second), std::to_string(i) + ",3");
     }
     EXPECT_EQ(log_text(), " [Mist gone]\n [Mist gone]");
+}
+
+// The battle's own road: with the loop's tick seam left empty, handing the turn to the caster ticks
+// its areas, so an area with one round left acts once and is gone, and the next hand-over leaves
+// nothing to act.
+TEST_F(BtlAreas, HandingTheTurnToTheCasterTicksItsAreas)
+{
+    ASSERT_FALSE(btl_hooks().area_turn_tick) << "the game's own road";
+    area_pwr(720, 1, u"Mist");
+    unit_t& before = unit("Bef", {7, 0});
+    unit_t& cas = unit("Cas", {0, 0});
+    unit("Aft", {7, 3});
+    const eff_area_t* a = area_create(&cas, 720, {{2, 3}});
+    ASSERT_NE(a, nullptr);
+    const int32_t id = a->id;
+    btl_st().cur_u = &before;
+    btl_next_unit();
+    ASSERT_EQ(btl_st().cur_u, &cas);
+    ASSERT_EQ(effs.size(), 1u) << "the area acted once when its caster's turn came";
+    EXPECT_EQ(effs[0].first, id);
+    EXPECT_EQ(area_by_id(id), nullptr) << "its last round is over";
+    btl_next_unit();
+    EXPECT_EQ(effs.size(), 1u) << "gone: nothing acts at the next hand-over";
 }
 
 // An area's effect that frees a later area of the same caster (fire through webs) does not leave

@@ -18,7 +18,6 @@
 #include "battle/loop/btl_flee.h"
 #include "battle/loop/btl_loop.h"
 #include "btl_test_util.h"
-#include "rules/enc.h"
 #include "units/make/u_names.h"
 #include "units/save/u_game_vars.h"
 #include "units/record/u_eqpts.h"
@@ -46,7 +45,7 @@ protected:
                         "flee_msg_chase = 'CAUGHT'; dmg_log2 = '-%d'; s_dead_ = 'dead'; s_no_do_now = 'NO'\n"));
         hooks_keep = flee_hooks();
         eqp_keep = eqp_hooks();
-        enc_keep = enc_hooks();
+        pty_keep_hooks = pty_hooks();
         no_flee_keep = game_vars().no_flee;
         mode_keep = game_mode;
         kind_keep = scene_kind;
@@ -82,7 +81,7 @@ protected:
         plyr_pty().refs_only = pty_refs_keep;
         flee_hooks() = hooks_keep;
         eqp_hooks() = eqp_keep;
-        enc_hooks() = enc_keep;
+        pty_hooks() = pty_keep_hooks;
         game_vars().no_flee = no_flee_keep;
         game_mode = mode_keep;
         scene_kind = kind_keep;
@@ -116,7 +115,7 @@ protected:
 private:
     flee_hooks_t hooks_keep;
     eqp_hooks_t eqp_keep;
-    enc_hooks_t enc_keep;
+    pty_hooks_t pty_keep_hooks;
     int32_t no_flee_keep = 0;
     game_mode_t mode_keep = gm_main_menu;
     int32_t kind_keep = 0;
@@ -395,7 +394,7 @@ TEST_F(FleeTest, WorldFlightChanceFallsDownTheLine)
 
 TEST_F(FleeTest, WorldFlightTexts)
 {
-    enc_hooks().game_diff = [] { return 2; };
+    pty_hooks().game_diff = [] { return 2; };
     // One member at 95: the first seed that catches it.
     bool found = false;
     for (int seed = 1; seed <= 50 && !found; ++seed) {
@@ -434,9 +433,9 @@ TEST_F(FleeTest, TheQuestionShowsThePursuedByTheirOwnFaces)
 // Game difficulty 1 keeps a caught member at 1 hit point; otherwise it may die of the chase.
 TEST_F(FleeTest, WorldFlightDifficultyOneKeepsOneHitPoint)
 {
-    // -1: the settings do not answer yet, which counts as difficulty 2
+    // -1: the seam left empty, so the adventure's settings answer (difficulty 2 here)
     for (int32_t diff : {1, 2, -1}) {
-        enc_hooks().game_diff = diff < 0 ? std::function<int32_t()>() : [diff] { return diff; };
+        pty_hooks().game_diff = diff < 0 ? std::function<int32_t()>() : [diff] { return diff; };
         int caught = 0;
         for (int seed = 1; seed <= 20; ++seed) {
             scope_t b;

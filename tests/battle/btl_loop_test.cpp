@@ -8,6 +8,8 @@
 
 #include "app/run_loop.h"
 #include "base/rnd.h"
+#include "battle/field/btl_light.h"
+#include "battle/field/btl_vis.h"
 #include "battle/loop/battle_bind.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_hp.h"
@@ -609,6 +611,29 @@ TEST_F(BtlLoopTest, DelayedUnitCannotDelayAgainWhenNoLongerLast)
 }  // namespace btl_loop_test
 
 namespace btl_loop_test {
+
+// The battle's own road: with the light seam left empty the loop reads the battlefield's light, so
+// a dim battle's start blinds nobody and a bright one blinds the light-blind.
+TEST_F(BtlLoopTest, TheBattlefieldsOwnLightDecidesWhoIsBlindedAtTheStart)
+{
+    ASSERT_FALSE(btl_hooks().lit_lvl) << "the game's own road";
+    const int32_t keep = btl_lit().lvl;
+    for (const int32_t lvl : {lit_dim, lit_bright}) {
+        units.clear();
+        party.clear();
+        enemy.clear();
+        unit_t& u = add(0, 100);
+        add(1, 0);
+        u.pwrs.add(fid::pwr_light_blind, false);
+        btl_lit().lvl = lvl;
+        setup();
+        limit = 0;  // stops at the first round header
+        run_battle();
+        EXPECT_EQ(u.conds.has(fid::cond_blind), lvl == lit_bright) << lvl;
+        btl_cleanup();
+    }
+    btl_lit().lvl = keep;
+}
 
 TEST_F(BtlLoopTest, BrightLightGivesTheStartConditionsOfPowers2015And2014)
 {

@@ -27,6 +27,7 @@
 #include "rules/rconst.h"
 #include "support/hook_census_gen.h"
 #include "units/make/u_encounter_units.h"
+#include "units/save/u_adv_cfg.h"
 #include "units/save/u_game_vars.h"
 #include "units/party/u_pty.h"
 #include "units/stats/u_stat_q.h"
@@ -490,6 +491,47 @@ TEST_F(BtlRunnerTest, RecoveryAfterTheBattleInTheArenaAndOutside)
     pc.hp = 30;
     EXPECT_EQ(btl_run(spec, btl_map_arena, 2, 0), btl_res::lost);
     EXPECT_EQ(pc.hp, 7);
+    commands();
+}
+
+// With the difficulty seam left empty the runner reads the adventure's own setting: on the easiest
+// difficulty a fallen member stands at 1 hit point when the victory step comes, on another it
+// stays down.
+TEST_F(BtlRunnerTest, TheFallenStandAtOneHitPointBeforeTheVictoryOnTheEasiestDifficulty)
+{
+    ASSERT_FALSE(pty_hooks().game_diff) << "the game's own road: no test answer";
+    member();
+    unit_t& b = member();
+    b.drv[drv_init] = 50;  // the first member acts first and strikes everyone down
+    btl_hooks().btl_run_order = [&b](unit_t& u, const btl_order_t& o) {
+        if (o.id == ord_kill_all) {
+            u_change_hp(b, 0, nullptr);
+            for (unit_t* e : std::vector<unit_t*>(btl_st().units))
+                if (e->btl.side != 0)
+                    u_change_hp(*e, 0, &u);
+        }
+        u.btl.act_lv = 0;
+        return true;
+    };
+    int32_t hp_at_victory = 99;
+    btl_run_hooks().victory = [&](const enc_spec_t&) { hp_at_victory = b.hp; };
+    const int32_t diff_keep = adv_cfg.game_diff;
+    game_mode = gm_adv;
+    game_vars().auto_life = 0;
+    enc_spec_t spec;
+    spec.add_grp(94, 1, 1);
+    for (const int32_t diff : {1, 2}) {
+        adv_cfg.game_diff = diff;
+        b.hp = 10;
+        pc_steps = 0;
+        hp_at_victory = 99;
+        ASSERT_EQ(btl_run(spec, btl_map_arena, 1, 0), btl_res::won) << diff;
+        if (diff == 1)
+            EXPECT_EQ(hp_at_victory, 1) << "raised before the victory step";
+        else
+            EXPECT_LE(hp_at_victory, 0) << "difficulty " << diff << " leaves the fallen down";
+    }
+    adv_cfg.game_diff = diff_keep;
     commands();
 }
 

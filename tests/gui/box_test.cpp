@@ -2,6 +2,7 @@
 // what a cancelled or confirmed box hands back, one dialog per box, and nested calls refused.
 #include <lua.hpp>
 
+#include "app/mtxt_text.h"
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "gui/box.h"
@@ -180,6 +181,56 @@ TEST_F(BoxTest, BoxesSizedFromTheirTextHoldItAndStayOnTheScreen)
             EXPECT_EQ(label.w, 512 - 2 * 32) << "the width asked for, less the text's insets";
         }
     }
+}
+
+// A confirmation's text wraps in the room its label has inside the client's insets: a line longer
+// than that room but shorter than the dialog less the label's own pad gets its second line, and the
+// box is tall enough to show it.
+TEST_F(BoxTest, AConfirmationLongerThanItsLabelsRoomShowsItsSecondLine)
+{
+    int32_t room = 0, pad_room = 0, font = 0;
+    uint32_t spacing = 0;
+    script = [&](wnd_t* top) {
+        auto* d = dynamic_cast<mmo_dlg_t*>(top);
+        ASSERT_NE(d, nullptr);
+        const sides_t& tp = d->msg_lbl->text_pad;
+        const sides_t& in = d->client->pad;
+        room = d->w - in.l - in.r - tp.l - tp.r;
+        pad_room = d->w - tp.l - tp.r;
+        font = d->msg_lbl->font;
+        spacing = uint32_t(d->msg_lbl->mtext.line_spacing);
+        end_modal(modal_cancel);
+    };
+    z_cfm_box(Str(u"x"), box_default, 0);
+    ASSERT_GT(pad_room, room) << "the client has insets";
+    const auto one_line = [&](const Str& t) { return measure_markup_font(t, font, 3, wnd_no_max, wnd_no_max, spacing); };
+    // Words added while the line keeps well inside the label's room, then a last word that takes
+    // it just past the room.
+    Str text(u"The party");
+    while (one_line(text).w + 60 <= room)
+        text += u" rests";
+    text += u" i";
+    while (one_line(text).w <= room)
+        text += u"i";
+    ASSERT_LE(one_line(text).w, pad_room) << "the line fits the dialog less the label's pad";
+    const int32_t line_h = one_line(Str(u"x")).h;
+
+    rect_t label{}, shown{};
+    frames = 0;
+    script = [&](wnd_t* top) {
+        auto* d = dynamic_cast<mmo_dlg_t*>(top);
+        ASSERT_NE(d, nullptr);
+        if (frames < 3)
+            return;  // laid out and drawn once
+        const sides_t& tp = d->msg_lbl->text_pad;
+        label = {d->msg_lbl->x + tp.l, d->msg_lbl->y + tp.t, d->msg_lbl->w - tp.l - tp.r, d->msg_lbl->h - tp.t - tp.b};
+        shown = d->msg_lbl->mtext.bounds();
+        end_modal(modal_cancel);
+    };
+    z_cfm_box(text, box_default, 0);
+    EXPECT_EQ(label.w, room);
+    EXPECT_GT(shown.h, line_h) << "the text took a second line";
+    EXPECT_LE(shown.h, label.h) << "the box is tall enough for the second line";
 }
 
 TEST_F(BoxTest, TrackBoxCancelledKeepsTheValueConfirmedReturnsTheBarsValue)

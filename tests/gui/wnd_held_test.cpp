@@ -29,6 +29,19 @@ TEST_F(WndHeld, EmptiesOnDestructionAndIgnoresANewWindowAtTheSameAddress)
     EXPECT_EQ(a, nullptr) << "the newcomer is not the held window";
 }
 
+// One call empties every holder of the window, however many there are, and no other.
+TEST_F(WndHeld, OneForgetEmptiesEveryHolderOfTheWindow)
+{
+    wnd_t* w = ui_new_overlay(0, 0, 10, 10);
+    wnd_t* other = ui_new_overlay(0, 0, 10, 10);
+    wnd_held_t<wnd_t> a = w, b = other, c = w, d = w;
+    wnd_held_forget(w);
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(c, nullptr);
+    EXPECT_EQ(d, nullptr);
+    EXPECT_EQ(b, other);
+}
+
 TEST_F(WndHeld, AChildGoesWithItsParentAndEveryWindowWithTheToolkit)
 {
     wnd_t* parent = ui_new_overlay(0, 0, 40, 40);

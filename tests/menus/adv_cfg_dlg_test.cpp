@@ -28,7 +28,6 @@
 #include "units/save/u_adv_cfg.h"
 #include "units/save/u_battle_difficulty.h"
 #include "units/save/u_game_vars.h"
-#include "world/wld_clock.h"
 
 namespace adv_cfg_dlg_test {
 
@@ -257,19 +256,15 @@ TEST_F(AdvCfgDlg, OkStoresTheRowsAndTheNoCapLevel)
     EXPECT_EQ(adv_cfg.wld_seed, 1234567890);
 }
 
-TEST_F(AdvCfgDlg, TooltipRecordsAndClockReadTheTables)
+TEST_F(AdvCfgDlg, TooltipRecordsReadTheTables)
 {
     const tip_hooks_t tips = tip_hooks();
-    const clk_hooks_t clk = clk_hooks();
     adv_cfg_dlg_bind();
     EXPECT_EQ(u8(tip_hooks().gd_rec(3)->k), "gd_hc");
     EXPECT_EQ(u8(tip_hooks().gd_rec(9)->k), "") << "outside the table: the empty record";
     EXPECT_EQ(u8(tip_hooks().bd_rec(5)->k), "bd_hard");
     EXPECT_EQ(u8(tip_hooks().bd_rec(5)->n), u8(btl_diff_preset(5).n));
-    adv_cfg.game_diff = 4;
-    EXPECT_EQ(clk_hooks().game_diff(), 4);
     tip_hooks() = tips;
-    clk_hooks() = clk;
 }
 
 // Both dialogs at a screen size, on each page.

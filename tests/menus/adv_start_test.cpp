@@ -11,6 +11,7 @@
 #include "menus/adv_files.h"
 #include "menus/adv_start.h"
 #include "rules/rconst.h"
+#include "story/npcs.h"
 #include "units/make/u_roster.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
@@ -215,6 +216,15 @@ TEST(PtRingCopy, RunsOfTheRingIntoAList)
     std::vector<pt_t> dst = base;
     pt_ring_copy({}, dst, 0, 3, -1, true);
     EXPECT_EQ(dst, base) << "an empty ring";
+}
+
+// The game's own road: with the seam left empty the clean-up deletes the followers' built units.
+TEST_F(AdvStartTest, CleanUpAtExitDeletesTheFollowersUnits)
+{
+    ASSERT_FALSE(adv_start_hooks().npcs_del_units) << "the game's own road";
+    npc_built_units.push_back(std::make_unique<unit_t>());
+    end_game_cleanup();
+    EXPECT_TRUE(npc_built_units.empty());
 }
 
 TEST_F(AdvStartTest, CleanUpAtExitEmptiesSitesPartiesAndRoster)

@@ -96,6 +96,27 @@ TEST_F(RosterFilesTest, ThePlayerPartyComesBackWithItsMembers)
     EXPECT_EQ(plyr_pty().gold, 0.0) << "the name only";
 }
 
+// A counter that stands at the highest character file's id is raised past it: the next recruit
+// takes the id after it, and the file of that id keeps its character.
+TEST_F(RosterFilesTest, ACounterAtTheHighestFileIdIsRaisedPastIt)
+{
+    save_ver = save_ver_current;
+    const std::string kept = "ver=35\nname=Kept\nrace=1\nclss=1\nlv=1\n";
+    prog.write("units/1040.txt", kept);
+    prog.write("units/1042.txt", kept);
+    u_pc_id_ctr = 1042;
+    raise_id_counter(slot());
+    EXPECT_EQ(u_pc_id_ctr, 1043);
+    auto u = std::make_unique<unit_t>();
+    u->name = S("Recruit");
+    join(std::move(u));
+    ASSERT_EQ(plyr_pty().members.size(), 1u);
+    EXPECT_EQ(plyr_pty().members[0]->id, 1043);
+    ASSERT_TRUE(write_plyr_party(slot()));
+    EXPECT_EQ(prog.read("units/1042.txt"), kept) << "the character of 1042 keeps its file";
+    EXPECT_NE(prog.read("units/1043.txt").find("Recruit"), std::string::npos);
+}
+
 TEST_F(RosterFilesTest, AMissingMemberKeepsItsPlaceAsAPlaceholder)
 {
     save_ver = save_ver_current;

@@ -1,10 +1,13 @@
 // A game saved in a town, in the real start-up: the fixed world's quick start, the party in a town
 // on a page other than the first, the game saved, the party sent back to the world and the save
 // loaded: the town scene opens again for the same town on the same page, and the town's arrival
-// (its checks and the arrival events) is not run a second time.
+// (its checks and the arrival events) is not run a second time. The load's price step is left to
+// the game, so the town's goods cost what they cost before the save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/run_loop.h"
 #include "app/scene.h"
@@ -17,12 +20,23 @@
 #include "scenes/town_scene.h"
 #include "scenes/town_trade.h"
 #include "world/adv_state.h"
+#include "world/goods_prices.h"
 #include "world/sites.h"
 #include "world/wld_gen.h"
 #include "world/wld_pty_move.h"
 #include "world/wsite.h"
 
 namespace town_save_load_test {
+
+// Prices: every trade good's price in a town, in the production table's order.
+std::vector<double> prices_in(int32_t town)
+{
+    std::vector<double> out;
+    const wsite_t* s = site_by_id(town);
+    for (const goods_prod_row_t& r : goods_prod_table())
+        out.push_back(s ? good_price_in(r.id, s) : -1.0);
+    return out;
+}
 
 // Popup id of the fixed world's quick start.
 constexpr intptr_t quick_fixed = 12;
@@ -37,6 +51,8 @@ TEST(TownSaveLoad, AGameSavedInATownLoadsInThatTownOnItsPage)
     int32_t town = 0, page = -1, game = 0, arrivals = 0, arrivals_at_load = -1;
     int32_t saved_loc = -1, loaded_kind = 0, loaded_site = 0, loaded_loc = 0, loaded_page = -1;
     bool saved_ok = false, left = false, loaded_ok = false, on_world_in_town = true;
+    const bool prices_seam = static_cast<bool>(save_load_hooks().goods_prices);
+    std::vector<double> prices_saved, prices_loaded;
     start.run_steps({
         [&] { main_menu_adv_act(quick_fixed); },
         [] {},  // a frame for the story's first windows
@@ -60,6 +76,7 @@ TEST(TownSaveLoad, AGameSavedInATownLoadsInThatTownOnItsPage)
             }
             saved_loc = loc_id;
             on_world_in_town = wld_on_world_map();
+            prices_saved = prices_in(town);
         },
         [&] {
             game = cur_game_id;
@@ -80,6 +97,7 @@ TEST(TownSaveLoad, AGameSavedInATownLoadsInThatTownOnItsPage)
             loaded_site = cur_site_id();
             loaded_loc = loc_id;
             loaded_page = town_cur_tab;
+            prices_loaded = prices_in(loaded_site);
             leave_town();
         },
     }, [](size_t running) {
@@ -104,6 +122,11 @@ TEST(TownSaveLoad, AGameSavedInATownLoadsInThatTownOnItsPage)
     EXPECT_EQ(loaded_loc, town);
     EXPECT_EQ(loaded_page, page) << "the page shown when saved";
     EXPECT_EQ(arrivals, arrivals_at_load) << "no arrival on loading";
+    EXPECT_FALSE(prices_seam) << "the load's own price step";
+    ASSERT_FALSE(prices_saved.empty());
+    EXPECT_NE(std::count_if(prices_saved.begin(), prices_saved.end(), [](double p) { return p > 0; }), 0)
+        << "the town trades goods";
+    EXPECT_EQ(prices_loaded, prices_saved) << "the town's prices after the load are those of the save";
 }
 
 }  // namespace town_save_load_test

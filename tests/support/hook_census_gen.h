@@ -13,8 +13,10 @@ struct hook_member_t {
     std::string name;  // "cond_hooks.crt_flags" or "log_confirm_clear"
     bool filled;       // not empty
     std::string said;  // "filled", "waits:<folder>", "seam", "norule", or empty when it says none
-    std::string files{};  // the source files its "filled by" names, space-separated ("world/world_bind.cpp")
+    std::string files{};  // the source files its "filled by" names, space-separated ("world/world_bind.cpp");
+                          // for a seam, the game's files its comment names as wrapping it
     std::string header{};  // the header that declares it ("world/sites.h")
+    std::string reader{};  // a seam's reader function its comment names ("pty_game_diff"), or ""
 };
 
 // Hook census: every hook member with whether it is filled now.

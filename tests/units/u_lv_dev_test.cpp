@@ -31,6 +31,7 @@
 #include "support/test_env.h"
 #include "units/make/u_gen.h"
 #include "units/powers/u_pwr_q.h"
+#include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
 #include "units/stats/u_stat_calc.h"
 #include "units/progress/u_xp.h"
@@ -114,6 +115,7 @@ protected:
         saved_xp_ = xp_hooks();
         saved_q_ = u_pwr_q_hooks();
         saved_scale_ = pwr_scale_hooks();
+        saved_pty_ = pty_hooks();
         saved_unit_ = unit_hooks();
         saved_svc_ = pwr_svc();
         saved_ctr_ = u_mon_id_ctr;
@@ -143,6 +145,7 @@ protected:
         xp_hooks() = saved_xp_;
         u_pwr_q_hooks() = saved_q_;
         pwr_scale_hooks() = saved_scale_;
+        pty_hooks() = saved_pty_;
         unit_hooks() = saved_unit_;
         pwr_svc() = saved_svc_;
         u_mon_id_ctr = saved_ctr_;
@@ -227,6 +230,7 @@ private:
     xp_hooks_t saved_xp_;
     u_pwr_q_hooks_t saved_q_;
     pwr_scale_hooks_t saved_scale_;
+    pty_hooks_t saved_pty_;
     unit_hooks_t saved_unit_;
     pwr_svc_t saved_svc_;
     int32_t saved_ctr_ = 0;
@@ -546,10 +550,10 @@ TEST_F(ULvDevTest, SpellsByTheClassRule)
 
     // The hardest adventures bar 165.
     game_mode = gm_adv;
-    pwr_scale_hooks().game_diff = [] { return 3; };
+    pty_hooks().game_diff = [] { return 3; };
     pri = unit_t::from_bld(3, 0, 0, Str(u"P"), Str(), Str());
     EXPECT_EQ(held(*pri, spl_ids_lua), (ints{900, 905}));
-    pwr_scale_hooks().game_diff = [] { return 2; };
+    pty_hooks().game_diff = [] { return 2; };
     pri = unit_t::from_bld(3, 0, 0, Str(u"P"), Str(), Str());
     EXPECT_TRUE(pri->pwrs.has(165));
     game_mode = gm_main_menu;

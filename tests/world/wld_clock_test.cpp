@@ -14,6 +14,7 @@
 #include "base/rnd.h"
 #include "maps/loc_gen.h"
 #include "units/party/u_pty_gold.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/wld_opts.h"
 #include "world/world_bind.h"
 #include "units/stats/u_stat_q.h"
@@ -433,12 +434,12 @@ TEST_F(ClockTest, EncounterLevelModeByDifficulty)
     const struct {
         int32_t diff, mode;
     } rows[] = {{1, 1}, {2, -666666665}, {3, -666666666}, {4, -666666664}, {0, -666666665}, {9, -666666665}};
+    const int32_t keep = adv_cfg.game_diff;
     for (const auto& r : rows) {
-        clk_hooks().game_diff = [d = r.diff] { return d; };
+        adv_cfg.game_diff = r.diff;
         EXPECT_EQ(enc_lv_mode_by_diff(), r.mode) << r.diff;
     }
-    clk_hooks().game_diff = nullptr;
-    EXPECT_EQ(enc_lv_mode_by_diff(), -666666665);
+    adv_cfg.game_diff = keep;
 }
 
 TEST_F(ClockTest, ChanceTestsWithoutAChanceToFail)

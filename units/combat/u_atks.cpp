@@ -100,6 +100,12 @@ atk_hooks_t& atk_hooks()
     return hooks;
 }
 
+int32_t atk_bab_xatks(const unit_t& u)
+{
+    const auto& h = atk_hooks().u_bab_xatks;
+    return std::clamp(h ? h(u) : u_bab_xatks(u), 0, 3);
+}
+
 bool itm_is_one_hand_wpn(const itm2_t& item) { return u_atks::is_wpn(item) && item.tmpl().wpn.hands == 1; }
 
 const itm2_t& nwpn_itm(int32_t id)
@@ -249,7 +255,7 @@ bool eqpts_t::add_thr_wpn(atk_list_t& l, int32_t s, int32_t f) const
 void eqpts_t::add_bab_atks(atk_list_t& l, int32_t f) const
 {
     if (!(f & arf_full) || l.atks.empty() || hr_no_bab_atks || !owner) return;
-    const int32_t c = std::clamp(atk_hooks().u_bab_xatks ? atk_hooks().u_bab_xatks(*owner) : u_bab_xatks(*owner), 0, 3);
+    const int32_t c = atk_bab_xatks(*owner);
     const atk_ent_t first = l.atks.front();
     // The attack the copies were made of now comes last of them: it is a later, iterative one too,
     // or a base attack bonus of 11 would strike twice at its full value.

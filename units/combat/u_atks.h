@@ -52,7 +52,7 @@ inline constexpr int32_t arf_ench_light = 0x4000; // enchanted light melee weapo
 // named beside it.
 struct atk_hooks_t {
     // Unit base-attack extra attacks: 0..3 (empty: u_bab_xatks).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through atk_bab_xatks; tests set it
     std::function<int32_t(const unit_t& u)> u_bab_xatks;
     // Unit power active (empty: u_pwr_active).
     // seam: its empty default is what the game runs; tests set it
@@ -67,6 +67,8 @@ struct atk_hooks_t {
 
 // Attack hooks: the one set.
 atk_hooks_t& atk_hooks();
+// Base-attack extra attacks of a unit, 0..3: u_bab_xatks, or the seam's answer when a test set it.
+int32_t atk_bab_xatks(const unit_t& u);
 
 // Item is one-hand weapon: a weapon of hand value 1.
 bool itm_is_one_hand_wpn(const itm2_t& item);

@@ -31,6 +31,12 @@ u_cond_hooks_t& u_cond_hooks()
     return hooks;
 }
 
+int32_t u_cond_caster_lv(const unit_t& u, int32_t pwr)
+{
+    const auto& h = u_cond_hooks().caster_lv_for;
+    return h ? h(u, pwr) : u_caster_lv_for(u, pwr);
+}
+
 namespace u_cond_app {
 
 // Conditions and powers with their own rules here.
@@ -89,8 +95,7 @@ int32_t u_dur(int32_t dur, const unit_t* u, int32_t l)
 // Caster level of a unit for a power, through the hook.
 int32_t cl_for(const unit_t& u, int32_t pwr_id)
 {
-    const u_cond_hooks_t& h = u_cond_hooks();
-    return h.caster_lv_for ? h.caster_lv_for(u, pwr_id) : u_caster_lv_for(u, pwr_id);
+    return u_cond_caster_lv(u, pwr_id);
 }
 
 // Value dice at level l; condition 15 adds l x (l / 5) / 10 to the bonus above level 20.

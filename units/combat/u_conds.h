@@ -58,7 +58,7 @@ extern unit_t* btl_time_stop_u;
 // gives the plain answer named beside it.
 struct u_cond_hooks_t {
     // Caster level of a unit for a power (empty: u_caster_lv_for).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_cond_caster_lv; tests set it
     std::function<int32_t(const unit_t& u, int32_t pwr)> caster_lv_for;
     // Item power caster level (empty: the item's own, from its power and strength).
     // seam: its empty default is what the game runs; tests set it
@@ -145,6 +145,8 @@ struct u_cond_hooks_t {
 };
 // Unit condition hooks: the one set.
 u_cond_hooks_t& u_cond_hooks();
+// Condition caster level: u_caster_lv_for, or the seam's answer when a test set it.
+int32_t u_cond_caster_lv(const unit_t& u, int32_t pwr);
 
 // Unit conditions part: the held conditions, their combined flags, the pending applications and
 // the units gripping this one.

@@ -51,6 +51,9 @@ std::vector<int32_t> desc_abis(const mon_t& mr)
     return out;
 }
 
+// Tooltip flags of the monster list on screen.
+int32_t mon_tip_flags = 0;
+
 // Shows a choice list popup with cmp_text of the hovered monster beside it.
 int32_t choice_popup(Str items, const std::vector<int32_t>& values, int32_t flags, const Str& caption,
                      int32_t tip_flags)
@@ -60,25 +63,26 @@ int32_t choice_popup(Str items, const std::vector<int32_t>& values, int32_t flag
     // The last line ends in a line break that would make an empty choosable item.
     if (!items.empty() && items.c_str()[items.len() - 1] == u'\n')
         items.drop_back(1);
-    // Monster lists are level-up questions too: one hook answers all of them when set.
-    if (const auto& ask = lv_choice_hooks().ask) {
-        lv_ask_t q;
-        q.items = items;
-        q.values = values;
-        q.flags = flags;
-        q.caption = caption;
-        q.width = -15;
-        const int32_t got = ask(q);
-        return got > 0 && got != cmp_choice_hdr ? got : 0;
-    }
-    sel_tip_fn = [tip_flags](Str& out, int32_t, int32_t value) {
-        if (value <= 0 || value == cmp_choice_hdr)
-            return false;
-        out = cmp_text(value, tip_flags, 0);
-        return true;
-    };
-    const int got = show_choice_list(items, values, flags, box_txt_t(caption), -15, 0, 17, 40);
-    sel_tip_fn = nullptr;
+    // Monster lists are level-up questions too: one seam answers all of them when set.
+    lv_ask_t q;
+    q.items = items;
+    q.values = values;
+    q.flags = flags;
+    q.caption = caption;
+    q.width = -15;
+    // The list's tooltips describe each monster by the caller's flags.
+    mon_tip_flags = tip_flags;
+    const int32_t got = lv_choice_ask(q, [](const lv_ask_t& a) {
+        sel_tip_fn = [](Str& out, int32_t, int32_t value) {
+            if (value <= 0 || value == cmp_choice_hdr)
+                return false;
+            out = cmp_text(value, mon_tip_flags, 0);
+            return true;
+        };
+        const int32_t n = show_choice_list(a.items, a.values, a.flags, box_txt_t(a.caption), a.width, 0, 17, 40);
+        sel_tip_fn = nullptr;
+        return n;
+    });
     return got > 0 && got != cmp_choice_hdr ? got : 0;
 }
 

@@ -171,8 +171,7 @@ void u_apply_race_abis(unit_t& u, const std::array<int32_t, 6>& bns)
         const std::vector<int32_t>& mods = race_abi_mods(r);
         for (size_t i = 0; i < 6 && i < mods.size(); ++i) u.abis[i] += mods[i];
     }
-    const auto& ex = race_hooks().hr_abis_ex;
-    if ((ex ? ex() : hr_abis_ex != 0) && race_has_ex(r)) u_add_hr(u, 2);
+    if (race_abis_ex() && race_has_ex(r)) u_add_hr(u, 2);
 }
 
 void u_add_mon_race_pwrs(unit_t& u, int32_t m)
@@ -210,11 +209,10 @@ void u_add_cls_profs(unit_t& u, int32_t c) { u_gen_cpp::apply_signed(u, cls_by_i
 
 void u_add_eqp_profs(unit_t& u)
 {
-    const auto& profs_of = unit_hooks().itm_prof_pwrs;
     for (int32_t i = 0; i < eqpts_t::n_eqps; ++i) {
         const itm2_t& it = u.eqpts.itm_at(i);
         if (it.id == 0 || u.is_prof(it)) continue;
-        const std::vector<int32_t> ps = profs_of ? profs_of(u, it.id, false) : itm_prof_pwrs(unit_facts_t(u), it.id, false);
+        const std::vector<int32_t> ps = u_itm_prof_pwrs(u, it.id, false);
         u.pwrs.add(ps.empty() ? 0 : ps.front(), true);
     }
 }

@@ -29,7 +29,7 @@ void bank_interest_day(int32_t day)
 namespace bank_ops {
 
 // Asks a question in the confirmation box (through the purse's seam when a test sets it).
-bool confirm(const Str& q) { return gold_hooks().confirm ? gold_hooks().confirm(q) : z_cfm_box(q, box_default, 0); }
+bool confirm(const Str& q) { return gold_confirm(q, 0); }
 
 }  // namespace bank_ops
 

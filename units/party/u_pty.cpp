@@ -30,13 +30,6 @@ constexpr int32_t bag_cols = 10, bag_rows = 5, bag_pages = 4;
 // Item given to a party read from an old file in an adventure, and how many.
 constexpr int32_t old_pty_itm = fid::itm_tpl_m_lockpicks, old_pty_itm_n = 5;
 
-// Game difficulty of the adventure settings, or the seam when a test set it.
-int32_t game_diff()
-{
-    const auto& seam = pty_hooks().game_diff;
-    return seam ? seam() : adv_cfg.game_diff;
-}
-
 }  // namespace u_pty
 
 pty_t::pty_t() { bag_rec.init(bag.data(), u_pty::bag_cols, u_pty::bag_rows, u_pty::bag_pages, u_pty::bag_pages, 0); }
@@ -127,6 +120,12 @@ pty_hooks_t& pty_hooks()
     return h;
 }
 
+int32_t pty_game_diff()
+{
+    const auto& seam = pty_hooks().game_diff;
+    return seam ? seam() : adv_cfg.game_diff;
+}
+
 unit_t* pc_at(int32_t i)
 {
     const auto& m = plyr_pty().members;
@@ -167,7 +166,7 @@ void restore_all()
 bool after_battle()
 {
     plyr_pty_t& p = plyr_pty();
-    const int32_t diff = u_pty::game_diff();
+    const int32_t diff = pty_game_diff();
     bool standing = false, left = false;
     for (size_t i = 0; i < p.members.size();) {
         unit_t* u = p.members[i];

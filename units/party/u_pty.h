@@ -85,7 +85,7 @@ plyr_pty_t& plyr_pty();
 
 // Party hooks: services of later subsystems; an empty hook gives the answer beside it.
 struct pty_hooks_t {
-    // Game difficulty "game_diff" of the adventure settings.
+    // Game difficulty "game_diff" of the adventure settings; read through pty_game_diff.
     // seam: empty reads adv_cfg.game_diff; replaced by PtyTest, AdvTimeTest, BtlRunnerTest
     std::function<int32_t()> game_diff;
     // Ready-made character of a build.
@@ -102,6 +102,9 @@ struct pty_hooks_t {
 };
 // Party hooks: the one set.
 pty_hooks_t& pty_hooks();
+// Game difficulty of the adventure settings, or the seam's answer when a test set it; every
+// reader of the difficulty above rules/ goes through here, so the default cannot drift.
+int32_t pty_game_diff();
 
 // Player character at an index of the player party; the shared blank unit when out of range.
 unit_t* pc_at(int32_t i);

@@ -43,6 +43,12 @@ gold_hooks_t& gold_hooks()
     return h;
 }
 
+bool gold_confirm(const Str& q, int32_t box_flags)
+{
+    const auto& seam = gold_hooks().confirm;
+    return seam ? seam(q) : z_cfm_box(q, box_default, box_flags);
+}
+
 double gold_round(double s)
 {
     if (!std::isfinite(s)) return 0.0;
@@ -154,7 +160,7 @@ bool pty_gold_confirm_pay(double amount, const Str& text, int32_t flags)
     Str q = text;
     q.append_fmt(u"<c=ty>%s%s</c>%s", get_text(u"cost").n, pm_col, gold_text(amount));
     q = str_cat(q, cfm_suffix);
-    const bool yes = gold_hooks().confirm ? gold_hooks().confirm(q) : z_cfm_box(q, box_default, 0);
+    const bool yes = gold_confirm(q, 0);
     if (!yes) return false;
     return pty_gold_spend_ntf(amount, flags);
 }

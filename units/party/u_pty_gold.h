@@ -28,11 +28,14 @@ struct gold_hooks_t {
     // seam: empty calls scene_refresh_hover; replaced by PtyTest
     std::function<void()> rescan_mouse;               // the scene re-evaluates the mouse
     // Confirm box seam: the question; true when confirmed (empty: the standard box).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through gold_confirm; tests set it
     std::function<bool(const Str& text)> confirm;
 };
 // Gold hooks: the one set.
 gold_hooks_t& gold_hooks();
+// Gold confirm: the standard confirmation box with the box flags, or the seam's answer when a test
+// set it; true when confirmed.
+bool gold_confirm(const Str& q, int32_t box_flags);
 
 // Gold round: to hundredths, half a hundredth away from zero; a non-finite sum gives 0.
 double gold_round(double s);

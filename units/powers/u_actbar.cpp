@@ -100,13 +100,11 @@ int32_t u_actbar_t::drop_lost_spells()
 {
     if (!owner)
         return 0;
-    const auto& hook = u_pwrs_hooks().pwr_lv_uses;
     int32_t n = 0;
     for (act_ent_t& e : ents) {
         if (e.id == 0 || e.id == -4 || !(pwr_by_id(e.id).flags & pwf_spl))
             continue;
-        const auto [left, per_day] =
-            hook ? hook(*owner, e.id) : u_pwr_lv_uses(*owner, e.id);
+        const auto [left, per_day] = u_pwrs_lv_uses(*owner, e.id);
         if (left == 0 && per_day == 0) {
             e = {};
             ++n;

@@ -26,6 +26,12 @@ u_pwr_q_hooks_t& u_pwr_q_hooks()
     return hooks;
 }
 
+bool u_light_amr_and_load(const unit_t& u)
+{
+    const auto& h = u_pwr_q_hooks().light_amr_and_load;
+    return h ? h(u) : eqp_light_amr_and_load(u);
+}
+
 int32_t u_pwr_cnt_val(const unit_t& u, int32_t id)
 {
     const int32_t n = u.pwrs.count(id);
@@ -107,11 +113,7 @@ std::pair<int32_t, int32_t> u_pwr_lv_uses(const unit_t& u, int32_t id)
 
 namespace u_pwr_q_cpp {
 
-bool light(const unit_t& u)
-{
-    const auto& h = u_pwr_q_hooks().light_amr_and_load;
-    return h ? h(u) : eqp_light_amr_and_load(u);
-}
+bool light(const unit_t& u) { return u_light_amr_and_load(u); }
 
 }  // namespace u_pwr_q_cpp
 

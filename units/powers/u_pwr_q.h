@@ -24,7 +24,7 @@ struct u_pwr_q_hooks_t {
     // filled by battle/field/btl_aura.cpp
     std::function<const unit_t*(const unit_t& u, int32_t eff)> eff_src;
     // Light armour and load: body armour and load at most light (empty: eqp_light_amr_and_load).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_light_amr_and_load; tests set it
     std::function<bool(const unit_t& u)> light_amr_and_load;
     // Unit spell bonus uses of a spell (empty: 0).
     // filled by sheets/spl_slots.cpp
@@ -69,6 +69,8 @@ struct u_pwr_q_hooks_t {
 };
 // Unit power query hooks: the one set.
 u_pwr_q_hooks_t& u_pwr_q_hooks();
+// Light armour and load: eqp_light_amr_and_load, or the seam's answer when a test set it.
+bool u_light_amr_and_load(const unit_t& u);
 
 // The song group's powers (the group is power 1081), in their fixed order.
 inline constexpr int32_t song_grp_pwrs[8] = {1086, 1082, 1085, 1084, 1083, 1559, 1560, 1561};

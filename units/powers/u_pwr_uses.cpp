@@ -11,6 +11,7 @@
 #include "rules/pwr.h"
 #include "units/progress/u_cls.h"
 #include "units/stats/u_facts.h"
+#include "units/powers/u_pwr_q.h"
 #include "units/powers/u_pwrs.h"
 #include "units/stats/u_stat_q.h"
 
@@ -18,6 +19,12 @@ u_pwrs_hooks_t& u_pwrs_hooks()
 {
     static u_pwrs_hooks_t hooks;
     return hooks;
+}
+
+std::pair<int32_t, int32_t> u_pwrs_lv_uses(const unit_t& u, int32_t id)
+{
+    const auto& h = u_pwrs_hooks().pwr_lv_uses;
+    return h ? h(u, id) : u_pwr_lv_uses(u, id);
 }
 
 namespace u_pwr_uses_cpp {

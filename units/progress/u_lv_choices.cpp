@@ -42,10 +42,9 @@ Str chop_nl(Str s)
     return s;
 }
 
-// Asks through the hook, else the real popup.
-int32_t ask(const lv_ask_t& q)
+// The real popup of the choice lists.
+int32_t popup(const lv_ask_t& q)
 {
-    if (lv_choice_hooks().ask) return lv_choice_hooks().ask(q);
     // Every line ends with a line break: the empty last line is no choice (it would answer with
     // its index). A negative width asks for that many rows, which the list takes as its height.
     const Str items = chop_nl(q.items);
@@ -69,7 +68,7 @@ int32_t ask_list(const Str& items, std::vector<int32_t> values, int32_t flags, c
     q.flags = flags;
     q.caption = caption;
     q.width = width;
-    return ask(q);
+    return lv_choice_ask(q, popup);
 }
 
 // Text list of favoured enemies: the chosen index, negative when cancelled.
@@ -80,7 +79,7 @@ int32_t ask_text(const Str& items, const Str& caption)
     q.items = items;
     q.flags = lvc_wpn_enm;
     q.caption = caption;
-    return ask(q);
+    return lv_choice_ask(q, popup);
 }
 
 Str tname(const char16_t* key) { return get_text(key).n; }
@@ -238,6 +237,12 @@ lv_choice_hooks_t& lv_choice_hooks()
 }
 
 void lv_choice_hooks_reset() { lv_choice_hooks() = {}; }
+
+int32_t lv_choice_ask(const lv_ask_t& q, int32_t (*shown)(const lv_ask_t& q))
+{
+    const auto& seam = lv_choice_hooks().ask;
+    return seam ? seam(q) : shown(q);
+}
 
 const text2_t& fami_rec(int32_t kind)
 {

@@ -25,11 +25,14 @@ struct lv_ask_t {
 // Level choice hooks: every popup of the level-up choices (empty: the real popups).
 struct lv_choice_hooks_t {
     // Ask: the chosen value (0 when cancelled), or for a text list the index (negative when cancelled).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs (the asking place's own popup);
+    // read through lv_choice_ask; tests set it
     std::function<int32_t(const lv_ask_t& q)> ask;
 };
 // Level choice hooks: the one set.
 lv_choice_hooks_t& lv_choice_hooks();
+// Level choice ask: the popup the asking place shows, or the seam's answer when a test set it.
+int32_t lv_choice_ask(const lv_ask_t& q, int32_t (*shown)(const lv_ask_t& q));
 // Level choice hooks reset: back to empty (tests).
 void lv_choice_hooks_reset();
 

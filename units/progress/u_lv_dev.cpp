@@ -23,6 +23,7 @@
 #include "units/combat/u_atks.h"
 #include "units/progress/u_cls.h"
 #include "units/progress/u_lv_choices.h"
+#include "units/party/u_pty.h"
 #include "units/stats/u_facts.h"
 #include "units/make/u_gen.h"
 #include "units/powers/u_pwr_q.h"
@@ -435,8 +436,7 @@ bool u_pick_feat(unit_t& u, int32_t cls, int32_t k, const std::vector<int32_t>& 
 
 bool call_back_barred()
 {
-    const auto& diff = pwr_scale_hooks().game_diff;
-    return game_mode == gm_adv && diff && diff() >= 3;
+    return game_mode == gm_adv && pty_game_diff() >= 3;
 }
 
 bool u_spl_ok(const unit_t& u, int32_t cls, int32_t k, int32_t id)

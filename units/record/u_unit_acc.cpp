@@ -10,8 +10,10 @@
 #include "maps/map_opts.h"
 #include "rules/cls.h"
 #include "rules/mon.h"
+#include "rules/pwr.h"
 #include "rules/race.h"
 #include "units/make/u_names.h"
+#include "units/stats/u_facts.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/u_unit.h"
 #include "units/u_hooks.h"
@@ -34,6 +36,18 @@ unit_hooks_t& unit_hooks()
 {
     static unit_hooks_t hooks;
     return hooks;
+}
+
+std::vector<int32_t> u_itm_cls_reqs(const itm2_t& item)
+{
+    const auto& h = unit_hooks().itm_cls_reqs;
+    return h ? h(item) : item.class_list();
+}
+
+std::vector<int32_t> u_itm_prof_pwrs(const unit_t& u, int32_t tmpl, bool all)
+{
+    const auto& h = unit_hooks().itm_prof_pwrs;
+    return h ? h(u, tmpl, all) : itm_prof_pwrs(unit_facts_t(u), tmpl, all);
 }
 
 Str unit_t::name_or_unnamed() const
@@ -119,8 +133,7 @@ bool unit_t::has_trait(int32_t t) const
 
 bool unit_t::cls_ok_for_itm(const itm2_t& item) const
 {
-    const auto& reqs_of = unit_hooks().itm_cls_reqs;
-    const std::vector<int32_t> reqs = reqs_of ? reqs_of(item) : item.class_list();
+    const std::vector<int32_t> reqs = u_itm_cls_reqs(item);
     if (reqs.empty())
         return true;
     if (clss.empty())

@@ -143,9 +143,7 @@ bool unit_t::wpn_prof(int32_t tmpl, bool strict) const
         if (race_wpn_ok(tmpl, t.wpn.prof))
             return true;
     }
-    const auto& prof_pwrs = unit_hooks().itm_prof_pwrs;
-    const std::vector<int32_t> need =
-        prof_pwrs ? prof_pwrs(*this, tmpl, false) : itm_prof_pwrs(unit_facts_t(*this), tmpl, false);
+    const std::vector<int32_t> need = u_itm_prof_pwrs(*this, tmpl, false);
     if (need.empty())
         return true;
     return std::any_of(need.begin(), need.end(), [this](int32_t p) { return pwrs.has(p); });
