@@ -38,8 +38,6 @@ constexpr int32_t civ_batch3[] = {3010, 3007, 4002, 3020, 3000, 4006, 4040, 4050
 constexpr int32_t civ_batch1 = 3004;
 // Class of the working civilians.
 constexpr int32_t civ_class = 25;
-// "wld_draw_cfg": faces instead of sprites for persons.
-constexpr uint32_t opt_faces = 0x2000;
 
 int32_t rand_mod(int32_t n) { return n > 0 ? rnd() % n : 0; }
 
