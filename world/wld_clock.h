@@ -158,8 +158,11 @@ bool rep_chance_for(int32_t v);
 int32_t step_hours(int32_t pty_type, pt_t cell);
 // Terrain hours: the hours of a step onto a terrain.
 int32_t terr_hours(int32_t terr);
-// Path cost days: the days an A* path cost takes (tile px x 120 x cost / 86400); fractions kept,
-// since a path of a few cells is a fraction of a day.
+// World start tile pixels: the world view's tile size at the start of every game, new or loaded
+// (96 in the generated world, 32 in the fixed one).
+int32_t wld_start_tile_px();
+// Path cost days: the days an A* path cost takes (start tile px x 120 x cost / 86400); fractions
+// kept, since a path of a few cells is a fraction of a day.
 double path_cost_days(double cost);
 // Travel time estimate: the time from the player's party to a cell, into out.
 Str& travel_time_estimate(pt_t target, Str& out);

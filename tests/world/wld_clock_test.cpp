@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/game_mode.h"
 #include "app/hooks.h"
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
@@ -485,15 +486,25 @@ TEST_F(ClockTest, StepHoursAndTravelEstimate)
     EXPECT_EQ(step_hours(3, {2, 0}), 2) << "only for the player's party";
     clk_hooks().follower_hours = nullptr;
 
-    // Days of an A* path cost (the cost / 100 that wld_path_cost gives): fractions stay.
+    // Days of an A* path cost (the cost / 100 that wld_path_cost gives): fractions stay. The tile
+    // size is the one each world's games start with, whatever the view's zoom is now.
     const struct {
-        int32_t tile;
+        world_kind_t kind;
+        int32_t view_tile;
         double cost, days;
-    } day_rows[] = {{32, 1.0, 0.0444444}, {32, 22.5, 1.0}, {32, 0.5, 0.0222222}, {96, 75.0, 10.0}, {32, 0.0, 0.0}};
+    } day_rows[] = {
+        {wk_fixed, 32, 1.0, 0.0444444},  {wk_fixed, 32, 22.5, 1.0},   {wk_fixed, 32, 0.5, 0.0222222},
+        {wk_fixed, 32, 0.0, 0.0},        {wk_generated, 96, 75.0, 10.0},
+        // Zoomed in or out: the same days.
+        {wk_generated, 192, 75.0, 10.0}, {wk_generated, 32, 7.5, 1.0}, {wk_fixed, 128, 22.5, 1.0},
+    };
     for (const auto& r : day_rows) {
-        wld_tile_px = r.tile;
-        EXPECT_NEAR(path_cost_days(r.cost), r.days, 1e-6) << "tile " << r.tile << ", cost " << r.cost;
+        world_kind = r.kind;
+        wld_tile_px = r.view_tile;
+        EXPECT_NEAR(path_cost_days(r.cost), r.days, 1e-6)
+            << "world " << r.kind << ", view tile " << r.view_tile << ", cost " << r.cost;
     }
+    world_kind = wk_generated;
 
     Str t;
     clk_hooks().pty_cell = [] { return pt_none; };
