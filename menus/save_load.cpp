@@ -306,6 +306,8 @@ bool load_game(int32_t game_id, int32_t slot)
     bank_load(folder);
     if (!load_world(folder))
         return refuse_slot(folder, wld_file_name(folder, "info"), Str(u"the world does not read"));
+    if (month_pty_lv < 1)
+        month_start_snapshot();
     month_rebuild();
     wld_ptys_load(folder);
     read_jobs_file(folder);

@@ -17,9 +17,11 @@ extern int32_t game_secs;
 extern int32_t game_hour;
 // Time speed: 0 while time stands still; a rest sets it to 8.
 extern int32_t time_speed;
-// Month party level and size: taken at each month's end and when a game starts or is loaded.
+// Month party level, size and reputation: taken at each month's end and when a game starts, and
+// kept in the save (a slot without them takes them from the loaded party).
 extern int32_t month_pty_lv;
 extern int32_t month_pty_size;
+extern int32_t month_pty_rep;
 
 // Month length: the days of a month.
 inline constexpr int32_t month_len = 30;
@@ -116,7 +118,7 @@ int32_t cal_day_of_month();
 Str& clock_text(Str& out);
 // Night factor: 0 by day (06:00-18:00), rising to 1 at midnight.
 double night_factor();
-// Month start snapshot: the party's level and size for the month.
+// Month start snapshot: the party's level, size and reputation for the month.
 void month_start_snapshot();
 // Clock stop: time stands still and the hour is forgotten (game start).
 void clock_stop();

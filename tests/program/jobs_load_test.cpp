@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game_mode.h"
@@ -175,8 +176,10 @@ bool has_travel_job()
 int run_self(const std::string& filter, const std::vector<std::string>& extra_env, const fs::path& log)
 {
     std::vector<std::string> env;
+    // The child's report must not take the place of this run's.
     for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
+        if (std::string_view(*e).rfind("GTEST_OUTPUT=", 0) != 0)
+            env.emplace_back(*e);
     env.insert(env.end(), extra_env.begin(), extra_env.end());
     std::vector<char*> envp;
     for (std::string& e : env)
@@ -199,10 +202,11 @@ int run_self(const std::string& filter, const std::vector<std::string>& extra_en
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-// The player zooms the map, reads the month's boards and saves; a new process loads the slot and
-// makes the boards again: the same jobs, pay and days (the days once followed the view's zoom).
-// Off for now: the new process still makes other kinds and pay in some towns; the cause is open.
-TEST(JobsLoad, DISABLED_MonthBoardsAreTheSameAfterALoadInANewProcess)
+// The player wins reputation after the month began, zooms the map, reads the month's boards and
+// saves; a new process loads the slot and makes the boards again: the same jobs, pay and days (the
+// days once followed the view's zoom, and the load chose the month's specialties, and so the
+// markets the boards draw after, at the reputation of the save).
+TEST(JobsLoad, MonthBoardsAreTheSameAfterALoadInANewProcess)
 {
     std::string before, after;
     int32_t game = 0;
@@ -241,14 +245,14 @@ TEST(JobsLoad, DISABLED_MonthBoardsAreTheSameAfterALoadInANewProcess)
 }
 
 // The new process of the test above: loads the slot it is given and writes the month's boards.
-// Run by itself it has nothing to load.
+// Run by itself it has nothing to load and passes at once: it is a step of the test above.
 TEST(JobsLoad, MonthBoardsOfALoadedSlot)
 {
     const char* saves = std::getenv("OMBRATH_BOARD_SAVES");
     const char* game = std::getenv("OMBRATH_BOARD_GAME");
     const char* out = std::getenv("OMBRATH_BOARD_OUT");
     if (!saves || !game || !out)
-        GTEST_SKIP() << "run by MonthBoardsAreTheSameAfterALoadInANewProcess";
+        return;
     real_start_t start;
     fs::copy(fs::path(saves), start.prog.path() / "saves",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);

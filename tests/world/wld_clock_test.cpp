@@ -189,12 +189,17 @@ TEST_F(ClockTest, DaysNineToThirtyOneInTheGeneratedWorld)
 
 TEST_F(ClockTest, MonthEndTakesThePartySnapshot)
 {
+    const int32_t lv = month_pty_lv, size = month_pty_size, rep = month_pty_rep;
     game_day = 29;
     month_pty_lv = 0;
     month_pty_size = 0;
+    month_pty_rep = 0;
+    plyr_pty().rep = 30;
     advance_game_time(86400);
     EXPECT_EQ(month_pty_lv, plyr_pty().lv());
     EXPECT_EQ(month_pty_size, int32_t(plyr_pty().members.size()));
+    EXPECT_EQ(month_pty_rep, 30);
+    month_pty_lv = lv, month_pty_size = size, month_pty_rep = rep;
 }
 
 TEST_F(ClockTest, AutoSaveNeedsAnIntervalAboveZero)
@@ -498,13 +503,14 @@ TEST_F(ClockTest, StepHoursAndTravelEstimate)
         // Zoomed in or out: the same days.
         {wk_generated, 192, 75.0, 10.0}, {wk_generated, 32, 7.5, 1.0}, {wk_fixed, 128, 22.5, 1.0},
     };
+    const world_kind_t kind = world_kind;
     for (const auto& r : day_rows) {
         world_kind = r.kind;
         wld_tile_px = r.view_tile;
         EXPECT_NEAR(path_cost_days(r.cost), r.days, 1e-6)
             << "world " << r.kind << ", view tile " << r.view_tile << ", cost " << r.cost;
     }
-    world_kind = wk_generated;
+    world_kind = kind;
 
     Str t;
     clk_hooks().pty_cell = [] { return pt_none; };
