@@ -453,9 +453,20 @@ bool op_area(const op_t& o, SDL_Rect& out)
     return true;
 }
 
-// Damage: the rectangles where this frame's calls differ from the ones shown, overlapping ones
-// merged; false when the whole screen must be drawn again.
-bool damage_of(std::vector<SDL_Rect>& out)
+// Screen rectangle: the screen's logical size (the canvas's size), from the origin.
+SDL_Rect screen_rect(SDL_Renderer* r)
+{
+    SDL_Point sz{};
+    SDL_RenderGetLogicalSize(r, &sz.x, &sz.y);
+    if (sz.x == 0 || sz.y == 0)
+        SDL_GetRendererOutputSize(r, &sz.x, &sz.y);
+    return {0, 0, sz.x, sz.y};
+}
+
+// Damage: the rectangles of the screen `all` where this frame's calls differ from the ones shown,
+// overlapping ones merged (none when they differ only off the screen: a pulsing mark on a site
+// beyond the view's edge); false when the whole screen must be drawn again.
+bool damage_of(std::vector<SDL_Rect>& out, const SDL_Rect& all)
 {
     out.clear();
     if (rec.ops.size() != rec.shown.size())
@@ -467,7 +478,10 @@ bool damage_of(std::vector<SDL_Rect>& out)
             SDL_Rect a;
             if (!op_area(*o, a))
                 return false;
-            if (a.w > 0 && a.h > 0)
+            // Off the screen a part shows nothing, yet drawing it again sent every large copy
+            // reaching there through the software renderer's whole-size scaling (a world map's
+            // unexplored cover: 30 MB cleared and scaled on each frame).
+            if (SDL_IntersectRect(&a, &all, &a))
                 out.push_back(a);
         }
     }
@@ -608,7 +622,8 @@ bool present_canvas(SDL_Renderer* r)
     if (rec.sent != 0 || !canvas_ready(r))
         return false;
     std::vector<SDL_Rect> damage;
-    const bool part = rec.canvas_ok && !rec.dirty && rec.tex_serial == rec.shown_serial && damage_of(damage);
+    const bool part = rec.canvas_ok && !rec.dirty && rec.tex_serial == rec.shown_serial &&
+                      damage_of(damage, screen_rect(r));
     if (SDL_SetRenderTarget(r, rec.canvas) != 0)
         return false;
     if (part) {
@@ -672,9 +687,16 @@ bool draw_rec_present()
         return true;
     }
     // Something already sent this frame is in the back buffer: it must be shown.
-    if (!rec.dirty && rec.sent == 0 && rec.tex_serial == rec.shown_serial && rec.ops == rec.shown) {
-        ++rec.counts.skipped;
-        return false;
+    if (!rec.dirty && rec.sent == 0 && rec.tex_serial == rec.shown_serial) {
+        // Calls that differ only off the screen show the same picture: kept as the ones shown, so
+        // the next frame is measured against them.
+        std::vector<SDL_Rect> damage;
+        if (rec.ops == rec.shown || (damage_of(damage, screen_rect(r)) && damage.empty())) {
+            rec.shown.swap(rec.ops);
+            rec.ops.clear();
+            ++rec.counts.skipped;
+            return false;
+        }
     }
     if (!present_canvas(r)) {
         send(rec.sent);

@@ -40,7 +40,8 @@ constexpr int32_t ae_gap_1_default = 10;
 
 Str path(const Str& folder, const char16_t* name) { return str_cat_wcs(folder, name); }
 
-// Clock values held to what the clock can show: day from 1, seconds within a day, speed from 0.
+// Clock values held to what the clock can show: day from 1, seconds within a day, speed from 0;
+// the month's party size from 0 and its reputation within the reputation's bounds.
 void hold_clock()
 {
     game_day = std::max(game_day, 1);
@@ -48,6 +49,8 @@ void hold_clock()
     // A journey at speed 0 would never move.
     travel_speed = std::max(travel_speed, 1);
     retrap_seed_mod = std::clamp(retrap_seed_mod, 0, 99);
+    month_pty_size = std::max(month_pty_size, 0);
+    month_pty_rep = std::clamp(month_pty_rep, rep_min, rep_max);
 }
 
 // Item list text: items joined by ";", "_" for an empty item.
@@ -199,6 +202,11 @@ bool write_main_txt(const Str& folder)
     doc.put_int("last_upd_my_sz", last_upd_my_sz);
     doc.put_int("delay_bus_evts_day", delay_bus_evts_day);
     doc.put_int("delay_high_rsk_day", delay_high_rsk_day);
+    // The month's party, kept rather than taken at the load: the month's specialties and dungeon
+    // levels, and so the towns' boards, stay the same across a load.
+    doc.put_int("month_lv", month_pty_lv);
+    doc.put_int("month_sz", month_pty_size);
+    doc.put_int("month_rep", month_pty_rep);
     if (adv_files::any_item(bank().warehouse))
         doc.put_text("warehouse", adv_files::items_text(bank().warehouse));
     if (world_kind == wk_generated) {
@@ -214,6 +222,8 @@ bool write_main_txt(const Str& folder)
 bool read_main_txt(const Str& folder)
 {
     const Str file = adv_files::path(folder, u"main.txt");
+    // Not read yet: a slot without the month's party takes it from the loaded party.
+    month_pty_lv = 0;
     if (save_ver < adv_files::kv_ver) {
         std::vector<Str> lines;
         // Four lines are asked although three are read: a shorter file is refused.
@@ -239,6 +249,9 @@ bool read_main_txt(const Str& folder)
     doc.get_int("last_upd_my_sz", last_upd_my_sz);
     doc.get_int("delay_bus_evts_day", delay_bus_evts_day);
     doc.get_int("delay_high_rsk_day", delay_high_rsk_day);
+    if (!doc.get_int("month_lv", month_pty_lv) || !doc.get_int("month_sz", month_pty_size) ||
+        !doc.get_int("month_rep", month_pty_rep))
+        month_pty_lv = 0;
     adv_files::hold_clock();
     Str wh;
     if (doc.get_str("warehouse", wh))

@@ -23,7 +23,8 @@ void set_fixed_start_pos();
 
 // Write "main.txt" of a slot folder; false when it could not be written.
 bool write_main_txt(const Str& folder);
-// Read "main.txt" by the save version; false when missing, too short or wrongly headed.
+// Read "main.txt" by the save version; false when missing, too short or wrongly headed. The month's
+// party level is 0 after it when the file does not hold the month's party.
 bool read_main_txt(const Str& folder);
 // Read the day number alone, by the same rules.
 bool read_main_day(const Str& folder, int32_t& day);

@@ -356,6 +356,8 @@ bool load_game(int32_t game_id, int32_t slot)
         return refuse_slot_rules(folder, why);
     if (!load_world(folder))
         return refuse_slot(folder, wld_file_name(folder, "info"), Str(u"the world does not read"));
+    if (month_pty_lv < 1)
+        month_start_snapshot();
     month_rebuild();
     wld_ptys_load(folder);
     read_jobs_file(folder);

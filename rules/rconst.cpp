@@ -219,23 +219,27 @@ struct reader_t {
                 note(global, Str(u"no sizes, the built-in sizes kept"));
                 return true;
             }
-            t->clear();
         }
-        t->insert(t->end(), v.begin(), v.end());
+        // Replaced, not added to: a second start-up in the same process (each of the program tests'
+        // starts) read every list again onto the first, and the rarity weights of random treasure
+        // came out five times longer.
+        *t = std::move(v);
         return true;
     }
     bool operator()(rc::ints_list_t* t) const
     {
         if (lua_type(sc.L, -1) != LUA_TTABLE) return false;
+        rc::ints_list_t lists;
         sc.walk([&] {
             Str where = str_fmt(u"entry %s: ", walked_key(sc));
             rc::ints_t inner;
             if (read_nums(sc, global, where, inner))
-                t->push_back(std::move(inner));
+                lists.push_back(std::move(inner));
             else
                 note(global, str_fmt(u"%snot a number list, skipped", where));
             return true;
         });
+        *t = std::move(lists);
         return true;
     }
     bool operator()(std::pair<int32_t, int32_t>* t) const

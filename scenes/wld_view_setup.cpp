@@ -5,13 +5,13 @@
 #include "maps/map_vp.h"
 #include "scenes/wld_draw.h"
 #include "world/adv_state.h"
+#include "world/wld_clock.h"
 #include "world/wld_mm.h"
 #include "world/wld_pty.h"
 #include "world/wmap.h"
 
 namespace wld_view_setup_impl {
 
-constexpr int32_t gen_tile = 96, fixed_tile = 32;
 // Bars above and below the view: the header of the generated world and the footer of both.
 constexpr int32_t head_h = 48, foot_h = 64;
 
@@ -25,7 +25,7 @@ void wld_view_setup()
         return;
     ++mm_state().layout_dirty;
     const bool gen = world_kind == wk_generated;
-    wld_tile_px = gen ? w::gen_tile : w::fixed_tile;
+    wld_tile_px = wld_start_tile_px();
     const sz_t scr = ui_screen_size();
     map_vp_t& v = wld_view();
     if (gen)

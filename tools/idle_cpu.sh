@@ -6,12 +6,19 @@
 #
 #   tools/idle_cpu.sh [program folder] [idle seconds] [measured seconds] [battle[:SEED]]
 #   tools/idle_cpu.sh screens [measured seconds]
+#   tools/idle_cpu.sh fixed-job [program folder] [measured seconds]
 #
 # "screens" measures every adventure screen the click scripts reach, each at rest with the mouse
 # still (the main menu, the fixed world's map, a town, the generated world's map, a dungeon): it
 # runs tools/adv_click.sh (once whole, once for the generated world alone, so that a step failed
 # on the fixed world does not lose it) and tools/dungeon_click.sh side by side with IDLE_PROBE set
 # (BUILD_DIR passes through) and prints one line per screen, or that the screen was not reached.
+#
+# "fixed-job" measures the fixed world's map with a tavern job held, as a player who took the Letter
+# from Fenbury's tavern and went on: in a copy of the program folder on a 1280 x 800 screen it makes
+# a quick start in the fixed world, quick-saves (F5), writes that letter into the slot (a slot
+# edited by hand, as a player may), then continues the game, stops the clock and measures the map
+# at rest with the mouse still.
 #
 # Defaults: build/game, 20, 10, the main menu. "battle" runs btl_try (beside the program folder)
 # with the seed (default 7): the computer's units play until the first player turn, which waits for
@@ -35,6 +42,74 @@ if [ "${1:-}" = screens ]; then
             echo "idle $s: not reached (see $out)"
     done
     echo "(the scripts' output: $out)"
+    exit 0
+fi
+if [ "${1:-}" = fixed-job ]; then
+    src=$(cd "${2:-$root/build/game}" && pwd)
+    window=${3:-10}
+    [ -x "$src/ombrath" ] || { echo "idle_cpu: no $src/ombrath (build first)" >&2; exit 2; }
+    for t in Xvfb xdotool import; do
+        command -v "$t" >/dev/null || { echo "idle_cpu: $t is missing (tools/install_deps.sh)" >&2; exit 2; }
+    done
+    OUT_DIR=$(mktemp -d /tmp/idle_fixed_job.XXXXXX)
+    PROG="$OUT_DIR/prog"
+    cp -r "$src" "$PROG"
+    printf '[Main]\r\nfull_screen=0\r\n' >"$PROG/config.ini"
+    LOG="$OUT_DIR/run.log"
+    cd "$root"
+    set +eu
+    . tools/xvfb_session.sh
+    . tools/click_steps.sh
+    run_game() {
+        (cd "$PROG" && OMBRATH_ADV_TRACE=1 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec ./ombrath) >"$LOG" 2>>"$OUT_DIR/run.err" &
+        GPID=$!
+        wait_for '^menu button Adventure ' || { echo "idle_cpu: no main menu (see $OUT_DIR)"; exit 1; }
+        sleep 1
+    }
+    # The adventure popup's fixed-world submenu, then its item: 12 quick start, 11 continue.
+    fixed_item() {
+        click_at $(centre "menu button Adventure")
+        wait_for '^menu item 0 ' || { echo "idle_cpu: no adventure popup (see $OUT_DIR)"; exit 1; }
+        sleep 0.5
+        move_to $(centre "menu item 0")
+        wait_for "^menu item $1 " || { echo "idle_cpu: no fixed-world submenu (see $OUT_DIR)"; exit 1; }
+        sleep 0.3
+        click_at $(centre "menu item $1")
+        wait_for '^party cell .* scene 1$' 0 120 || { echo "idle_cpu: no world map (see $OUT_DIR)"; exit 1; }
+        sleep 1.5
+        close_start_windows >/dev/null
+    }
+    run_game
+    fixed_item 12
+    xdotool key F5
+    t0=$(now_s)
+    # The quick save's slot ("auto_save"), once its party file is there.
+    until slot=$(ls -td "$PROG"/saves/*/adventure_*/*/ 2>/dev/null | head -n 1) && [ -n "$slot" ] &&
+        [ -f "$slot/jobs.txt" ] && [ -f "$slot/my_pty_adv.txt" ]; do
+        past "$t0" 60 && { echo "idle_cpu: F5 saved nothing (see $OUT_DIR)"; exit 1; }
+        sleep 0.5
+    done
+    sleep 2
+    kill "$GPID"; wait "$GPID" 2>/dev/null; GPID=""
+    # The letter from Fenbury (site 116) to Hollfield (102), held by the party; Fenbury keeps its
+    # board. Without the slot's index the game takes the files as a player left them.
+    awk 'NR == 1 { sub(/ fix_job_towns=[0-9,_]*/, ""); sub(/ \/\//, " fix_job_towns=116 //") } { print }' \
+        "$slot/jobs.txt" >"$slot/jobs.new"
+    printf ' 900  2 0 116 102  -1, -1  8  0  0  0       72 0 0\r\n' >>"$slot/jobs.new"
+    mv "$slot/jobs.new" "$slot/jobs.txt"
+    sed -i 's/^jobs=.*/jobs=900\r/' "$slot/my_pty_adv.txt"
+    rm -f "$slot/files.txt"
+    mv "$LOG" "$OUT_DIR/run-save.log"
+    run_game
+    fixed_item 11
+    # At rest: the clock stopped with the pause button, the mouse away from the map's sites.
+    click_at $(centre "scene 1 button 31248")
+    xdotool mousemove 300 700
+    sleep 3
+    shot world-with-job >/dev/null
+    IDLE_PROBE=$window
+    idle_probe "fixed world with a job held"
+    echo "(screenshot and logs: $OUT_DIR)"
     exit 0
 fi
 game_dir=${1:-$root/build/game}

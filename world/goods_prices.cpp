@@ -15,6 +15,7 @@
 #include "units/party/u_pty.h"
 #include "world/site_setup.h"
 #include "world/sites.h"
+#include "world/wld_clock.h"
 #include "world/wmap.h"
 
 namespace goods_prices_impl {
@@ -222,11 +223,15 @@ const std::vector<int32_t>& goods_by_size(int32_t level)
 
 std::vector<int32_t> traded_goods(const wsite_t& s, uint32_t flags)
 {
+    return traded_goods(s, flags, plyr_pty().rep);
+}
+
+std::vector<int32_t> traded_goods(const wsite_t& s, uint32_t flags, int32_t rep)
+{
     using namespace goods_prices_impl;
     std::vector<int32_t> out;
     const int32_t z = size_of(s);
     const double wealth = town_sz_by_id(z).wealth;
-    const int32_t rep = plyr_pty().rep;
     for (int32_t id : goods_by_size(z)) {
         const int32_t v = s.supply[size_t(id - goods_first)];
         const bool want = ((flags & tg_produced) && v > 0) || ((flags & tg_lacking) && v <= 0);
@@ -239,7 +244,9 @@ std::vector<int32_t> traded_goods(const wsite_t& s, uint32_t flags)
 void local_specialties(wsite_t& s)
 {
     using namespace goods_prices_impl;
-    std::vector<int32_t> l = traded_goods(s, tg_produced);
+    // The month's reputation, not today's: a load recomputes them, and a reputation won since the
+    // month began would change them, the markets and the job boards in the middle of the month.
+    std::vector<int32_t> l = traded_goods(s, tg_produced, month_pty_rep);
     std::stable_sort(l.begin(), l.end(), [&](int32_t a, int32_t b) {
         return s.supply[size_t(a - goods_first)] > s.supply[size_t(b - goods_first)];
     });

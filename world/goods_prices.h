@@ -75,9 +75,11 @@ const std::vector<int32_t>& goods_by_size(int32_t level);
 // Traded goods flags: produced (supply above 0), lacking (supply 0 or below).
 inline constexpr uint32_t tg_produced = 1, tg_lacking = 2;
 // Traded goods: the goods of the town's size that pass the flags, its wealth, prosperity and the
-// party's reputation.
+// party's reputation (the current one, or the one given).
 std::vector<int32_t> traded_goods(const wsite_t& s, uint32_t flags);
-// Local specialties: a town's specialties for the month, its best produced goods.
+std::vector<int32_t> traded_goods(const wsite_t& s, uint32_t flags, int32_t rep);
+// Local specialties: a town's specialties for the month, its best produced goods at the month's
+// reputation.
 void local_specialties(wsite_t& s);
 // Good quantity: how many units of a good the town's market holds.
 int32_t good_qty(const wsite_t& s, int32_t id);

@@ -35,6 +35,7 @@ int32_t game_hour = 0;
 int32_t time_speed = 0;
 int32_t month_pty_lv = 1;
 int32_t month_pty_size = 6;
+int32_t month_pty_rep = 0;
 
 namespace wld_clock {
 
@@ -203,6 +204,7 @@ void month_start_snapshot()
     const plyr_pty_t& p = plyr_pty();
     month_pty_lv = p.lv();
     month_pty_size = int32_t(p.members.size());
+    month_pty_rep = p.rep;
 }
 
 void clock_stop()

@@ -17,9 +17,11 @@ extern int32_t game_secs;
 extern int32_t game_hour;
 // Time speed: 0 while time stands still; a rest sets it to 8.
 extern int32_t time_speed;
-// Month party level and size: taken at each month's end and when a game starts or is loaded.
+// Month party level, size and reputation: taken at each month's end and when a game starts, and
+// kept in the save (a slot without them takes them from the loaded party).
 extern int32_t month_pty_lv;
 extern int32_t month_pty_size;
+extern int32_t month_pty_rep;
 
 // Month length: the days of a month.
 inline constexpr int32_t month_len = 30;
@@ -113,7 +115,7 @@ int32_t cal_day_of_month();
 Str& clock_text(Str& out);
 // Night factor: 0 by day (06:00-18:00), rising to 1 at midnight.
 double night_factor();
-// Month start snapshot: the party's level and size for the month.
+// Month start snapshot: the party's level, size and reputation for the month.
 void month_start_snapshot();
 // Clock stop: time stands still and the hour is forgotten (game start).
 void clock_stop();
@@ -155,8 +157,11 @@ bool rep_chance_for(int32_t v);
 int32_t step_hours(int32_t pty_type, pt_t cell);
 // Terrain hours: the hours of a step onto a terrain.
 int32_t terr_hours(int32_t terr);
-// Path cost days: the days an A* path cost takes (tile px x 120 x cost / 86400); fractions kept,
-// since a path of a few cells is a fraction of a day.
+// World start tile pixels: the world view's tile size at the start of every game, new or loaded
+// (96 in the generated world, 32 in the fixed one).
+int32_t wld_start_tile_px();
+// Path cost days: the days an A* path cost takes (start tile px x 120 x cost / 86400); fractions
+// kept, since a path of a few cells is a fraction of a day.
 double path_cost_days(double cost);
 // Travel time estimate: the time from the player's party to a cell, into out.
 Str& travel_time_estimate(pt_t target, Str& out);

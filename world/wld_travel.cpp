@@ -1,6 +1,7 @@
 // Travel times on the world map: hours per step, days of a path and the estimate shown on the map.
 #include <cmath>
 
+#include "app/game_mode.h"
 #include "base/mk_state.h"
 #include "maps/geo.h"
 #include "maps/pass_tbl.h"
@@ -38,9 +39,16 @@ int32_t terr_hours(int32_t terr)
     return wld_travel::class_hours(wld_terr_by_id(terr).mov);
 }
 
+int32_t wld_start_tile_px()
+{
+    return world_kind == wk_generated ? 96 : 32;
+}
+
 double path_cost_days(double cost)
 {
-    return double(wld_tile_px) * 120.0 * cost / double(day_secs);
+    // Not the view's tile size: the zoom, "wld_ts" and the map set-up change that, and a town's
+    // board of a month must come out the same in any process.
+    return double(wld_start_tile_px()) * 120.0 * cost / double(day_secs);
 }
 
 Str& travel_time_estimate(pt_t target, Str& out)

@@ -225,6 +225,44 @@ TEST_F(DrawRecTest, APartDrawnAgainSendsOnlyTheCallsThatDrawThere)
     EXPECT_EQ(region(0, 0, 1350, 848), part) << "the part drawn again matches the whole frame";
 }
 
+TEST_F(DrawRecTest, CallsThatChangeOnlyOffTheScreenShowNoNewFrame)
+{
+    // A world map's overlay stretched far past the screen's top left corner, and a mark that
+    // pulses on a site beyond the view's left edge (or, in the last steps, comes onto the screen).
+    auto scene = [this](int mark_x, int mark_size) {
+        fill_rect({0, 0, 1350, 848}, 0xFF203040);
+        draw_tex(tex.get(), {-3000, -400, 3500, 2000});
+        fill_rect({mark_x, 300, mark_size, mark_size}, 0xFFFFFFFF);
+    };
+    ASSERT_TRUE(frame([&] { scene(-300, 6); }));
+    const struct {
+        const char* what;
+        int mark_x, mark_size;
+        bool shown;
+        uint64_t sent;  // calls sent to draw it
+    } steps[] = {
+        {"bigger, still off the screen", -300, 8, false, 0},
+        {"smaller, still off the screen", -300, 4, false, 0},
+        {"moved, still off the screen", -200, 6, false, 0},
+        // The screen's clear, the background and the overlay under the mark's visible part, and it;
+        // then the three under the part it leaves.
+        {"half onto the screen", -3, 6, true, 4},
+        {"off the screen again", -300, 6, true, 3},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        const uint64_t sent0 = draw_rec_counts().calls_sent, skipped0 = draw_rec_counts().skipped;
+        EXPECT_EQ(frame([&] { scene(s.mark_x, s.mark_size); }), s.shown);
+        EXPECT_EQ(draw_rec_counts().calls_sent - sent0, s.sent);
+        EXPECT_EQ(draw_rec_counts().skipped - skipped0, s.shown ? 0u : 1u);
+        EXPECT_EQ(pixel(1, 302), s.mark_x == -3 ? 0xFFFFFFFFu : 0xFF00FF00u);
+        const std::vector<uint32_t> part = region(0, 0, 1350, 848);
+        draw_rec_invalidate();
+        ASSERT_TRUE(frame([&] { scene(s.mark_x, s.mark_size); }));
+        EXPECT_EQ(region(0, 0, 1350, 848), part) << "the screen shows what the whole frame draws";
+    }
+}
+
 // A copy stretched far past the screen's edges (the fixed world's fog: one pixel per cell over the
 // whole map) is scaled once and kept while it stays put; the frames then look exactly as if it were
 // stretched again on each.

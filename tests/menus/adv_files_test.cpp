@@ -52,6 +52,7 @@ public:
         ae_seed = ints_[11], ae_i = ints_[12], wld_id = ints_[13], loc_id = ints_[14], loc_lyr = ints_[15];
         loc_fld = fld_, loc_flip = ints_[17], town_tab = ints_[18], game_day = ints_[19];
         game_secs = ints_[20], travel_speed = ints_[21], u_pc_id_ctr = ints_[22], wld_ts = ints_[23];
+        month_pty_lv = month_[0], month_pty_size = month_[1], month_pty_rep = month_[2];
         wld_vp_saved = vp_;
         loc_pt = loc_pt_;
         scr_size = scr_;
@@ -73,6 +74,7 @@ private:
                          last_upd_my_sz, delay_bus_evts_day, delay_high_rsk_day, ae_days, ae_chkd, ae_seed,
                          ae_i,        wld_id,          loc_id,     loc_lyr,    0,            loc_flip,
                          town_tab,    game_day,        game_secs,  travel_speed, u_pc_id_ctr,  wld_ts};
+    int32_t month_[3] = {month_pty_lv, month_pty_size, month_pty_rep};
     int64_t fld_ = loc_fld;
     pt_t vp_ = wld_vp_saved, loc_pt_ = loc_pt;
     sz_t scr_ = scr_size;
@@ -141,6 +143,7 @@ protected:
         fix_loc_id = n(0, 900), fix_loc_lv = n(0, 30), fix_loc_seed = n(INT32_MIN, INT32_MAX);
         last_upd_my_lv = n(1, 30), last_upd_my_sz = n(1, 6);
         delay_bus_evts_day = n(0, 400), delay_high_rsk_day = n(0, 400);
+        month_pty_lv = n(1, 30), month_pty_size = n(1, 6), month_pty_rep = n(-100, 100);
         bank().warehouse = {item(n(1, 900), n(1, 50), n(0, 5)), itm2_t{}, item(n(1, 900), 1, 0)};
         guild_st().alv = n(0, 2), guild_st().axp = n(0, 9999);
         guild_st().feas = {1, n(0, 3), 1, 22, 1, 1};
@@ -217,10 +220,12 @@ TEST_F(AdvFilesTest, MainTxtKeysInWriterOrderWithTheConditionalOnes)
     wld_seed = 123, game_day = 4, game_secs = 3600, travel_speed = 1, wld_vp_saved = {-5, 7};
     retrap_seed_mod = 3, fix_loc_id = 8, fix_loc_lv = 2, fix_loc_seed = 99;
     last_upd_my_lv = 5, last_upd_my_sz = 4, delay_bus_evts_day = 10, delay_high_rsk_day = 20;
+    month_pty_lv = 3, month_pty_size = 5, month_pty_rep = 40;
     ae_days = -10, ae_chkd = 1, ae_seed = 2, ae_i = 3;
     const std::string head =
         "wld_seed=123\nday=4\nsec=3600\nspd=1\nvp=-5,7\nretrap_seed_mod=3\nfix_loc_id=8\nfix_loc_lv=2\n"
-        "fix_loc_seed=99\nlast_upd_my_lv=5\nlast_upd_my_sz=4\ndelay_bus_evts_day=10\ndelay_high_rsk_day=20\n";
+        "fix_loc_seed=99\nlast_upd_my_lv=5\nlast_upd_my_sz=4\ndelay_bus_evts_day=10\ndelay_high_rsk_day=20\n"
+        "month_lv=3\nmonth_sz=5\nmonth_rep=40\n";
     const std::string events = "ae_days=-10\nae_chkd=1\nae_seed=2\nae_i=3\n";
     bank().warehouse = {itm2_t{}, itm2_t{}};  // padded but holding nothing
     ASSERT_TRUE(write_main_txt(slot));
@@ -236,6 +241,11 @@ TEST_F(AdvFilesTest, MainTxtKeysInWriterOrderWithTheConditionalOnes)
     ASSERT_TRUE(write_main_txt(slot));
     EXPECT_EQ(text("main.txt"), head + "warehouse=5,2,1,0,0,0,0,0,0,0,0,0,0,0,0;_\n")
         << "the fixed world has no guild and no adventure events";
+
+    // A slot from before the month's party was kept: 0, and the load takes it from the party.
+    put("main.txt", "wld_seed=123\nday=4\nsec=3600\nspd=1\nmonth_lv=3\nmonth_sz=5\n");
+    ASSERT_TRUE(read_main_txt(slot));
+    EXPECT_EQ(month_pty_lv, 0) << "without its reputation the month's party is not whole";
 }
 
 TEST_F(AdvFilesTest, MyPtyAdvKeysOfEachWorld)

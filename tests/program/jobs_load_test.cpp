@@ -1,14 +1,22 @@
 // Jobs through the real save and load: a generated world's boards, a job taken from one town,
 // the slot saved and loaded as it is and as a version-47 slot, whose fixed towns are rebuilt from
-// the held jobs.
+// the held jobs; and the month's boards made again after a load in a new process.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/game_mode.h"
 #include "app/run_loop.h"
 #include "base/utf.h"
 #include "menus/adv_start.h"
@@ -16,12 +24,15 @@
 #include "menus/save_load.h"
 #include "menus/save_tree.h"
 #include "program/real_start.h"
+#include "maps/map_vp.h"
+#include "scenes/wld_draw.h"
 #include "story/jobs.h"
 #include "story/jobs_file.h"
 #include "units/party/u_pty.h"
 #include "world/site_setup.h"
 #include "world/sites.h"
 #include "world/wld_gen.h"
+#include "world/wsite.h"
 
 namespace jobs_load_program_test {
 
@@ -134,6 +145,127 @@ TEST(JobsLoad, SavedBoardsComeBackAndAVersion47SlotRebuildsItsFixedTowns)
     EXPECT_FALSE(old.b_offers_stored);
     EXPECT_EQ(old.held, std::vector<int32_t>{taken});
     EXPECT_EQ(std::vector<int32_t>({old.done, old.failed, old.aborted}), std::vector<int32_t>({1, 2, 3}));
+}
+
+// The boards of every town with a tavern, made as entering the town makes them, one job a line.
+std::string month_boards()
+{
+    std::string out;
+    for (wsite_t* s : sites_twn()) {
+        if (!(site_types_table(s->type).services & tsv_tavern))
+            continue;
+        regenerate_town_offers(*s);
+        Str lines;
+        for (int32_t id : s->jobs)
+            job_to_line(job_by_id(id), lines);
+        out += "town " + std::to_string(s->id) + "\n" + utf8_from_wcs(lines.view());
+    }
+    return out;
+}
+
+// Whether a stored job has a travel target (a site or a cell).
+bool has_travel_job()
+{
+    for (const auto& [id, j] : job_st().job_map)
+        if (j.dst != 0 || j.dst_x >= 0)
+            return true;
+    return false;
+}
+
+// Runs this test program again with one test and extra environment; its exit status.
+int run_self(const std::string& filter, const std::vector<std::string>& extra_env, const fs::path& log)
+{
+    std::vector<std::string> env;
+    // The child's report must not take the place of this run's.
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("GTEST_OUTPUT=", 0) != 0)
+            env.emplace_back(*e);
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = fs::read_symlink("/proc/self/exe").string(), arg = "--gtest_filter=" + filter;
+    char* argv[] = {exe.data(), arg.data(), nullptr};
+    posix_spawn_file_actions_t acts;
+    posix_spawn_file_actions_init(&acts);
+    const std::string log_path = log.string();
+    posix_spawn_file_actions_addopen(&acts, STDOUT_FILENO, log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&acts, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    const int err = posix_spawn(&pid, exe.c_str(), &acts, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&acts);
+    if (err != 0)
+        return -1;
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// The player wins reputation after the month began, zooms the map, reads the month's boards and
+// saves; a new process loads the slot and makes the boards again: the same jobs, pay and days (the
+// days once followed the view's zoom, and the load chose the month's specialties, and so the
+// markets the boards draw after, at the reputation of the save).
+TEST(JobsLoad, MonthBoardsAreTheSameAfterALoadInANewProcess)
+{
+    std::string before, after;
+    int32_t game = 0;
+    bool travel = false;
+    temp_program_dir_t out;
+    {
+        real_start_t start;
+        const bool pause = wld_gen_pause_off;
+        wld_gen_pause_off = true;
+        start.run_steps({
+            [&] { main_menu_adv_act(22); },
+            [&] {
+                game = cur_game_id;
+                // Every kind on offer, destinations far and near.
+                plyr_pty().rep = 100;
+                wld_view().set_tile_size(192);
+                before = month_boards();
+                travel = has_travel_job();
+                save_game(1001);
+            },
+        });
+        wld_gen_pause_off = pause;
+        ASSERT_NE(game, 0);
+        ASSERT_TRUE(travel) << before;
+        fs::copy(start.prog.path() / "saves", out.path() / "saves", fs::copy_options::recursive);
+    }
+    const fs::path boards = out.path() / "boards.txt", log = out.path() / "child.log";
+    const int code = run_self("JobsLoad.MonthBoardsOfALoadedSlot",
+                              {"OMBRATH_BOARD_SAVES=" + (out.path() / "saves").string(),
+                               "OMBRATH_BOARD_GAME=" + std::to_string(game), "OMBRATH_BOARD_OUT=" + boards.string()},
+                              log);
+    ASSERT_EQ(code, 0) << read_file(log);
+    after = read_file(boards);
+    ASSERT_FALSE(after.empty()) << read_file(log);
+    EXPECT_EQ(after, before);
+}
+
+// The new process of the test above: loads the slot it is given and writes the month's boards.
+// Run by itself it has nothing to load and passes at once: it is a step of the test above.
+TEST(JobsLoad, MonthBoardsOfALoadedSlot)
+{
+    const char* saves = std::getenv("OMBRATH_BOARD_SAVES");
+    const char* game = std::getenv("OMBRATH_BOARD_GAME");
+    const char* out = std::getenv("OMBRATH_BOARD_OUT");
+    if (!saves || !game || !out)
+        return;
+    real_start_t start;
+    fs::copy(fs::path(saves), start.prog.path() / "saves",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    bool loaded = false;
+    start.run_steps({[&] {
+        // The slot is one of the generated world's, as the load list knows (the start guard puts
+        // the kind back).
+        world_kind = wk_generated;
+        loaded = start_adventure(std::atoi(game), 1001, 0);
+        if (loaded)
+            write_file(out, month_boards());
+    }});
+    EXPECT_TRUE(loaded);
 }
 
 }  // namespace jobs_load_program_test

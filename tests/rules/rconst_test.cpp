@@ -98,6 +98,14 @@ TEST_F(RConstTest, DataOverridesEachKind)
     EXPECT_EQ(rc::rd_dc_rng, (std::pair<int32_t, int32_t>{12, 18}));
     EXPECT_EQ(rc::def_pri_abis, (std::array<int32_t, 6>{5, 4, 3, 0, 0, 0}));
     EXPECT_EQ(rc::spl_dmg_mod_divs, (ids_t{10, 20, 30}));
+
+    // Read again (a second start-up in the same process): the same lists, not two copies.
+    load_rule_tables();
+    EXPECT_EQ(rc::pc_abis, (rc::ints_list_t{{18, 14}, {12}, {10, 8}}));
+    EXPECT_EQ(rc::xp_spds, (ids_t{50, 75}));
+    EXPECT_EQ(rc::rare_rates, (ids_t{9}));
+    EXPECT_EQ(rc::mr_exc_enchs, (rc::ints_list_t{{3, 4}, {}}));
+    EXPECT_EQ(rc::btl_map_szs, (ids_t{20, 30}));
 }
 
 TEST_F(RConstTest, BadValuesAreReportedByName)

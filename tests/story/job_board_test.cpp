@@ -226,35 +226,39 @@ TEST_F(JobBoardTest, KillJobsAskFourToSixKillsAtEightyToHundredTwentyPercent)
     EXPECT_EQ(seen, (std::set<std::pair<int32_t, int32_t>>{{4, 76}, {5, 96}, {6, 115}}));
 }
 
-TEST_F(JobBoardTest, SurveyThreeDaysAwayThereAndBackLastsSeventeenDays)
+TEST_F(JobBoardTest, SurveyTravelDaysCountTwiceAndRoundToWholeDays)
 {
-    double c = 0;
-    ASSERT_TRUE(wld_path_cost({10, 10}, {30, 10}, c));
-    // The fixture's way: 20 grass cells at 1 each.
-    ASSERT_EQ(c, 20.0);
     struct row_t {
-        int32_t tile;  // tile size: travel days = tile x 120 x cost / 86400
+        int32_t cells;  // the other town's distance east: that many grass cells at 1 each
         int32_t dur, pay;
     };
-    // Level 1: 48 x 150 % = 72 base pay, daily wage 8; the trip there and back counts twice.
+    // Level 1: 48 x 150 % = 72 base pay, daily wage 8; the trip there and back counts twice; travel
+    // days = 96 x 120 x cost / 86400, whatever the view's zoom.
     const row_t rows[] = {
-        {108, 17, 206},  // 3 days each way: 6 days, dur 5 + 12; 72 x 220 % = 158, + 48
-        {120, 18, 220},  // 6.67 days: 13.3 rounds to 13; 72 x 233 % = 167, + 53.3
-        {122, 19, 223},  // 6.78 days: 13.6 rounds to 14; 72 x 235 % = 169, + 54.2
+        {24, 18, 215},  // 6.4 days: 12.8 rounds to 13, dur 5 + 13; 72 x 228 % = 164, + 51.2
+        {25, 18, 220},  // 6.67 days: 13.3 rounds to 13; 72 x 233 % = 167, + 53.3
+        {26, 19, 226},  // 6.93 days: 13.9 rounds to 14; 72 x 238 % = 171, + 55.5
     };
     for (const row_t& r : rows) {
-        SCOPED_TRACE(r.tile);
-        wld_tile_px = r.tile;
-        for (uint32_t seed = 1; seed <= 10; ++seed) {
-            crt_srand(seed);
-            const int32_t id = job_gen(*home, jt_price_survey);
-            ASSERT_NE(id, 0);
-            const job_rec_t j = job_by_id(id);
-            job_st().job_map.erase(id);
-            EXPECT_EQ(j.dst, other->id);
-            EXPECT_EQ(j.dst_x, -1);
-            EXPECT_EQ(j.dur, r.dur);
-            EXPECT_EQ(j.pay, r.pay);
+        SCOPED_TRACE(r.cells);
+        other->x = home->x + r.cells;
+        wld_build_site_grid();
+        double c = 0;
+        ASSERT_TRUE(wld_path_cost({home->x, home->y}, {other->x, other->y}, c));
+        ASSERT_EQ(c, double(r.cells));
+        for (int32_t view_tile : {32, 96, 256}) {
+            wld_tile_px = view_tile;
+            for (uint32_t seed = 1; seed <= 10; ++seed) {
+                crt_srand(seed);
+                const int32_t id = job_gen(*home, jt_price_survey);
+                ASSERT_NE(id, 0);
+                const job_rec_t j = job_by_id(id);
+                job_st().job_map.erase(id);
+                EXPECT_EQ(j.dst, other->id);
+                EXPECT_EQ(j.dst_x, -1);
+                EXPECT_EQ(j.dur, r.dur) << "view tile " << view_tile;
+                EXPECT_EQ(j.pay, r.pay) << "view tile " << view_tile;
+            }
         }
     }
 }
@@ -265,9 +269,9 @@ TEST_F(JobBoardTest, DungeonJobPaysByTheLevelDifference)
     struct row_t {
         int32_t level, pay;
     };
-    // Level 1 party: 48 x 1000 % = 480, x 150 % = 720, then 100 + 25 per level above, within 50..150.
-    const row_t rows[] = {{1, 720}, {2, 900}, {3, 1080}, {9, 1080}};
-    wld_tile_px = 0;  // no travel days: the pay stays as the level rule leaves it
+    // Level 1 party: 48 x 1000 % = 480, x 150 % = 720, then 100 + 25 per level above, within 50..150
+    // (720, 900, 1080); then 4 travel days (15 cells there and back) add 80 % and 4 daily wages of 8.
+    const row_t rows[] = {{1, 1328}, {2, 1652}, {3, 1976}, {9, 1976}};
     for (const row_t& r : rows) {
         dgn->level = r.level;
         std::set<int32_t> pays;
@@ -352,9 +356,10 @@ TEST_F(JobBoardTest, GoodsCountsFitHalfTheCarryingCapacityAndAtMostFive)
 
 TEST_F(JobBoardTest, FarDestinationAtHighLevelHoldsPayAtTheInt32Limit)
 {
-    // A trip so long that the travel scaling passes the int32 range.
+    // A level so high that the base pay times the kind's 1000 % passes the int32 range.
     plyr_pty().rep = 15;
-    wld_tile_px = 1 << 30;
+    member_with_hp();
+    plyr_pty().members.front()->lv = 20000;
     crt_srand(2);
     const int32_t id = job_gen(*home, jt_kill_all);
     ASSERT_NE(id, 0);

@@ -17,6 +17,7 @@
 #include "units/save/u_adv_cfg.h"
 #include "world/goods_prices.h"
 #include "world/site_setup.h"
+#include "world/wld_clock.h"
 #include "world/wmap.h"
 
 namespace goods_prices_test {
@@ -30,11 +31,13 @@ protected:
         TownFixture::SetUp();
         cols_ = wld_cols, rows_ = wld_rows;
         rep_ = plyr_pty().rep;
+        month_rep_ = month_pty_rep;
     }
     void TearDown() override
     {
         wld_cols = cols_, wld_rows = rows_;
         plyr_pty().rep = rep_;
+        month_pty_rep = month_rep_;
         site_set_current(nullptr);
         TownFixture::TearDown();
     }
@@ -52,7 +55,7 @@ protected:
     static int32_t& supply_of(wsite_t& s, int32_t id) { return s.supply[size_t(id - goods_first)]; }
 
 private:
-    int32_t cols_ = 0, rows_ = 0, rep_ = 0;
+    int32_t cols_ = 0, rows_ = 0, rep_ = 0, month_rep_ = 0;
 };
 
 TEST_F(GoodsTest, PricePercentFollowsSupply)
@@ -199,6 +202,28 @@ TEST_F(GoodsTest, SpecialtiesAreTheBestProducedGoods)
         ASSERT_LE(big.specialties.size(), 4u);
         EXPECT_EQ(big.specialties[0], 182);
         EXPECT_EQ(big.specialties[1], 185);
+    }
+}
+
+// The month's reputation chooses them: a reputation won since the month began (or read back by a
+// load) leaves the month's specialties, and so its markets and boards, as they were.
+TEST_F(GoodsTest, SpecialtiesFollowTheMonthsReputation)
+{
+    // Platinum: least reputation 95.
+    wsite_t& t = town_at({5, 5}, st_cpt, 8, 10);
+    t.prs = 100;
+    supply_of(t, platinum) = 90;
+    supply_of(t, 185) = 60;
+    const struct {
+        int32_t month_rep, rep, first;
+    } rows[] = {{0, 100, 185}, {95, 0, platinum}, {95, 95, platinum}, {94, 100, 185}};
+    for (const auto& r : rows) {
+        month_pty_rep = r.month_rep;
+        plyr_pty().rep = r.rep;
+        crt_srand(3);
+        local_specialties(t);
+        ASSERT_FALSE(t.specialties.empty());
+        EXPECT_EQ(t.specialties[0], r.first) << "month's reputation " << r.month_rep << ", now " << r.rep;
     }
 }
 

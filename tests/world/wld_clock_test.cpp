@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/game_mode.h"
 #include "app/hooks.h"
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
@@ -189,12 +190,17 @@ TEST_F(ClockTest, DaysNineToThirtyOneInTheGeneratedWorld)
 
 TEST_F(ClockTest, MonthEndTakesThePartySnapshot)
 {
+    const int32_t lv = month_pty_lv, size = month_pty_size, rep = month_pty_rep;
     game_day = 29;
     month_pty_lv = 0;
     month_pty_size = 0;
+    month_pty_rep = 0;
+    plyr_pty().rep = 30;
     advance_game_time(86400);
     EXPECT_EQ(month_pty_lv, plyr_pty().lv());
     EXPECT_EQ(month_pty_size, int32_t(plyr_pty().members.size()));
+    EXPECT_EQ(month_pty_rep, 30);
+    month_pty_lv = lv, month_pty_size = size, month_pty_rep = rep;
 }
 
 TEST_F(ClockTest, AutoSaveNeedsAnIntervalAboveZero)
@@ -486,15 +492,26 @@ TEST_F(ClockTest, StepHoursAndTravelEstimate)
     EXPECT_EQ(step_hours(3, {2, 0}), 2) << "only for the player's party";
     clk_hooks().follower_hours = nullptr;
 
-    // Days of an A* path cost (the cost / 100 that wld_path_cost gives): fractions stay.
+    // Days of an A* path cost (the cost / 100 that wld_path_cost gives): fractions stay. The tile
+    // size is the one each world's games start with, whatever the view's zoom is now.
     const struct {
-        int32_t tile;
+        world_kind_t kind;
+        int32_t view_tile;
         double cost, days;
-    } day_rows[] = {{32, 1.0, 0.0444444}, {32, 22.5, 1.0}, {32, 0.5, 0.0222222}, {96, 75.0, 10.0}, {32, 0.0, 0.0}};
+    } day_rows[] = {
+        {wk_fixed, 32, 1.0, 0.0444444},  {wk_fixed, 32, 22.5, 1.0},   {wk_fixed, 32, 0.5, 0.0222222},
+        {wk_fixed, 32, 0.0, 0.0},        {wk_generated, 96, 75.0, 10.0},
+        // Zoomed in or out: the same days.
+        {wk_generated, 192, 75.0, 10.0}, {wk_generated, 32, 7.5, 1.0}, {wk_fixed, 128, 22.5, 1.0},
+    };
+    const world_kind_t kind = world_kind;
     for (const auto& r : day_rows) {
-        wld_tile_px = r.tile;
-        EXPECT_NEAR(path_cost_days(r.cost), r.days, 1e-6) << "tile " << r.tile << ", cost " << r.cost;
+        world_kind = r.kind;
+        wld_tile_px = r.view_tile;
+        EXPECT_NEAR(path_cost_days(r.cost), r.days, 1e-6)
+            << "world " << r.kind << ", view tile " << r.view_tile << ", cost " << r.cost;
     }
+    world_kind = kind;
 
     Str t;
     clk_hooks().pty_cell = [] { return pt_none; };
