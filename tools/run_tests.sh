@@ -4,8 +4,8 @@
 #
 # The configuration: clang, AddressSanitizer + UndefinedBehaviorSanitizer, the fuzzer's coverage
 # hooks (so the same build runs the fuzz targets), light optimisation with line tables, warnings as
-# errors, and every file compiled on its own without precompiled headers, so a file that does not
-# include what it uses fails here as it would anywhere.
+# errors, and every file compiled on its own, so a file that does not include the project headers it
+# uses fails here as it would anywhere (the common standard headers are precompiled into each).
 set -e
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
@@ -13,7 +13,7 @@ tools/install_deps.sh
 # fuzzer off works too); a build folder keeps the compiler it was first configured with.
 export CC="${CC:-clang}" CXX="${CXX:-clang++}"
 BUILD_DIR=${BUILD_DIR:-build-tests}
-CMAKE_ARGS=${CMAKE_ARGS-"-DCMAKE_BUILD_TYPE=CI -DOMBRATH_SANITIZE=ON -DOMBRATH_FUZZ=ON -DOMBRATH_BENCH=OFF -DOMBRATH_WERROR=ON -DOMBRATH_PCH=OFF"}
+CMAKE_ARGS=${CMAKE_ARGS-"-DCMAKE_BUILD_TYPE=CI -DOMBRATH_SANITIZE=ON -DOMBRATH_FUZZ=ON -DOMBRATH_BENCH=OFF -DOMBRATH_WERROR=ON"}
 # The tests hold freed memory back from reuse for 64 MiB instead of 256 and keep freed pages
 # mapped: a use after free within a case is still caught, at about a fifth less processor time.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=64:allocator_release_to_os_interval_ms=-1}"
