@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ani.h"
 #include "app/drag.h"
 #include "app/scene.h"
 #include "app/ui_msg.h"
@@ -90,6 +91,7 @@ protected:
     void SetUp() override
     {
         BattleMapShowKit::SetUp();
+        ani_count_ = ani_mgr().count();
         btl_st_reset();
         log_reset();
         plan_ = btl_plan();
@@ -144,6 +146,9 @@ protected:
             plyr_pty().bag[size_t(k->first)] = k->second;
         std::erase(plyr_pty().members, hero);
         scene_kind = kind_;
+        // A drunk potion or a toggled switch floats its effect: no frames ran to end them here.
+        if (ani_count_ == 0)
+            ani_mgr().clear();
         act_menu_vals().clear();
         act_card_unit = nullptr;
         act_menu_unit = nullptr;
@@ -221,6 +226,7 @@ private:
     std::vector<std::pair<int32_t, itm2_t>> bag_kept_;
     btl_plan_t plan_;
     int32_t log_ = show_log, wait_ = btl_wait_ms, kind_ = 0;
+    size_t ani_count_ = 0;
     int32_t shows_ = btl_menu_shows, exps_ = btl_menu_exps;
 };
 

@@ -47,6 +47,7 @@ protected:
         t.n = Str(u"Tannery");
         t.cap = 2, t.rsk = 2, t.res = 2;
         t.skls = {24};
+        last_keep = last_bus_id;
         bus_t& b = bus_new();
         b.t = 1;
         b.uid = 1001;
@@ -59,13 +60,14 @@ protected:
         app_hooks().layout = nullptr;
         bus_cfg = cfg_keep;
         buss.clear();
+        last_bus_id = last_keep;
         bus_db() = bus_db_t{};
         plyr_pty().clear();
         bundled_item_rules_reset();
         ScriptShowKit::TearDown();
     }
     hook_state_guard_t hooks;
-    int32_t cfg_keep = 0;
+    int32_t cfg_keep = 0, last_keep = 0;
 };
 
 TEST_F(BusEvtShow, ChoiceBoxThenNotice)

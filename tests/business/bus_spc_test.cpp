@@ -59,6 +59,7 @@ protected:
         npc_tbl_clear();
         sites_clear();
         buss.clear();
+        last_keep = last_bus_id;
         adv2_keep = world_kind;
         world_kind = wk_generated;
         cfg_keep = bus_cfg;
@@ -71,6 +72,7 @@ protected:
     {
         app_hooks().layout = nullptr;
         buss.clear();
+        last_bus_id = last_keep;
         bus_list_dirty = false;
         bus_db() = bus_db_t{};
         npcs_reset();
@@ -150,7 +152,7 @@ protected:
 
     hook_state_guard_t hooks;
     int adv2_keep = 0;
-    int32_t cfg_keep = 0, day_keep = 0;
+    int32_t cfg_keep = 0, day_keep = 0, last_keep = 0;
 };
 
 std::string u8s(const Str& s) { return u8(s); }
