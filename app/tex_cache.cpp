@@ -29,6 +29,7 @@ struct img_cache_t {
     // for optional pictures on every frame, and a missing one must not cost a disk look-up each time.
     std::set<Str, str_less_t> missing;
     std::vector<Str> missing_mods;                  // the mod folders those look-ups searched
+    Str missing_root;                               // and the program folder they searched
     uint64_t lookups = 0;                           // disk look-ups made by name
     tex_t* null_tex = nullptr;                      // the "null" placeholder once fetched
     uint32_t epoch = 1;                             // bumped whenever the cache is emptied
@@ -65,7 +66,8 @@ bool path_usable(Str& out, const Str& path)
 }
 
 // Finds the file of an image: the explicit path, the name as a path (tf_path), or the look-up,
-// which remembers a name it found nothing for until the cache is emptied or the mods change.
+// which remembers a name it found nothing for until the cache is emptied or the folders it
+// searched change: the mods, or the program folder (tests and tools point it elsewhere for a while).
 bool find_image(Str& out, const Str& name, const Str* path, int32_t flags)
 {
     if (path)
@@ -73,9 +75,10 @@ bool find_image(Str& out, const Str& name, const Str* path, int32_t flags)
     if (flags & tf_path)
         return path_usable(out, name);
     img_cache_t& c = cache();
-    if (c.missing_mods != mods_folders()) {
+    if (c.missing_mods != mods_folders() || !c.missing_root.equals(exe_dir())) {
         c.missing.clear();
         c.missing_mods = mods_folders();
+        c.missing_root = exe_dir();
     }
     Str key = str_fmt(u"%d:%s", flags & (tf_png | tf_jpg), name);
     if (!(flags & tf_recheck) && c.missing.contains(key))
