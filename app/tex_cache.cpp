@@ -66,7 +66,8 @@ bool path_usable(Str& out, const Str& path)
 }
 
 // Finds the file of an image: the explicit path, the name as a path (tf_path), or the look-up,
-// which remembers a name it found nothing for until the cache is emptied or the mods change.
+// which remembers a name it found nothing for until the cache is emptied or the folders it
+// searched change: the mods, or the program folder (tests and tools point it elsewhere for a while).
 bool find_image(Str& out, const Str& name, const Str* path, int32_t flags)
 {
     if (path)

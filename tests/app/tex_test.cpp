@@ -172,6 +172,20 @@ TEST_F(TexTest, AMissingPictureIsLookedUpOnceUntilTheCacheEmpties)
     EXPECT_NE(texture_if_exists(Str(u"ui/gone")), nullptr) << "an emptied cache looks again";
 }
 
+TEST_F(TexTest, AMissingPictureIsLookedUpAgainInAnotherProgramFolder)
+{
+    write_png("gfx/ui/here.png", 4, 4);
+    write_png("other/gfx/ui/there.png", 4, 4);
+    const Str home = exe_dir();
+    EXPECT_FALSE(image_exists(Str(u"ui/there")));
+    exe_dir_override(prog.file("other"));
+    EXPECT_TRUE(image_exists(Str(u"ui/there"))) << "the other folder has it";
+    EXPECT_FALSE(image_exists(Str(u"ui/here")));
+    exe_dir_override(home);
+    EXPECT_TRUE(image_exists(Str(u"ui/here"))) << "missing only in the folder that was searched";
+    EXPECT_FALSE(image_exists(Str(u"ui/there")));
+}
+
 TEST_F(TexTest, CacheKeepsWhatItHoldsAndDoesNotRetryBrokenFiles)
 {
     write_png("gfx/ui/a.png", 12, 8);

@@ -53,6 +53,7 @@ protected:
         sz_tp_ = wld_sz_tp;
         pause_off_ = wld_gen_pause_off;
         quadrant_ = wld_gen_quadrant;
+        view_ = wld_view();
     }
     void TearDown() override
     {
@@ -62,6 +63,7 @@ protected:
         wld_sz_tp = sz_tp_;
         wld_gen_pause_off = pause_off_;
         wld_gen_quadrant = quadrant_;
+        wld_view() = view_;
         sites_clear();
         site_tables_reset();
         wld_map().resize({0, 0}, 0);
@@ -87,6 +89,7 @@ private:
     wld_pty_t me_;
     int32_t sz_tp_ = 0, quadrant_ = 0;
     bool pause_off_ = false;
+    map_vp_t view_;
 };
 
 TEST_P(WldGenShow, OverviewAndPainter)

@@ -65,6 +65,7 @@ protected:
         opts_ = wld_disp_opts;
         adv2_ = world_kind;
         me_ = plyr_wld_pty();
+        view_ = wld_view();
         for (const char* n : {"Arvel", "Brisa", "Corm", "Dwyn"}) {
             auto u = std::make_unique<unit_t>();
             u->name = str_from_utf8(n);
@@ -78,6 +79,8 @@ protected:
         wld_disp_opts = opts_;
         world_kind = world_kind_t(adv2_);
         plyr_wld_pty() = me_;
+        // The view's scroll stays through a later setup: a scrolled view would move the next test's map.
+        wld_view() = view_;
         sites_clear();
         site_tables_reset();
         wld_map().resize({0, 0}, 0);
@@ -108,6 +111,7 @@ private:
     uint32_t opts_ = 0;
     int adv2_ = 0;
     wld_pty_t me_;
+    map_vp_t view_;
 };
 
 TEST_P(WldSceneShow, FixedWorldInTheSceneBase)

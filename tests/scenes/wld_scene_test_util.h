@@ -21,6 +21,7 @@
 #include "scenes/adv_time.h"
 #include "scenes/scenes_bind.h"
 #include "scenes/scn_opts.h"
+#include "scenes/wld_draw.h"
 #include "scenes/wld_scene.h"
 #include "support/hook_census_gen.h"
 #include "units/party/u_pty_load.h"
@@ -166,6 +167,7 @@ private:
     wld_pty_t me_ = plyr_wld_pty();
     pty_load_t load_ = pty_load();
     pt_t vp_ = wld_vp_saved;
+    map_vp_t view_ = wld_view();  // its scroll outlives the test otherwise
 
 public:
     ~WldSceneKit() override
@@ -189,5 +191,6 @@ public:
         plyr_wld_pty() = me_;
         pty_load() = load_;
         wld_vp_saved = vp_;
+        wld_view() = view_;
     }
 };
