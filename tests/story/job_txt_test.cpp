@@ -59,6 +59,8 @@ protected:
         sites_clear();
         job_kinds_reset();
         world_kind = world_kind_t(adv2_);
+        // The journal's change notices the cases posted are theirs: nobody pumps them here.
+        game_cmd_queue_clear();
         LuaTest::TearDown();
     }
     // A job stored under its id.

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/str.h"
+#include "rules/hr.h"
 
 // Temporary program directory: creates the folder, points exe_dir at it and drops any configuration
 // object bound to an earlier folder; the destructor undoes all of it.
@@ -36,7 +38,33 @@ private:
 };
 
 // Temporary program directory test: a fixture whose every test runs in its own program folder.
+// House rules guard: every house rule variable as it was, put back when the guard ends.
+class hr_vars_guard_t {
+public:
+    hr_vars_guard_t()
+    {
+        for (const hr_t& r : hr_tbl)
+            if (r.var != nullptr)
+                vals_.push_back(*r.var);
+    }
+    ~hr_vars_guard_t()
+    {
+        size_t k = 0;
+        for (const hr_t& r : hr_tbl)
+            if (r.var != nullptr && k < vals_.size())
+                *r.var = vals_[k++];
+    }
+    hr_vars_guard_t(const hr_vars_guard_t&) = delete;
+    hr_vars_guard_t& operator=(const hr_vars_guard_t&) = delete;
+
+private:
+    std::vector<int32_t> vals_;
+};
+
 class TempProgramDirTest : public ::testing::Test {
 protected:
     temp_program_dir_t prog;
+
+private:
+    hr_vars_guard_t hrs_;  // the house rules the case's loads and resets change, put back
 };
