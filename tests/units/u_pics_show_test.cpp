@@ -48,7 +48,7 @@ TEST_F(UPicsShowTest, EightUnitPictures)
     us[6].img = mon_by_id(8).img;  // the goblin sneak
     us[6].face = Str();
     us[7].kind = 1;
-    us[7].img = mon_by_id(13).img;  // the marsh boar, which has no picture
+    us[7].img = mon_by_id(10).img;  // the bone soldier, which has no picture
     us[7].face = Str();
     const shown_t shown[8] = {
         {"character", "pc_sprites/0010_11_01", "pc_faces/102001"},
