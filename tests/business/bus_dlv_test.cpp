@@ -18,6 +18,7 @@
 #include "rules/hr.h"
 #include "bus_fixture.h"
 #include "support/bundled_item_rules.h"
+#include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
 #include "world/wld_clock.h"
@@ -75,6 +76,7 @@ protected:
 
     int32_t stop_msgs = 0;  // settlements stopped for want of gold
     bus_fol_hooks_t fol_keep_;
+    hook_state_guard_t hooks;  // the rules' and the items' bind functions fill hooks
 
 private:
     int adv2_ = world_kind;

@@ -6,6 +6,7 @@
 #include "business/cft_rcp.h"
 #include "support/bundled_item_rules.h"
 #include "support/cft_sim.h"
+#include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 
 namespace cft_trace_test {
@@ -24,6 +25,7 @@ protected:
         bundled_item_rules_reset();
         ScriptShowKit::TearDown();
     }
+    hook_state_guard_t hooks;  // the rules' and the items' bind functions fill hooks
 };
 
 TEST_F(CftTrace, MoneyAndStockMoveByWhatEachCraftSaysOverSeeds)
