@@ -287,10 +287,9 @@ std::string assignment_faults(const std::vector<hook_member_t>& seen,
     return out;
 }
 
-// Seams against their readers: a seam whose comment names its reader ("read through NAME") has it
-// declared in its header and is read in the one file that defines it; a seam without one is read
-// in one file at most, since two readers can give it two defaults (the difficulty once read 2 where
-// the setting said 1). One line per fault.
+// Seams against their readers: every seam names its reader in its comment ("read through NAME"),
+// declared in its header, and is read in the one file that defines it, since two readers can give
+// it two defaults (the difficulty once read 2 where the setting said 1). One line per fault.
 std::string reader_faults(const std::vector<hook_member_t>& seen,
                           const std::map<std::string, std::set<std::string>>& read, const std::string& root)
 {
@@ -307,9 +306,9 @@ std::string reader_faults(const std::vector<hook_member_t>& seen,
         for (const std::string& f : files)
             list += (list.empty() ? "" : " ") + f;
         if (h.reader.empty()) {
-            if (files.size() > 1)
-                out += h.name + ": read in " + list + ": give it one reader in " + h.header +
-                       " (\"read through NAME\" in its comment) and read it there only\n";
+            out += h.name + ": read in " + (list.empty() ? std::string("no game file") : list) +
+                   ": give it one reader in " + h.header +
+                   " (\"read through NAME\" in its comment) and read it there only\n";
             continue;
         }
         if (!std::regex_search(code_of(root + "/" + h.header), std::regex("\\b" + h.reader + "\\(")))
@@ -598,11 +597,11 @@ TEST(HookCensus, SeamsReadPastTheirReaderAreNamed)
     };
     const std::vector<row_t> rows = {
         {{"a_hooks.tick", false, "seam", "", "w/h.h", "a_tick_value"}, false},
-        {{"a_hooks.lone_read", false, "seam", "", "w/h.h"}, false},      // one reading file, no reader
+        {{"a_hooks.lone_read", false, "seam", "", "w/h.h"}, true},       // one reading file, no reader
         {{"a_hooks.twice", false, "seam", "", "w/h.h"}, true},           // two reading files, no reader
         {{"a_hooks.past", false, "seam", "", "w/h.h", "a_tick_value"}, true},  // read where the reader is not
         {{"a_hooks.gone_reader", false, "seam", "", "w/h.h", "a_gone"}, true}, // no such reader in the header
-        {{"a_hooks.traced", false, "seam", "w/other.cpp", "w/h.h"}, false},    // its trace mode reads it
+        {{"a_hooks.traced", false, "seam", "w/other.cpp", "w/h.h", "a_tick_value"}, false},  // its trace mode reads it
         {{"a_hooks.filled", true, "filled", "w/h.cpp", "w/h.h"}, false},
     };
     std::vector<hook_member_t> seen;

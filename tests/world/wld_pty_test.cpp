@@ -388,8 +388,10 @@ TEST_F(WldPtyTest, TooltipActivityAndLocalParties)
     loc_pty_remove(loc_ptys()[1].get());
     Str doc = u"a=1";
     loc_ptys_write(doc);
-    EXPECT_EQ(u8(doc), "a=1\n[ptys]\n// id pt states act sub_act cond\n 1   4,  5 0  " +
-                           std::to_string(loc_ptys()[0]->act) + " 0 0\n");
+    // The activity is drawn at random (wandering 1, patrolling 14), in a column two wide.
+    std::string act = std::to_string(loc_ptys()[0]->act);
+    act.insert(0, 2 - std::min<size_t>(act.size(), 2), ' ');
+    EXPECT_EQ(u8(doc), "a=1\n[ptys]\n// id pt states act sub_act cond\n 1   4,  5 0 " + act + " 0 0\n");
     loc_ptys()[0]->pt = {0, 0};
     loc_ptys_read({u" 1   7,  8 2  13 3", u" 2 9,9 0 1 0", u"junk"});
     EXPECT_EQ(loc_ptys()[0]->pt, (pt_t{7, 8}));
