@@ -2,7 +2,9 @@
 // Usage: paint_art <map file> <program folder> [system root]
 // Each map line: target, source, size "WxH" and an optional layout (see tools/art_map.txt). A
 // source is "[pkg:]file[#cells]" below the package's art folder; cells count from 0, left to right
-// and down, 32 x 32 each. Lines "=C source" give the ground of map character C for the world map.
+// and down, 32 x 32 each; a file "pack!member" is a picture packed in a pack file (a header line
+// "IMAGE <bytes> <name>" before each picture's bytes). Lines "=C source" give the ground of map
+// character C for the world map.
 // Without a package its lines keep the generated placeholders; a mapped file that is missing or
 // unreadable keeps its placeholder and is reported. Every file used is credited in
 // CREDITS-art.txt, and every painted picture leaves the stand-in list "stand_ins.txt" of the
@@ -47,6 +49,10 @@ const pkg_t pkgs[] = {
      "Licence: the tiles are public domain or CC0 (https://creativecommons.org/publicdomain/zero/1.0/)\n"
      "as the package's copyright file states for most tiles; the package as a whole is GPL-2 or later\n"
      "(https://www.gnu.org/licenses/old-licenses/gpl-2.0.html), under which these files are shared too.\n"},
+    {"cf", "crossfire-client-images", "usr/share/games/crossfire-client",
+     "usr/share/doc/crossfire-client-images/copyright",
+     "Licence: GNU General Public License (https://www.gnu.org/licenses/), as the package's copyright\n"
+     "file states. Its pictures are packed in one file: a name \"pack!member\" below is a member of it.\n"},
 };
 constexpr size_t n_pkgs = sizeof(pkgs) / sizeof(pkgs[0]);
 constexpr const char* flare_credits_rel = "fantasycore/cutscenes/credits.txt";  // flare's artists
@@ -236,6 +242,31 @@ surf_t load_rgba(const fs::path& file)
     return surf_t(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
+// Loads the member of a pack as RGBA32 (none when the member is missing, or the pack is malformed
+// before it).
+surf_t load_member(const std::string& pack, const std::string& member)
+{
+    size_t at = 0;
+    while (at < pack.size()) {
+        const size_t nl = pack.find('\n', at);
+        if (nl == std::string::npos || nl - at > 4096)
+            return nullptr;
+        std::istringstream hs(pack.substr(at, nl - at));
+        std::string tag, name;
+        long long bytes = -1;
+        if (!(hs >> tag >> bytes >> name) || tag != "IMAGE" || bytes < 0 ||
+            static_cast<unsigned long long>(bytes) > pack.size() - nl - 1 || bytes > INT32_MAX)
+            return nullptr;
+        if (name == member || name == "./" + member) {
+            SDL_RWops* rw = SDL_RWFromConstMem(pack.data() + nl + 1, static_cast<int>(bytes));
+            surf_t raw(rw ? IMG_Load_RW(rw, 1) : nullptr);
+            return raw ? surf_t(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0)) : nullptr;
+        }
+        at = nl + 1 + static_cast<size_t>(bytes);
+    }
+    return nullptr;
+}
+
 // Area-average scaling of a region to w x h, weighted by alpha so that transparent pixels lend
 // no colour to the edges.
 surf_t scale_area(SDL_Surface* src, SDL_Rect r, int w, int h)
@@ -286,7 +317,9 @@ std::string copyright_line(const fs::path& file)
         if (t.starts_with("Copyright:")) {
             t = t.substr(10);
             const size_t a = t.find_first_not_of(" \t");
-            return a == std::string::npos ? std::string() : t.substr(a);
+            // A path there names the licence's file, not who holds the copyright.
+            if (a != std::string::npos && t[a] != '/')
+                return t.substr(a);
         }
     return {};
 }
@@ -427,6 +460,7 @@ private:
     fs::path prog_;                                                      // program folder
     std::map<char, src_t> legend_;                                       // world map grounds
     std::map<std::pair<size_t, std::string>, surf_t> files_;             // loaded package files
+    std::map<fs::path, std::string> packs_;                              // pack files read, by path
     std::map<size_t, std::map<std::string, std::set<std::string>>> used_;  // package -> file -> made
     std::vector<std::pair<size_t, std::string>> pending_;                // sources of the line at hand
 };
@@ -435,8 +469,24 @@ SDL_Surface* painter_t::file(const src_t& s, std::string& why)
 {
     const auto key = std::make_pair(s.pkg, s.file);
     auto it = files_.find(key);
-    if (it == files_.end())
-        it = files_.emplace(key, load_rgba(root_ / pkgs[s.pkg].art_rel / s.file)).first;
+    if (it == files_.end()) {
+        const fs::path dir = root_ / pkgs[s.pkg].art_rel;
+        const size_t bang = s.file.find('!');
+        if (bang == std::string::npos) {
+            it = files_.emplace(key, load_rgba(dir / s.file)).first;
+        } else {
+            // A pack is read once, however many of its members are painted.
+            const fs::path pack_file = dir / s.file.substr(0, bang);
+            auto pk = packs_.find(pack_file);
+            if (pk == packs_.end()) {
+                std::ifstream in(pack_file, std::ios::binary);
+                std::ostringstream ss;
+                ss << in.rdbuf();
+                pk = packs_.emplace(pack_file, ss.str()).first;
+            }
+            it = files_.emplace(key, load_member(pk->second, s.file.substr(bang + 1))).first;
+        }
+    }
     if (!it->second)
         why = s.file + " is missing or unreadable";
     return it->second.get();

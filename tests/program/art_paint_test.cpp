@@ -427,6 +427,52 @@ TEST_F(ArtLayoutTest, APackageMissingKeepsOnlyItsOwnPlaceholders)
     EXPECT_EQ(slurp(prog.path() / "CREDITS-art.txt").find("crawl-tiles-data"), std::string::npos);
 }
 
+// A package that packs its pictures in one file: each member is found by its name, whole or cut,
+// after members of other sizes; a member that is not there, or lies past a broken header, keeps
+// its placeholder. The credits name the holders, not the licence file the copyright line points to.
+TEST_F(ArtPaintTest, PaintsMembersOfAPack)
+{
+    const fs::path dir = pkg / "usr/share/games/crossfire-client";
+    const fs::path tmp = prog.path() / "members";
+    save_png(tmp / "red.png", 32, 32, [](int, int) { return SDL_Color{220, 0, 0, 255}; });
+    save_png(tmp / "half.png", 32, 32, [](int x, int) {
+        return x < 16 ? SDL_Color{0, 200, 0, 255} : SDL_Color{0, 0, 200, 255};
+    });
+    const std::string red = slurp(tmp / "red.png"), half = slurp(tmp / "half.png");
+    fs::create_directories(dir);
+    std::ofstream(dir / "p.base", std::ios::binary)
+        << "IMAGE " << red.size() << " ./arch/a/red.111\n" << red << "IMAGE " << half.size() << " ./arch/b/half.111\n"
+        << half << "IMAGE 99999 ./arch/c/past.111\n" << red;
+    fs::create_directories(pkg / "usr/share/doc/crossfire-client-images");
+    std::ofstream(pkg / "usr/share/doc/crossfire-client-images/copyright")
+        << "Copyright 1992-2012 Some Team\n\nCopyright: /usr/share/common-licenses/GPL\n";
+    for (const char* f : {"gfx/t/gone.png", "gfx/t/past.png"})
+        prog.write(f, "placeholder");
+    const fs::path m = prog.write("pack_map.txt", "t/red   cf:p.base!arch/a/red.111        64x64\n"
+                                                   "t/blue  cf:p.base!arch/b/half.111@16,0,16,32 32x32\n"
+                                                   "t/gone  cf:p.base!arch/a/gone.111       32x32\n"
+                                                   "t/past  cf:p.base!arch/c/past.111       32x32\n");
+    std::string log;
+    ASSERT_EQ(paint(m, prog.path(), pkg, log), 0) << log;
+    const pic_t r = load_pic(prog.path() / "gfx/t/red.png"), b = load_pic(prog.path() / "gfx/t/blue.png");
+    ASSERT_EQ(r.w, 64) << log;
+    EXPECT_EQ(r.at(40, 40).r, 220);
+    ASSERT_EQ(b.w, 32) << log;
+    EXPECT_EQ(std::make_tuple(b.at(1, 1).g, b.at(1, 1).b), std::make_tuple(0, 200)) << "the right half, cut";
+    EXPECT_EQ(prog.read("gfx/t/gone.png"), "placeholder");
+    EXPECT_EQ(prog.read("gfx/t/past.png"), "placeholder");
+    for (const char* f : {"p.base!arch/a/gone.111 is missing or unreadable: t/gone keeps its placeholder",
+                          "p.base!arch/c/past.111 is missing or unreadable: t/past keeps its placeholder",
+                          "2 images painted"})
+        EXPECT_NE(log.find(f), std::string::npos) << f << "\n" << log;
+    const std::string cr = slurp(prog.path() / "CREDITS-art.txt");
+    for (const char* f : {"crossfire-client-images", "Copyright: 1992-2012 Some Team\n",
+                          "p.base!arch/a/red.111\n    gfx/t/red.png\n",
+                          "p.base!arch/b/half.111 (at 16,0,16,32)\n    gfx/t/blue.png\n"})
+        EXPECT_NE(cr.find(f), std::string::npos) << f << "\n" << cr;
+    EXPECT_EQ(cr.find("common-licenses"), std::string::npos) << cr;
+}
+
 // The committed map: every character, townsfolk and story picture of the asset list is painted;
 // portraits at 160 x 160 with the gender of their stem, the monsters' big pictures of their kind;
 // sprites at 96 x 96 are figures cut from the tile package's player sheet, never a portrait's bust.
@@ -449,9 +495,11 @@ TEST(ArtMap, CoversThePicturesWithTheRightGender)
                             m.name.starts_with("units_mon/");
         if (person || btn || mark || (icon && m.name.find("/64/") != std::string::npos))
             EXPECT_EQ(m.w, icon ? 64 : btn ? 40 : mark ? 16 : portrait ? 160 : big ? 192 : 96) << m.name;
-        // Icons are cut from a sheet, each one cell.
+        // Icons are cut from a sheet, each one cell, or are one picture of a pack.
         if (icon || btn || mark || scene_btn) {
-            EXPECT_TRUE(m.file.find(".png#") != std::string::npos || m.file.find(".png@") != std::string::npos) << m.name;
+            EXPECT_TRUE(m.file.find(".png#") != std::string::npos || m.file.find(".png@") != std::string::npos ||
+                        m.file.find('!') != std::string::npos)
+                << m.name;
             // One cell: no list after "#" ("@x,y" is one cell's place).
             EXPECT_EQ(m.file.find(',', std::min(m.file.find('#'), m.file.size())), std::string::npos) << m.name << " is one picture";
         }
@@ -625,6 +673,18 @@ TEST(ArtMap, PicturesSeenTogetherDiffer)
           "items/goods/64/g_silk",      "items/goods/64/g_velvet",   "items/goods/64/g_chicken",
           "items/goods/64/g_goose",     "items/goods/64/g_goat",     "items/goods/64/g_pig",
           "items/goods/64/g_boar"}},
+        {"a market's livestock",
+         {"items/goods/64/g_chicken", "items/goods/64/g_goose", "items/goods/64/g_partridge", "items/goods/64/g_goat",
+          "items/goods/64/g_sheep", "items/goods/64/g_pig", "items/goods/64/g_boar", "items/goods/64/g_cow",
+          "items/goods/64/g_ox"}},
+        {"a market's hides, leather and furs",
+         {"items/goods/64/g_hide", "items/goods/64/g_leather", "items/goods/64/g_fur", "items/goods/64/g_fine_fur"}},
+        {"a market's metals",
+         {"items/goods/64/g_iron", "items/goods/64/g_copper", "items/goods/64/g_silver", "items/goods/64/g_gold",
+          "items/goods/64/g_platinum"}},
+        {"the system menu",
+         {"ico/menu_sys", "ico/hr_32", "ico/btl_diff", "ico/bs_stats", "ico/log_btl", "ico/log_adv", "ico/advt",
+          "ico/omr", "ico/cfg"}},
     };
     for (const group_t& g : groups) {
         std::map<std::string, std::string> taken;  // source -> first name
@@ -643,7 +703,8 @@ TEST(ArtMap, PicturesSeenTogetherDiffer)
                           "ico/bd_relaxed", "ico/bd_easy", "ico/bd_moderate", "ico/bd_core", "ico/bd_hard", "ico/gd_exp",
                           "ico/gd_cls", "ico/gd_hc", "clss/cls_2", "clss/cls_4", "items/def/64/w_token_clover",
                           "ico/ua_1", "ico/ua_2", "ico/ua_3", "ico/ua_4", "ico/ua_5", "ico/ua_6", "ico/del",
-                          "ico/del_16", "ico/trn_p_skls", "wld/01_max", "misc/win", "ico/pty_bk_64"})
+                          "ico/del_16", "ico/trn_p_skls", "wld/01_max", "misc/win", "ico/pty_bk_64", "ico/trash",
+                          "ico/drag_del", "ico/none", "items/def/64/a_music_box", "ico/rfs", "ico/btl_diff"})
         EXPECT_FALSE(skulls.count(source[n])) << n << " shows a skull: " << source[n];
     // A picture shows what it names: the reserve is people, a lock is picked on a chest, a linen
     // bolt is not the empty cell, and the marsh boar has a figure of its own.
@@ -701,12 +762,14 @@ TEST(ArtMap, ProgramFolderHasThePicturesOfThisMachine)
     const fs::path game = test_env::bundled_program_dir();
     const std::map<std::string, bool> installed{
         {"flare", fs::is_directory(fs::path("/") / art_mods)},
-        {"crawl", fs::is_directory("/usr/share/crawl/dat/tiles")}};
+        {"crawl", fs::is_directory("/usr/share/crawl/dat/tiles")},
+        {"cf", fs::is_directory("/usr/share/games/crossfire-client")}};
     ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
     std::map<std::string, std::pair<int, int>> generated = art_generated_sizes(src);  // by path
     const std::string cr = slurp(game / "CREDITS-art.txt");
     const std::string stand_ins = slurp(game / "stand_ins.txt");
-    EXPECT_EQ(!cr.empty(), installed.at("flare") || installed.at("crawl")) << "credits only with a package";
+    EXPECT_EQ(!cr.empty(), installed.at("flare") || installed.at("crawl") || installed.at("cf"))
+        << "credits only with a package";
     for (const map_line_t& m : read_map(src / "tools/art_map.txt")) {
         const bool painted = m.layout == "wmap" ? installed.at("crawl") : installed.at(m.pkg);
         EXPECT_EQ(stand_ins.find(m.stand_in + " ") == std::string::npos, painted) << m.name;
