@@ -23,7 +23,8 @@ add_custom_command(OUTPUT ${assets_stamp}
 add_executable(paint_art ${CMAKE_SOURCE_DIR}/tools/paint_art.cpp)
 target_link_libraries(paint_art PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)
 set(art_deps ${CMAKE_SOURCE_DIR}/data/wlds/wld_1_map.txt)
-foreach(art_pkg_marker /usr/share/doc/flare-game/copyright /usr/share/doc/crawl-tiles-data/copyright)
+foreach(art_pkg_marker /usr/share/doc/flare-game/copyright /usr/share/doc/crawl-tiles-data/copyright
+                       /usr/share/doc/crossfire-client-images/copyright)
   if(EXISTS ${art_pkg_marker})
     list(APPEND art_deps ${art_pkg_marker})
   endif()
