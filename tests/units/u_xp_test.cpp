@@ -14,6 +14,7 @@
 #include "rules/rconst.h"
 #include "rules/enc.h"
 #include "units/progress/u_xp.h"
+#include "units/save/u_adv_cfg.h"
 #include "units/record/u_unit.h"
 #include "units/u_hooks.h"
 
@@ -128,6 +129,25 @@ TEST_F(XpTest, BaseValuesBySpeedModeRankAndDifference)
     EXPECT_EQ(xp_rel(10, -40), xp_base(1) * 10 / 100) << "clamped to P - 9";
     EXPECT_EQ(xp_rel_rank(10, 40, 1), xp_base(18) * 180 / 100) << "clamped to P + 8";
     EXPECT_EQ(xp_rel_rank(10, -40, 1), xp_base(2) * 20 / 100) << "clamped to P - 8";
+}
+
+// With no stand-in, the adventure's own settings give the experience speed and the level cap.
+TEST_F(XpTest, TheAdventureSettingsGiveTheSpeedAndTheCap)
+{
+    xp_hooks().pc_lv_up_spd = nullptr;
+    xp_hooks().pc_lv_max = nullptr;
+    const int32_t kept_spd = adv_cfg.pc_lv_up_spd, kept_cap = pc_lv_max;
+    const struct {
+        int32_t spd, want;
+    } rows[] = {{1, 36}, {4, 90}, {7, 180}};
+    for (const auto& r : rows) {
+        adv_cfg.pc_lv_up_spd = r.spd;
+        EXPECT_EQ(xp_base(1), r.want) << "speed " << r.spd;
+    }
+    pc_lv_max = 12;
+    EXPECT_EQ(lv_cap(), 12);
+    adv_cfg.pc_lv_up_spd = kept_spd;
+    pc_lv_max = kept_cap;
 }
 
 TEST_F(XpTest, EncounterLevelRanges)

@@ -21,6 +21,19 @@ act_props_hooks_t& act_props_hooks()
     return hooks;
 }
 
+int32_t act_pwr_cnt_val(const unit_t& u, int32_t pwr)
+{
+    if (const auto& h = act_props_hooks().pwr_cnt_val)
+        return h(u, pwr);
+    return u_pwr_cnt_val(u, pwr);
+}
+
+int32_t act_atk_val(const unit_t& u, int32_t kind)
+{
+    const auto& h = act_props_hooks().atk_val;
+    return h ? h(u, kind) : u.atk_val(kind, nullptr);
+}
+
 namespace u_act_props {
 
 constexpr int32_t act_song_warding = fid::pwr_song_warding;  // area -1 under "hr_mus_skl"
@@ -41,13 +54,6 @@ bool breath_of(const unit_t& u, const act_t& a, breath_t& b)
         return false;
     const unit_facts_t f(u);
     return drg_breath_info(f, u.drg_anc, a.id, b.rng, b.area, b.tp, b.mul);
-}
-
-int32_t pwr_cnt_val(const unit_t& u, int32_t id)
-{
-    if (const auto& h = act_props_hooks().pwr_cnt_val)
-        return h(u, id);
-    return u_pwr_cnt_val(u, id);
 }
 
 // Chance of a d20 check: 5 per point the value leaves above a roll of 1, reversed for the saving
@@ -91,7 +97,7 @@ int32_t act_t::u_rng(const unit_t* u, bool keep_codes) const
         return h ? h(*u, id) : 1;
     }
     if (kws & u_act_props::kw_music)
-        return clamp32(int64_t{rng} * (1 + int64_t{u_act_props::pwr_cnt_val(*u, u_act_props::pwr_music_range)}));
+        return clamp32(int64_t{rng} * (1 + int64_t{act_pwr_cnt_val(*u, u_act_props::pwr_music_range)}));
     u_act_props::breath_t b;
     return u_act_props::breath_of(*u, *this, b) ? b.rng : rng;
 }
@@ -183,8 +189,7 @@ int32_t act_pre_chance(const unit_t& user, const unit_t& target, const act_t& ac
 {
     if (act.pre_vs == 8) {
         const int32_t kind = act.rng == 1 ? 3 : act.rng > 1 ? 4 : 0;
-        const auto& av = act_props_hooks().atk_val;
-        int64_t v = av ? av(user, kind) : user.atk_val(kind, nullptr);
+        int64_t v = act_atk_val(user, kind);
         if (act.atk == atk_kind::spell)
             v += user.drv[u_act_props::drv_atk_mod];
         value = clamp32(v);

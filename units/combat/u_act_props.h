@@ -18,20 +18,26 @@ struct act_props_hooks_t {
     // filled by battle/loop/battle_bind.cpp
     std::function<int32_t(const unit_t& u, int32_t act)> wpn_rng;
     // Unit power count value (empty: the power queries).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through act_pwr_cnt_val; tests set it
     std::function<int32_t(const unit_t& u, int32_t pwr)> pwr_cnt_val;
     // Unit attack value of an attack kind (empty: the unit's statistic).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through act_atk_val; tests set it
     std::function<int32_t(const unit_t& u, int32_t kind)> atk_val;
     // Chance percent of a value against a defence value of an index (empty: a d20 against it).
     // filled by battle/loop/battle_bind.cpp
     std::function<int32_t(int32_t def_idx, int32_t value, int32_t def_v)> chance_pct;
     // Play sound: a channel, -1 when nothing played (empty: the mixer's play_sound).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through act_play_snd; tests set it
     std::function<int32_t(const Str& name)> play;
 };
 // Action property hooks: the one set.
 act_props_hooks_t& act_props_hooks();
+// Power count value of a unit: the seam's answer when a test set it, else the power queries.
+int32_t act_pwr_cnt_val(const unit_t& u, int32_t pwr);
+// Attack value of an attack kind: the seam's answer when a test set it, else the unit's statistic.
+int32_t act_atk_val(const unit_t& u, int32_t kind);
+// Plays a sound by name: the seam's answer when a test set it, else the mixer's; -1 when none played.
+int32_t act_play_snd(const Str& name);
 
 // Action pre-check chance: the percent chance of the check made before the action.
 int32_t act_pre_chance(const unit_t& user, const unit_t& target, const act_t& act, int32_t value);

@@ -11,6 +11,13 @@
 #include "units/combat/u_act_props.h"
 #include "units/record/u_unit.h"
 
+int32_t act_play_snd(const Str& name)
+{
+    if (const auto& h = act_props_hooks().play)
+        return h(name);
+    return play_sound(name.c_str(), 0);
+}
+
 namespace u_act_snd {
 
 constexpr int32_t tmpl_whip = fid::itm_tpl_whip_tox;  // the whip's own melee sound
@@ -30,9 +37,7 @@ int32_t play(const Str& name)
 {
     if (name.empty())
         return -1;
-    if (const auto& h = act_props_hooks().play)
-        return h(name);
-    return play_sound(name.c_str(), 0);
+    return act_play_snd(name);
 }
 
 // Effect sound name of an action for a unit.

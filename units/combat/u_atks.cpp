@@ -37,18 +37,6 @@ bool is_wpn(const itm2_t& it) { return it.id != 0 && it.tmpl().t == 1; }
 // Weapon flags of an item's template.
 uint32_t wflags(const itm2_t& it) { return it.tmpl().wpn.wflags; }
 
-// Power active through the hook, else by the power rules.
-bool pwr_active(const unit_t& u, int32_t id)
-{
-    return atk_hooks().u_pwr_active ? atk_hooks().u_pwr_active(u, id) : u_pwr_active(u, id);
-}
-
-// Power usable through the hook, else the statistic query's answer.
-bool pwr_usable(const unit_t& u, int32_t id)
-{
-    return atk_hooks().u_pwr_usable ? atk_hooks().u_pwr_usable(u, id) : u_pwr_usable(u, id);
-}
-
 // Appends one attack.
 void push(atk_list_t& l, int32_t slot, int32_t itm, int32_t flags, const itm2_t* ref)
 {
@@ -98,6 +86,16 @@ atk_hooks_t& atk_hooks()
 {
     static atk_hooks_t hooks;
     return hooks;
+}
+
+bool atk_pwr_active(const unit_t& u, int32_t id)
+{
+    return atk_hooks().u_pwr_active ? atk_hooks().u_pwr_active(u, id) : u_pwr_active(u, id);
+}
+
+bool atk_pwr_usable(const unit_t& u, int32_t id)
+{
+    return atk_hooks().u_pwr_usable ? atk_hooks().u_pwr_usable(u, id) : u_pwr_usable(u, id);
 }
 
 int32_t atk_bab_xatks(const unit_t& u)
@@ -185,7 +183,7 @@ bool eqpts_t::add_hand_wpns(atk_list_t& l, int32_t kind, int32_t f) const
         if (u_atks::is_wpn(eqps[h])) ++n_wpn;
     if (u_atks::is_wpn(eqps[1]) && (u_atks::wflags(eqps[1]) & wf_light)) l.flags |= alf_off_light;
     if (n_wpn == 2) l.flags |= alf_two;
-    const bool one_hand_only = owner && u_atks::pwr_usable(*owner, fid::pwr_cf_keen_precision);
+    const bool one_hand_only = owner && atk_pwr_usable(*owner, fid::pwr_cf_keen_precision);
     int32_t taken = 0;
     for (int32_t h = 0; h < 2; ++h) {
         const itm2_t& it = eqps[static_cast<size_t>(h)];
@@ -222,7 +220,7 @@ bool eqpts_t::add_hand_wpns(atk_list_t& l, int32_t kind, int32_t f) const
         if ((f & arf_full) && owner) {
             constexpr std::array<std::array<int32_t, 2>, 3> extra{{{66, 0x20}, {67, 0x40}, {68, 0x80}}};
             for (const auto& [id, mark] : extra) {
-                if (!u_atks::pwr_active(*owner, id)) continue;
+                if (!atk_pwr_active(*owner, id)) continue;
                 atk_ent_t e = l.atks.back();
                 e.flags = (e.flags & ~0xE0) | mark;
                 u_atks::push(l, e.slot, e.itm, e.flags, e.ref);

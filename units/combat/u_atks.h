@@ -55,10 +55,10 @@ struct atk_hooks_t {
     // seam: its empty default is what the game runs, read through atk_bab_xatks; tests set it
     std::function<int32_t(const unit_t& u)> u_bab_xatks;
     // Unit power active (empty: u_pwr_active).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through atk_pwr_active; tests set it
     std::function<bool(const unit_t& u, int32_t id)> u_pwr_active;
     // Unit power usable (empty: u_pwr_usable).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through atk_pwr_usable; tests set it
     std::function<bool(const unit_t& u, int32_t id)> u_pwr_usable;
     // Battle forced attack slot: -1 none (empty: -1).
     // filled by battle/loop/battle_bind.cpp
@@ -67,6 +67,10 @@ struct atk_hooks_t {
 
 // Attack hooks: the one set.
 atk_hooks_t& atk_hooks();
+// Power active for the attack list: u_pwr_active, or the seam's answer when a test set it.
+bool atk_pwr_active(const unit_t& u, int32_t id);
+// Power usable for the attack list: u_pwr_usable, or the seam's answer when a test set it.
+bool atk_pwr_usable(const unit_t& u, int32_t id);
 // Base-attack extra attacks of a unit, 0..3: u_bab_xatks, or the seam's answer when a test set it.
 int32_t atk_bab_xatks(const unit_t& u);
 

@@ -70,14 +70,6 @@ int32_t lv_dur(int32_t code, int32_t m)
     }
 }
 
-// Rage value: the class-feature value of the rage powers.
-int32_t rage_v(const unit_t& u)
-{
-    if (const auto& h = u_cond_hooks().rage_v)
-        return h(u);
-    return u_tier_val(u);
-}
-
 // Unit duration: a duration code resolved for unit u (may be null) at caster level l: level
 // multiples, the Constitution codes; anything else as it stands.
 int32_t u_dur(int32_t dur, const unit_t* u, int32_t l)
@@ -88,7 +80,7 @@ int32_t u_dur(int32_t dur, const unit_t* u, int32_t l)
     if (dur == dur_ds)
         return std::max(con + 5, 1);
     if (dur == dur_rage)
-        return std::max(con + (u != nullptr ? rage_v(*u) : 0) + 3, 1);
+        return std::max(con + (u != nullptr ? u_cond_rage_v(*u) : 0) + 3, 1);
     return dur;
 }
 
@@ -136,7 +128,7 @@ bool roll_lands(const cond_app_t& a, unit_t& t)
     if (idx != 2 && idx != 3 && idx != 4) {
         const Str label = a.id == cond_grip ? pwr_by_id(fid::pwr_mnv_95).n : rec.n;
         const int32_t def_v = h.cond_def ? h.cond_def(t, idx, a.id) : t.def(idx);
-        const bool hit = h.resist_roll ? h.resist_roll(t, label, a.str, def_v) : d20() + a.str >= def_v;
+        const bool hit = u_cond_resist_roll(t, label, a.str, def_v);
         if (!hit)
             float_over(t, str_fmt(u"%s %s", get_text(u"resist").n, label), 0xFFFFFFFFu);
         return hit;
@@ -147,10 +139,7 @@ bool roll_lands(const cond_app_t& a, unit_t& t)
     for (const auto& [from, pwr] : {std::pair{2, fid::pwr_save_ft_rf}, std::pair{4, fid::pwr_save_wl_rf}}) {
         if (idx == from && t.pwrs.has(pwr) && t.def(3) > t.def(from)) {
             idx = 3;
-            if (h.use_pwr)
-                h.use_pwr(t, pwr);
-            else
-                t.pwrs.spend(pwr, 1);
+            u_cond_use_pwr(t, pwr);
             break;
         }
     }
@@ -160,6 +149,39 @@ bool roll_lands(const cond_app_t& a, unit_t& t)
 }
 
 }  // namespace u_cond_app
+
+int32_t u_cond_itm_cl(const itm2_t& item)
+{
+    const auto& h = u_cond_hooks().itm_pwr_cl;
+    return h ? h(item) : item.pwr_cl();
+}
+
+int32_t u_cond_rage_v(const unit_t& u)
+{
+    if (const auto& h = u_cond_hooks().rage_v)
+        return h(u);
+    return u_tier_val(u);
+}
+
+dice_plus_t u_cond_dice_adj(const unit_t& u, const dice_plus_t& d, int32_t pwr)
+{
+    const auto& h = u_cond_hooks().dmg_dice_adjust;
+    return h ? h(u, d, pwr) : dice_scale_u(u, d, pwr);
+}
+
+bool u_cond_resist_roll(unit_t& target, const Str& label, int32_t bonus, int32_t def_v)
+{
+    const auto& h = u_cond_hooks().resist_roll;
+    return h ? h(target, label, bonus, def_v) : u_cond_app::d20() + bonus >= def_v;
+}
+
+void u_cond_use_pwr(unit_t& u, int32_t pwr)
+{
+    if (const auto& h = u_cond_hooks().use_pwr)
+        h(u, pwr);
+    else
+        u.pwrs.spend(pwr, 1);
+}
 
 cond_app_t& cond_app_t::set_dur(int32_t id_, unit_t* src_, int32_t str_, int32_t dur_, int32_t flags_,
                                 int32_t value_)
@@ -183,7 +205,6 @@ cond_app_t& cond_app_t::set(int32_t id_, unit_t* src_, int32_t str_, int32_t fla
 void cond_app_t::complete(const unit_t* u, int32_t pwr_id)
 {
     namespace ca = u_cond_app;
-    const u_cond_hooks_t& h = u_cond_hooks();
     const int32_t l = u != nullptr ? ca::cl_for(*u, pwr_id) : 0;
     const cond_t& rec = cond_by_id(id);
     if (ca::dice_set(dur_dice)) {
@@ -197,7 +218,7 @@ void cond_app_t::complete(const unit_t* u, int32_t pwr_id)
         if (id == ca::cond_enh && u != nullptr) {
             dice_plus_t p{value_dice.count, value_dice.sides, value_dice.bonus};
             dice_plus_scale(p, value_dice, l);
-            p = h.dmg_dice_adjust ? h.dmg_dice_adjust(*u, p, 136) : dice_scale_u(*u, p, 136);
+            p = u_cond_dice_adj(*u, p, 136);
             value = dice_plus_code(p.count, p.sides, p.bonus);
         } else {
             value = ca::value_at(value_dice, id, l);
@@ -226,8 +247,7 @@ void act_dur_for_unit(const unit_t& u, int32_t& code, int32_t pwr_id)
 void cond_app_t::complete_itm(const itm2_t& item)
 {
     namespace ca = u_cond_app;
-    const u_cond_hooks_t& h = u_cond_hooks();
-    const int32_t l = h.itm_pwr_cl ? h.itm_pwr_cl(item) : item.pwr_cl();
+    const int32_t l = u_cond_itm_cl(item);
     const int32_t m = std::max(l, 1);
     const cond_t& rec = cond_by_id(id);
     if (ca::dice_set(dur_dice)) {

@@ -28,6 +28,35 @@ u_cond_rnd_hooks_t& u_cond_rnd_hooks()
     return hooks;
 }
 
+bool u_cond_atk_dmg(const unit_t& u, int32_t act, int32_t flags, dmg_vec_t& out)
+{
+    if (const auto& seam = u_cond_rnd_hooks().atk_dmg)
+        return seam(u, act, flags, out);
+    return u_atk_first_dmg(u, act, flags, out);
+}
+
+int32_t u_cond_atk_val(const unit_t& u, int32_t kind)
+{
+    const auto& h = u_cond_rnd_hooks().atk_val;
+    return h ? h(u, kind) : u.atk_val(kind, nullptr);
+}
+
+void u_cond_song_calm(unit_t& u)
+{
+    if (const auto& h = u_cond_rnd_hooks().song_calm_check)
+        h(u);
+    else
+        u_song_calm_check(u);
+}
+
+int32_t u_cond_act_rng(int32_t act, const unit_t& u)
+{
+    if (const auto& h = u_cond_rnd_hooks().act_rng)
+        return h(act, u);
+    const act_t* a = pwr_by_id(act).as_act();
+    return a != nullptr ? a->u_rng(&u, false) : 0;
+}
+
 namespace u_cond_rnd {
 
 constexpr uint32_t notice_colour = 0xFFF8F8EEu;  // announcements over the unit
@@ -108,14 +137,6 @@ void hp_minus(unit_t& u, int32_t amount)
 {
     const int64_t hp = int64_t{u.hp} - amount;
     u.hp = static_cast<int32_t>(std::clamp<int64_t>(hp, 0, std::max(u.drv[drv_max_hp], u.hp)));
-}
-
-// The damage list of the first attack of an action, through the seam when a test stands in.
-bool atk_dmg(const unit_t& u, int32_t act, int32_t flags, dmg_vec_t& out)
-{
-    if (const auto& seam = u_cond_rnd_hooks().atk_dmg)
-        return seam(u, act, flags, out);
-    return u_atk_first_dmg(u, act, flags, out);
 }
 
 void apply_dmg_by(unit_t* src, unit_t& u, const dmg_vec_t& list, int32_t kind)
@@ -215,10 +236,7 @@ void u_conds_t::round_step()
         a.other = cr::alive(a.other, u"a waiting condition");
         a.apply(u);
     }
-    if (h.song_calm_check)
-        h.song_calm_check(u);
-    else
-        u_song_calm_check(u);
+    u_cond_song_calm(u);
 }
 
 void u_conds_t::count_down(bool at_end)
@@ -498,7 +516,7 @@ void cond_hold_end(unit_t& u, int32_t id, int32_t end_flags)
 void u_hold_attack(unit_t& holder, unit_t& held)
 {
     dmg_vec_t list;
-    if (u_cond_rnd::atk_dmg(holder, 2, 256, list))
+    if (u_cond_atk_dmg(holder, 2, 256, list))
         u_cond_rnd::apply_dmg_by(&holder, held, list, 1);
 }
 
@@ -507,7 +525,7 @@ void u_hold_rake(unit_t& holder, unit_t& held)
     if (!holder.pwrs.has(fid::pwr_tr_rake))
         return;
     dmg_vec_t list;
-    if (!u_cond_rnd::atk_dmg(holder, 2, 0, list) || list.empty())
+    if (!u_cond_atk_dmg(holder, 2, 0, list) || list.empty())
         return;
     dmg_term_t t = list.front();
     t.flags = (t.flags & ~0x6u) | 0x8u;
@@ -592,7 +610,7 @@ void u_held_round(unit_t& u)
             if (const unit_t* live = cr::alive(h, u"a grip's holder"))
                 best = std::max(best, live->def(5));
         const auto& h = u_cond_rnd_hooks();
-        const int32_t v = h.atk_val ? h.atk_val(u, atk_kind::manoeuvre) : u.atk_val(atk_kind::manoeuvre, nullptr);
+        const int32_t v = u_cond_atk_val(u, atk_kind::manoeuvre);
         const Str label = get_text(u"break_grap").n;
         bool broke = false;
         if (h.d20_chk) {
@@ -682,9 +700,7 @@ void check_tethers(const std::vector<unit_t*>& units)
             a->src = nullptr;
         bool keep = src != nullptr && u->hp > 0 && src->hp > 0;
         if (keep) {
-            const auto& h = u_cond_rnd_hooks().act_rng;
-            const act_t* act = pwr_by_id(fid::pwr_act_tether).as_act();
-            const int64_t rng = h ? h(491, *src) : (act != nullptr ? act->u_rng(src, false) : 0);
+            const int64_t rng = u_cond_act_rng(fid::pwr_act_tether, *src);
             const int64_t dx = u->pos.x - src->pos.x;
             const int64_t dy = u->pos.y - src->pos.y;
             keep = dx * dx + dy * dy <= rng * rng;

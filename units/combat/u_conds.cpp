@@ -55,17 +55,6 @@ void log_line(const Str& text)
     log_add(text);
 }
 
-// Plays a sound; false when the name has no sound.
-bool play(const Str& name)
-{
-    if (const auto& h = u_cond_hooks().play_snd)
-        return h(name);
-    if (!sound_exists(name.c_str()))
-        return false;
-    play_sound(name.c_str(), 0);
-    return true;
-}
-
 // Battle condition hook of a start or an end.
 void btl_hook(unit_t& u, int32_t id, bool started)
 {
@@ -98,7 +87,7 @@ void lv_loss(unit_t& u, const cond_app_t& app, const cond_app_t& stored)
         u.hp -= dmg;
     if (u.hp <= 0)
         return;
-    std::vector<int32_t> spls = h.pwrs_list ? h.pwrs_list(u, 16) : u.pwrs.list(16, 0);
+    std::vector<int32_t> spls = u_cond_pwrs_list(u, 16);
     int32_t top = 0;
     for (int32_t p : spls)
         top = std::max(top, pwr_by_id(p).lv());
@@ -125,10 +114,7 @@ void eth_return(unit_t& u, const cond_app_t& a)
     const u_cond_hooks_t& h = u_cond_hooks();
     log_add(get_text(u"s_ret_mat_plane").n);
     if (a.dur > 0 && a.pwr == fid::pwr_uses_back_397) {
-        if (h.pwr_add_uses)
-            h.pwr_add_uses(u, 397, a.dur);
-        else
-            u.pwrs.add_uses(fid::pwr_uses_back_397, a.dur);
+        u_cond_add_uses(u, fid::pwr_uses_back_397, a.dur);
     }
     if (!h.btl_cell_free || h.btl_cell_free(u))
         return;
@@ -153,6 +139,58 @@ void eth_return(unit_t& u, const cond_app_t& a)
 }
 
 }  // namespace u_conds
+
+bool u_cond_play_snd(const Str& name)
+{
+    if (const auto& h = u_cond_hooks().play_snd)
+        return h(name);
+    if (!sound_exists(name.c_str()))
+        return false;
+    play_sound(name.c_str(), 0);
+    return true;
+}
+
+int32_t u_cond_drop_wpns(unit_t& u)
+{
+    const auto& h = u_cond_hooks().drop_wpns;
+    return h ? h(u) : u.eqpts.drop_wpns();
+}
+
+int32_t u_cond_pick_up_wpns(unit_t& u)
+{
+    const auto& h = u_cond_hooks().pick_up_wpns;
+    return h ? h(u) : u.eqpts.pick_up_wpns();
+}
+
+std::vector<int32_t> u_cond_pwrs_list(const unit_t& u, int32_t mask)
+{
+    const auto& h = u_cond_hooks().pwrs_list;
+    return h ? h(u, mask) : u.pwrs.list(mask, 0);
+}
+
+void u_cond_add_uses(unit_t& u, int32_t pwr, int32_t n)
+{
+    if (const auto& h = u_cond_hooks().pwr_add_uses)
+        h(u, pwr, n);
+    else
+        u.pwrs.add_uses(pwr, n);
+}
+
+void u_cond_add_form(unit_t& u, int32_t pwr, int32_t cond, int32_t mon)
+{
+    if (const auto& h = u_cond_hooks().add_form_pwrs)
+        h(u, pwr, mon);
+    else
+        u_add_form_pwrs(u, cond, mon);
+}
+
+void u_cond_del_form(unit_t& u)
+{
+    if (const auto& h = u_cond_hooks().del_form_pwrs)
+        h(u);
+    else
+        u_del_form_pwrs(u);
+}
 
 u_conds_t::~u_conds_t()
 {
@@ -215,7 +253,7 @@ void u_conds_t::start_effects(const cond_app_t& app, const cond_app_t& stored)
         break;
     case 32:
     case 60:
-        if ((h.drop_wpns ? h.drop_wpns(u) : u.eqpts.drop_wpns()) > 0)
+        if (u_cond_drop_wpns(u) > 0)
             u_conds::log_line(get_text(u"s_wpn_dropped").n);
         break;
     case 52:
@@ -253,12 +291,12 @@ cond_app_t* u_conds_t::store(const cond_app_t& app)
     if (cond_in(conds_trans, id)) {
         if (const int32_t held = first_of(conds_trans); held != 0) {
             if (owner != nullptr)
-                h.del_form_pwrs ? h.del_form_pwrs(*owner) : u_del_form_pwrs(*owner);
+                u_cond_del_form(*owner);
             remove(held, 4);
         }
         out = &put(app);
         if (owner != nullptr)
-            h.add_form_pwrs ? h.add_form_pwrs(*owner, app.pwr, app.value) : u_add_form_pwrs(*owner, app.id, app.value);
+            u_cond_add_form(*owner, app.pwr, app.id, app.value);
     } else if (cond_in(conds_mus, id)) {
         if (const int32_t held = first_of(conds_mus); held != 0)
             remove(held, 4);
@@ -294,8 +332,8 @@ cond_app_t* u_conds_t::store(const cond_app_t& app)
     }
     if (owner != nullptr && cond_has_notice(out->id)) {
         const cond_t& rec = cond_by_id(out->id);
-        if (!u_conds::play(str_fmt(u"cond_%s", rec.k)))
-            u_conds::play(Str((rec.flags & cf_good) ? u"cond_good" : u"cond_bad"));
+        if (!u_cond_play_snd(str_fmt(u"cond_%s", rec.k)))
+            u_cond_play_snd(Str((rec.flags & cf_good) ? u"cond_good" : u"cond_bad"));
         log_add(u" ");
         if (h.announce)
             h.announce(*owner, *out, u_conds::notice_colour);
@@ -310,12 +348,11 @@ cond_app_t* u_conds_t::store(const cond_app_t& app)
 int32_t u_conds_t::end_effects(int32_t id, int32_t end_flags, bool& picked)
 {
     unit_t& u = *owner;
-    const u_cond_hooks_t& h = u_cond_hooks();
     const cond_app_t held = conds.at(id);
     switch (id) {
     case 32:
     case 60:
-        picked = (h.pick_up_wpns ? h.pick_up_wpns(u) : u.eqpts.pick_up_wpns()) > 0;
+        picked = u_cond_pick_up_wpns(u) > 0;
         break;
     case 101:
         u_conds::eth_return(u, held);
@@ -356,12 +393,11 @@ bool u_conds_t::end(int32_t id, int32_t end_flags)
         return true;
     }
     unit_t& u = *owner;
-    const u_cond_hooks_t& h = u_cond_hooks();
     bool picked = false;
     end_flags = end_effects(id, end_flags, picked);
     cond_hold_end(u, id, end_flags);
     if (cond_in(conds_trans, id))
-        h.del_form_pwrs ? h.del_form_pwrs(u) : u_del_form_pwrs(u);
+        u_cond_del_form(u);
     remove(id, end_flags);
     u_conds::btl_hook(u, id, false);
     if (picked)
@@ -418,10 +454,8 @@ bool u_conds_t::replace(int32_t old_id, int32_t new_id, int32_t flag)
 
 void u_conds_t::clear()
 {
-    if (owner != nullptr && first_of(conds_trans) != 0) {
-        const auto& del = u_cond_hooks().del_form_pwrs;
-        del ? del(*owner) : u_del_form_pwrs(*owner);
-    }
+    if (owner != nullptr && first_of(conds_trans) != 0)
+        u_cond_del_form(*owner);
     flags = 0;
     erase_id(u_conds::cond_solo);
     conds.clear();

@@ -61,17 +61,17 @@ struct u_cond_hooks_t {
     // seam: its empty default is what the game runs, read through u_cond_caster_lv; tests set it
     std::function<int32_t(const unit_t& u, int32_t pwr)> caster_lv_for;
     // Item power caster level (empty: the item's own, from its power and strength).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_cond_itm_cl; tests set it
     std::function<int32_t(const itm2_t& item)> itm_pwr_cl;
     // Rage value of a unit (empty: the class-feature value of the rage powers).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_cond_rage_v; tests set it
     std::function<int32_t(const unit_t& u)> rage_v;
     // Damage dice adjust: dice of a power's damage adjusted for the unit (empty: dice_scale_u).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_cond_dice_adj; tests set it
     std::function<dice_plus_t(const unit_t& u, const dice_plus_t& d, int32_t pwr)> dmg_dice_adjust;
     // Resisting roll: d20 + bonus against the target's defence value; true when it lands
     // (empty: the random source's d20).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_cond_resist_roll; tests set it
     std::function<bool(unit_t& target, const Str& label, int32_t bonus, int32_t def_v)> resist_roll;
     // Condition defence: the target's defence of an index plus its bonuses against the condition
     // (empty: the defence alone).
@@ -83,7 +83,7 @@ struct u_cond_hooks_t {
     std::function<bool(unit_t& target, int32_t def_idx, int32_t dc, int32_t bonus, int32_t pwr)>
         cond_save;
     // Use power: a once-per-battle power spent (empty: one use of the unit's power spent).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_cond_use_pwr; tests set it
     std::function<void(unit_t& u, int32_t pwr)> use_pwr;
     // Float: a text floated over the unit (empty: nothing).
     // filled by battle_ui/combat_feedback_bind.cpp
@@ -92,7 +92,7 @@ struct u_cond_hooks_t {
     // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u, const cond_app_t& app, uint32_t colour)> announce;
     // Condition sound: plays a sound by name; false when no such sound exists (empty: the mixer).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_cond_play_snd; tests set it
     std::function<bool(const Str& name)> play_snd;
     // Battle condition hook: a condition started (true) or ended on the unit (empty: nothing).
     // filled by battle/loop/battle_bind.cpp
@@ -126,27 +126,43 @@ struct u_cond_hooks_t {
     std::function<void(unit_t& u, int32_t hp)> change_hp;
     // Drop weapons: the count dropped. Pick up weapons: the count picked up (empty: the
     // equipment's own drop_wpns and pick_up_wpns).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through u_cond_drop_wpns; tests replace it
     std::function<int32_t(unit_t& u)> drop_wpns;
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through u_cond_pick_up_wpns; tests replace it
     std::function<int32_t(unit_t& u)> pick_up_wpns;
     // Powers list: the unit's powers of a kind mask (empty: the powers part's list).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_cond_pwrs_list; tests set it
     std::function<std::vector<int32_t>(const unit_t& u, int32_t mask)> pwrs_list;
     // Add uses: uses given back to a power (empty: the powers part's).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_cond_add_uses; tests set it
     std::function<void(unit_t& u, int32_t pwr, int32_t n)> pwr_add_uses;
     // Shape powers: granted from a power and monster id, dropped (empty: u_add_form_pwrs with the
     // condition id, u_del_form_pwrs).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_cond_add_form; tests set it
     std::function<void(unit_t& u, int32_t pwr, int32_t mon)> add_form_pwrs;
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_cond_del_form; tests set it
     std::function<void(unit_t& u)> del_form_pwrs;
 };
 // Unit condition hooks: the one set.
 u_cond_hooks_t& u_cond_hooks();
 // Condition caster level: u_caster_lv_for, or the seam's answer when a test set it.
 int32_t u_cond_caster_lv(const unit_t& u, int32_t pwr);
+// The readers of the seams above: each gives the seam's answer when a test set it, else the game's
+// own answer its comment names.
+int32_t u_cond_itm_cl(const itm2_t& item);
+int32_t u_cond_rage_v(const unit_t& u);
+dice_plus_t u_cond_dice_adj(const unit_t& u, const dice_plus_t& d, int32_t pwr);
+bool u_cond_resist_roll(unit_t& target, const Str& label, int32_t bonus, int32_t def_v);
+void u_cond_use_pwr(unit_t& u, int32_t pwr);
+// A condition's sound by name; false when no such sound exists.
+bool u_cond_play_snd(const Str& name);
+int32_t u_cond_drop_wpns(unit_t& u);
+int32_t u_cond_pick_up_wpns(unit_t& u);
+std::vector<int32_t> u_cond_pwrs_list(const unit_t& u, int32_t mask);
+void u_cond_add_uses(unit_t& u, int32_t pwr, int32_t n);
+// Shape powers granted: the seam takes the power, the game's own road the condition id.
+void u_cond_add_form(unit_t& u, int32_t pwr, int32_t cond, int32_t mon);
+void u_cond_del_form(unit_t& u);
 
 // Unit conditions part: the held conditions, their combined flags, the pending applications and
 // the units gripping this one.
@@ -303,7 +319,7 @@ struct u_cond_rnd_hooks_t {
     // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t& u)> act_frenzy;
     // Song of calm check (power 1086): the turn-start check of power 1086 (empty: the power queries' check).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_cond_song_calm; tests set it
     std::function<void(unit_t& u)> song_calm_check;
     // Units within: the battle's units other than u within a distance (empty: the battle units by
     // cell distance).
@@ -315,10 +331,10 @@ struct u_cond_rnd_hooks_t {
     std::function<int32_t(const unit_t& a, const unit_t& b)> cell_dist;
     // Attack damage: the damage list of the first attack of the unit's attack breakdown for an
     // action with flags; false when there is none.
-    // seam: empty calls u_atk_first_dmg; replaced by UCondRndTest
+    // seam: empty calls u_atk_first_dmg, read through u_cond_atk_dmg; replaced by UCondRndTest
     std::function<bool(const unit_t& u, int32_t act, int32_t flags, dmg_vec_t& out)> atk_dmg;
     // Attack value: the unit's attack value of a kind (empty: the unit's statistic).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_cond_atk_val; tests set it
     std::function<int32_t(const unit_t& u, int32_t kind)> atk_val;
     // d20 check: d20 + value against a difficulty, a natural 20 winning and a 1 failing (empty:
     // the random source's d20).
@@ -331,11 +347,17 @@ struct u_cond_rnd_hooks_t {
     // filled by battle/loop/battle_bind.cpp
     std::function<bool(const unit_t& src, pt_t cell)> sees;
     // Action range: the range of an action for a unit (empty: the action's range for the unit).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_cond_act_rng; tests set it
     std::function<int32_t(int32_t act, const unit_t& u)> act_rng;
 };
 // Unit condition round hooks: the one set.
 u_cond_rnd_hooks_t& u_cond_rnd_hooks();
+// The readers of the round seams above: each gives the seam's answer when a test set it, else the
+// game's own answer its comment names.
+bool u_cond_atk_dmg(const unit_t& u, int32_t act, int32_t flags, dmg_vec_t& out);
+int32_t u_cond_atk_val(const unit_t& u, int32_t kind);
+void u_cond_song_calm(unit_t& u);
+int32_t u_cond_act_rng(int32_t act, const unit_t& u);
 
 // Unit end turn conditions: the end-of-turn count and the 1350 conditions this unit gives.
 void u_end_turn_conds(unit_t& u);

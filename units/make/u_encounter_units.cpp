@@ -28,6 +28,12 @@ std::function<std::unique_ptr<unit_t>(int32_t mon, int32_t lv)>& enc_unit_maker(
     return maker;
 }
 
+std::unique_ptr<unit_t> enc_unit_make(int32_t mon, int32_t lv)
+{
+    const auto& maker = enc_unit_maker();
+    return maker ? maker(mon, lv) : unit_t::from_mon(mon, lv);
+}
+
 void enc_fixed_reset() { enc_units::fixed.reset(); }
 
 std::unique_ptr<unit_grp_t> enc_make_units(const enc_spec_t& spec)
@@ -42,7 +48,7 @@ std::unique_ptr<unit_grp_t> enc_make_units(const enc_spec_t& spec)
     int keep = rnd_last;
     int32_t made = 0;
     for (const enc_grp_t& g : spec.grps) {
-        if (!enc_unit_maker() && !mon_known(g.id)) {
+        if (!enc_unit_maker() && !mon_known(g.id)) {  // a test's maker knows its own ids
             if (g.count > 0) std::fprintf(stderr, "encounter: unknown monster %d, %d units left out\n", g.id, g.count);
             continue;
         }
@@ -56,7 +62,7 @@ std::unique_ptr<unit_grp_t> enc_make_units(const enc_spec_t& spec)
                           static_cast<uint32_t>(i) + seed);
                 crt_rand();
             }
-            std::unique_ptr<unit_t> u = enc_unit_maker() ? enc_unit_maker()(g.id, g.lv) : unit_t::from_mon(g.id, g.lv);
+            std::unique_ptr<unit_t> u = enc_unit_make(g.id, g.lv);
             if (!u) continue;
             const auto it = spec.names.find(g.id);
             if (it != spec.names.end() && !it->second.empty()) u->name = it->second;

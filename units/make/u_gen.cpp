@@ -77,39 +77,6 @@ void init_langs(unit_t& u)
     u.langs = std::move(ul.langs);
 }
 
-// The level development's steps; a test may stand in for each through its seam.
-void lv_choose(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld, int32_t flags, int32_t mon)
-{
-    if (const auto& seam = u_gen_hooks().lv_choose)
-        seam(u, cls, cls_lv, bld, flags, mon);
-    else
-        u_lv_choose(u, cls, cls_lv, bld, flags, mon);
-}
-
-void skl_reset(unit_t& u)
-{
-    if (const auto& seam = u_gen_hooks().skl_reset)
-        seam(u);
-    else
-        u_skl_reset(u);
-}
-
-void init_skl_pts(unit_t& u)
-{
-    if (const auto& seam = u_gen_hooks().init_skl_pts)
-        seam(u);
-    else
-        u_init_skl_pts(u);
-}
-
-void gain_lv(unit_t& u, int32_t flags)
-{
-    if (const auto& seam = u_gen_hooks().gain_lv)
-        seam(u, flags);
-    else
-        u_gain_lv(u, flags);
-}
-
 // Alignment of a monster unit: a uniform draw from the record's list; a one-entry list draws
 // nothing, and an empty one keeps the record's own id.
 int32_t mon_aln(int32_t aln)
@@ -121,6 +88,38 @@ int32_t mon_aln(int32_t aln)
 }
 
 }  // namespace u_gen_cpp
+
+void gen_lv_choose(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld, int32_t flags, int32_t mon)
+{
+    if (const auto& seam = u_gen_hooks().lv_choose)
+        seam(u, cls, cls_lv, bld, flags, mon);
+    else
+        u_lv_choose(u, cls, cls_lv, bld, flags, mon);
+}
+
+void gen_skl_reset(unit_t& u)
+{
+    if (const auto& seam = u_gen_hooks().skl_reset)
+        seam(u);
+    else
+        u_skl_reset(u);
+}
+
+void gen_init_skl_pts(unit_t& u)
+{
+    if (const auto& seam = u_gen_hooks().init_skl_pts)
+        seam(u);
+    else
+        u_init_skl_pts(u);
+}
+
+void gen_gain_lv(unit_t& u, int32_t flags)
+{
+    if (const auto& seam = u_gen_hooks().gain_lv)
+        seam(u, flags);
+    else
+        u_gain_lv(u, flags);
+}
 
 u_gen_hooks_t& u_gen_hooks()
 {
@@ -274,20 +273,20 @@ std::unique_ptr<unit_t> unit_t::from_mon(int32_t m, int32_t n)
     u.keep_init_abis();
 
     g::init_langs(u);
-    g::init_skl_pts(u);
+    gen_init_skl_pts(u);
 
     if (mr.hd > 0) u_add_mon_race_pwrs(u, m);
     if (u_skips_lv_choices(u)) {
-        g::skl_reset(u);
+        gen_skl_reset(u);
         u.skl_pts = 0;
     } else if (mr.hd < 1) {
-        g::lv_choose(u, u_dev_cur_cls, u_dev_cur_cls_lv, mr.bld, lvf_first | lvf_mon, m);
+        gen_lv_choose(u, u_dev_cur_cls, u_dev_cur_cls_lv, mr.bld, lvf_first | lvf_mon, m);
     }
 
     u.aln = g::mon_aln(mr.aln);
     u.fami = b.fami;
 
-    for (int32_t i = 1; i < n; ++i) g::gain_lv(u, lvf_mon);
+    for (int32_t i = 1; i < n; ++i) gen_gain_lv(u, lvf_mon);
     u_finish_mon(u);
     return up;
 }
@@ -354,8 +353,8 @@ void u_setup_bld(unit_t& u, int32_t b, int32_t r, int32_t c)
     u.keep_init_abis();
 
     g::init_langs(u);
-    g::init_skl_pts(u);
-    g::lv_choose(u, cc, k, b, lvf_first, 0);
+    gen_init_skl_pts(u);
+    gen_lv_choose(u, cc, k, b, lvf_first, 0);
 
     u.aln = bd.aln;
     u.fami = bd.fami;
@@ -429,6 +428,6 @@ void u_clear_dev(unit_t& u)
     u.last_prep_spls.clear();
     u.free_spls.clear();
     u.act_bar.clear_all();
-    u_gen_cpp::skl_reset(u);
+    gen_skl_reset(u);
     u.skl_pts = 0;
 }

@@ -18,10 +18,10 @@ inline constexpr int32_t lvf_first = 16;  // the first set-up of a unit
 // gives the plain answer named beside it.
 struct u_gen_hooks_t {
     // Level choose: the choices of one class level.
-    // seam: empty calls u_lv_choose; replaced by UGenTest, summ_trace
+    // seam: empty calls u_lv_choose, read through gen_lv_choose; replaced by UGenTest, summ_trace
     std::function<void(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld, int32_t flags, int32_t mon)> lv_choose;
     // Unit gain level: one more level.
-    // seam: empty calls u_gain_lv; replaced by UGenTest, summ_trace
+    // seam: empty calls u_gain_lv, read through gen_gain_lv; replaced by UGenTest, summ_trace
     std::function<void(unit_t& u, int32_t flags)> gain_lv;
     // Unit automatic spell preparation (empty: none).
     // filled by sheets/spl_slots.cpp
@@ -30,14 +30,20 @@ struct u_gen_hooks_t {
     // filled by sheets/spl_slots.cpp
     std::function<void(unit_t& u)> auto_free_spls;
     // Unit skill reset: refunds every skill rank.
-    // seam: empty calls u_skl_reset; replaced by UGenTest, summ_trace
+    // seam: empty calls u_skl_reset, read through gen_skl_reset; replaced by UGenTest, summ_trace
     std::function<void(unit_t& u)> skl_reset;
     // Unit initial skill points of the first level.
-    // seam: empty calls u_init_skl_pts; replaced by UGenTest, Summ, summ_trace
+    // seam: empty calls u_init_skl_pts, read through gen_init_skl_pts; replaced by UGenTest, Summ, summ_trace
     std::function<void(unit_t& u)> init_skl_pts;
 };
 // Unit generation hooks: the one set.
 u_gen_hooks_t& u_gen_hooks();
+// The level development's steps, each its seam's stand-in when a test set one, else the real step
+// named beside the seam.
+void gen_lv_choose(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld, int32_t flags, int32_t mon);
+void gen_gain_lv(unit_t& u, int32_t flags);
+void gen_skl_reset(unit_t& u);
+void gen_init_skl_pts(unit_t& u);
 
 // Current development: the unit, class and class level last being developed (read by the
 // level-up dialog). The unit is not owned and may be null.

@@ -25,31 +25,17 @@
 
 namespace u_rec {
 
-// Hook or: the hook's answer, else the default.
-template <class T>
-T hook_or(const std::function<T()>& h, T def)
-{
-    return h ? h() : def;
-}
-
 // Refuse: the "s_no_do_now" style notice of a text key.
 void refuse(const char16_t* key) { ui_notify(get_text(key).n, gold_col_refuse, 19, 3); }
 
 // Party locked: an action is under way, or the adventure fixes the party.
 bool party_locked()
 {
-    if (hook_or(rec_hooks().busy, false) || (game_mode == gm_adv && game_vars().fixed_pcs != 0)) {
+    if (rec_busy() || (game_mode == gm_adv && game_vars().fixed_pcs != 0)) {
         refuse(u"s_no_do_now");
         return true;
     }
     return false;
-}
-
-// Name line of a unit at a level.
-Str name_line(const unit_t& u, int32_t lv)
-{
-    if (const auto& fn = rec_hooks().name_line) return fn(u, lv);
-    return mk_u_name_desc(u, lv);
 }
 
 // Portrait mark-up of a unit: the character screens' framed portrait, else the bare picture.
@@ -57,13 +43,6 @@ Str portrait(const unit_t& u)
 {
     if (rec_hooks().portrait) return rec_hooks().portrait(u);
     return u.face.empty() ? Str() : str_fmt(u"<ico96=%s>", u.face);
-}
-
-// Gold mark-up of an amount, with its tooltip.
-Str gold(int32_t g)
-{
-    if (const auto& fn = rec_hooks().gold_text) return fn(g);
-    return mk_gold(g, 0);
 }
 
 // Shown level: the level, or the level the experience reaches when higher.
@@ -74,8 +53,7 @@ bool confirm(const unit_t& u, const Str& line, const Str* fee, int32_t caption)
 {
     const Str text = fee ? str_fmt(u"<m>\n\n%s\n\n\n%s\n\n%s: %s</m>", portrait(u), line, get_text(u"fee").n, *fee)
                          : str_fmt(u"<m>\n\n%s\n\n\n%s</m>", portrait(u), line);
-    if (rec_hooks().confirm) return rec_hooks().confirm(text, caption, roster_cfm_flags);
-    return z_cfm_box(text, caption, roster_cfm_flags);
+    return rec_confirm(text, caption);
 }
 
 }  // namespace u_rec
@@ -84,6 +62,48 @@ rec_hooks_t& rec_hooks()
 {
     static rec_hooks_t h;
     return h;
+}
+
+std::unique_ptr<unit_t> rec_make_pc(int32_t lv, int32_t no_bld_pct, int32_t flags)
+{
+    const auto& make = rec_hooks().make_rand_pc;
+    return make ? make(lv, no_bld_pct, flags) : make_rand_pc(lv, no_bld_pct, flags);
+}
+
+int32_t rec_hire_pct()
+{
+    const auto& seam = rec_hooks().hire_pct;
+    return seam ? seam() : 100;
+}
+
+int32_t rec_revive_pct()
+{
+    const auto& seam = rec_hooks().revive_pct;
+    return seam ? seam() : 50;
+}
+
+bool rec_busy()
+{
+    const auto& seam = rec_hooks().busy;
+    return seam ? seam() : false;
+}
+
+Str rec_name_line(const unit_t& u, int32_t lv)
+{
+    if (const auto& fn = rec_hooks().name_line) return fn(u, lv);
+    return mk_u_name_desc(u, lv);
+}
+
+Str rec_gold_text(int32_t gold)
+{
+    if (const auto& fn = rec_hooks().gold_text) return fn(gold);
+    return mk_gold(gold, 0);
+}
+
+bool rec_confirm(const Str& text, int32_t caption, const Str* title)
+{
+    if (const auto& seam = rec_hooks().confirm) return seam(text, caption, roster_cfm_flags);
+    return title ? z_cfm_box(text, *title, roster_cfm_flags) : z_cfm_box(text, caption, roster_cfm_flags);
 }
 
 std::vector<rec_t>& recs()
@@ -118,8 +138,7 @@ void rec_realise(const std::vector<int32_t>& idx, int32_t lv)
         crt_srand(static_cast<uint32_t>(slot.seed));
         rnd();
         const int32_t no_bld_pct = adv_cfg.wild_pc_cust_pct, flags = adv_cfg.wild_pc_keep_xp != 0 ? 1 : 0;
-        const auto& make = rec_hooks().make_rand_pc;
-        slot.unit = make ? make(lv, no_bld_pct, flags) : make_rand_pc(lv, no_bld_pct, flags);
+        slot.unit = rec_make_pc(lv, no_bld_pct, flags);
         // Seeded from the value drawn before, the outer sequence goes on as if nothing was made.
         crt_srand(static_cast<uint32_t>(kept));
         rnd_last = kept;
@@ -151,17 +170,17 @@ void rec_list(lv_t& lv, const std::vector<int32_t>& idx)
 
 Str mk_rec_line(const unit_t& u)
 {
-    return str_cat(u_rec::name_line(u, u_rec::shown_lv(u)), str_fmt(u"<r>%s</r>", u_rec::gold(hire_fee(u))));
+    return str_cat(rec_name_line(u, u_rec::shown_lv(u)), str_fmt(u"<r>%s</r>", rec_gold_text(hire_fee(u))));
 }
 
 int32_t hire_fee(const unit_t& u)
 {
-    return level_cost_pct(level_cost2(u_rec::shown_lv(u)), u_rec::hook_or(rec_hooks().hire_pct, 100));
+    return level_cost_pct(level_cost2(u_rec::shown_lv(u)), rec_hire_pct());
 }
 
 int32_t revive_fee(const unit_t& u)
 {
-    return level_cost_pct(level_cost2(u.lv), u_rec::hook_or(rec_hooks().revive_pct, 50));
+    return level_cost_pct(level_cost2(u.lv), rec_revive_pct());
 }
 
 bool hire(int32_t i)
@@ -170,9 +189,9 @@ bool hire(int32_t i)
     if (!rec_valid(i) || !recs()[static_cast<size_t>(i)].unit) return false;
     rec_t& slot = recs()[static_cast<size_t>(i)];
     const int32_t fee = hire_fee(*slot.unit);
-    const Str fee_txt = u_rec::gold(fee);
+    const Str fee_txt = rec_gold_text(fee);
     // The name line without the list's fee column: the box states the fee on its own line.
-    const Str line = u_rec::name_line(*slot.unit, u_rec::shown_lv(*slot.unit));
+    const Str line = rec_name_line(*slot.unit, u_rec::shown_lv(*slot.unit));
     if (!u_rec::confirm(*slot.unit, line, &fee_txt, roster_cfm_caption)) return false;
     if (!pty_gold_spend(fee, true)) return false;
     join(std::move(slot.unit));
@@ -186,14 +205,14 @@ bool dismiss(int32_t i)
     auto& m = plyr_pty().members;
     if (game_mode == gm_adv) {
         if (u_rec::party_locked()) return false;
-        if (!u_rec::hook_or(rec_hooks().in_town, true)) {
+        if (const auto& in_town = rec_hooks().in_town; in_town && !in_town()) {
             u_rec::refuse(u"must_in_town");
             return false;
         }
     }
     if (i < 0 || static_cast<size_t>(i) >= m.size()) return false;
     unit_t* u = m[static_cast<size_t>(i)];
-    if (!u_rec::confirm(*u, u_rec::name_line(*u, u_rec::shown_lv(*u)), nullptr, roster_cfm_caption)) return false;
+    if (!u_rec::confirm(*u, rec_name_line(*u, u_rec::shown_lv(*u)), nullptr, roster_cfm_caption)) return false;
     u->eqpts.unequip_all();
     m.erase(m.begin() + i);
     delete u;
@@ -204,7 +223,7 @@ bool dismiss(int32_t i)
 bool delete_npc(unit_t* u, int32_t caption)
 {
     if (!u || !npc_exists(u->id)) return false;
-    if (!u_rec::confirm(*u, u_rec::name_line(*u, u_rec::shown_lv(*u)), nullptr, caption)) return false;
+    if (!u_rec::confirm(*u, rec_name_line(*u, u_rec::shown_lv(*u)), nullptr, caption)) return false;
     std::unique_ptr<unit_t> gone = npc_remove(u);
     return true;
 }
@@ -212,8 +231,8 @@ bool delete_npc(unit_t* u, int32_t caption)
 bool revive(unit_t& u)
 {
     const int32_t fee = revive_fee(u);
-    const Str fee_txt = u_rec::gold(fee);
-    if (!u_rec::confirm(u, u_rec::name_line(u, u_rec::shown_lv(u)), &fee_txt, roster_cfm_caption)) return false;
+    const Str fee_txt = rec_gold_text(fee);
+    if (!u_rec::confirm(u, rec_name_line(u, u_rec::shown_lv(u)), &fee_txt, roster_cfm_caption)) return false;
     if (!pty_gold_spend(fee, true)) return false;
     u.heal_full();
     return true;
@@ -274,9 +293,9 @@ bool rec_parse(const std::vector<Str>& lines)
 bool roster_dismiss_prompt(unit_t* u, const char16_t* key)
 {
     if (!u || !npc_exists(u->id)) return false;
-    const Str text = str_fmt(u"<m>\n\n%s\n\n\n%s</m>", u_rec::portrait(*u), u_rec::name_line(*u, u_rec::shown_lv(*u)));
-    const bool yes = rec_hooks().confirm ? rec_hooks().confirm(text, roster_cfm_caption, roster_cfm_flags)
-                                         : z_cfm_box(text, get_text(key).n, roster_cfm_flags);
+    const Str text = str_fmt(u"<m>\n\n%s\n\n\n%s</m>", u_rec::portrait(*u), rec_name_line(*u, u_rec::shown_lv(*u)));
+    const Str title = get_text(key).n;
+    const bool yes = rec_confirm(text, roster_cfm_caption, &title);
     if (!yes) return false;
     // What the unit carries is the party's: it stays behind in the bag.
     u->eqpts.unequip_all();

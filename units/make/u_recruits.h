@@ -29,28 +29,42 @@ inline constexpr int32_t roster_cfm_flags = 0x20000;
 struct rec_hooks_t {
     // Random character maker: a character of a level, with a no-build percentage and flags
     // (flag 1 keeps the experience).
-    // seam: empty calls make_rand_pc; replaced by RecTest
+    // seam: empty calls make_rand_pc, read through rec_make_pc; replaced by RecTest
     std::function<std::unique_ptr<unit_t>(int32_t lv, int32_t no_bld_pct, int32_t flags)> make_rand_pc;
-    // seam: the town service prices leave a hire unscaled; tests set it
+    // seam: the town service prices leave a hire unscaled, read through rec_hire_pct; tests set it
     std::function<int32_t()> hire_pct;           // town service price percentage (empty: 100)
-    // seam: the town service prices halve a revival; tests set it
+    // seam: the town service prices halve a revival, read through rec_revive_pct; tests set it
     std::function<int32_t()> revive_pct;         // town service price percentage (empty: 50)
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through rec_busy; tests set it
     std::function<bool()> busy;                  // an action is under way (empty: false)
     // filled by scenes/scenes_bind.cpp
     std::function<bool()> in_town;               // the party is in a town (empty: true)
-    // seam: empty calls mk_u_name_desc; replaced by RecTest
+    // seam: empty calls mk_u_name_desc, read through rec_name_line; replaced by RecTest
     std::function<Str(const unit_t& u, int32_t lv)> name_line;  // name line at a level
     // norule: the hire and revival boxes read it; no rule says which portrait form fills it
     std::function<Str(const unit_t& u)> portrait;               // portrait mark-up (empty: "<ico96=face>")
-    // seam: empty calls mk_gold; replaced by RecTest
+    // seam: empty calls mk_gold, read through rec_gold_text; replaced by RecTest
     std::function<Str(int32_t gold)> gold_text;                 // gold mark-up with its tooltip
     // Confirm box seam: text, caption and flags; true when confirmed (empty: the standard box).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through rec_confirm; tests set it
     std::function<bool(const Str& text, int32_t caption, int32_t flags)> confirm;
 };
 // Recruit hooks: the one set.
 rec_hooks_t& rec_hooks();
+// Each reads its seam: the seam's answer when a test set it, else the default its comment names.
+// A random character of a level (make_rand_pc).
+std::unique_ptr<unit_t> rec_make_pc(int32_t lv, int32_t no_bld_pct, int32_t flags);
+// The town service price percentages of a hire (100) and of a revival (50).
+int32_t rec_hire_pct();
+int32_t rec_revive_pct();
+// Whether an action is under way (false).
+bool rec_busy();
+// A unit's name line at a level (mk_u_name_desc).
+Str rec_name_line(const unit_t& u, int32_t lv);
+// Gold mark-up with its tooltip (mk_gold).
+Str rec_gold_text(int32_t gold);
+// The roster's confirmation box of a text; its title the caption's, or a title text when given.
+bool rec_confirm(const Str& text, int32_t caption, const Str* title = nullptr);
 
 // Recruits: the list (slot 0 never holds a recruit).
 std::vector<rec_t>& recs();

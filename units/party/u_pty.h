@@ -89,7 +89,8 @@ struct pty_hooks_t {
     // seam: empty reads adv_cfg.game_diff; replaced by PtyTest, AdvTimeTest, BtlRunnerTest
     std::function<int32_t()> game_diff;
     // Ready-made character of a build.
-    // seam: empty calls pre_pc_by_bld; replaced by PtyTest, ArnSaveTest, AdvFilesTest, arn_trace
+    // seam: empty calls pre_pc_by_bld, read through pty_pre_pc; replaced by PtyTest, ArnSaveTest,
+    // AdvFilesTest, arn_trace
     std::function<std::unique_ptr<unit_t>(int32_t bld)> pre_pc;
     // Party maker of the character manager, flag 0x10 of make_start_party (empty: false).
     // filled by menus/menus_bind.cpp
@@ -105,6 +106,8 @@ pty_hooks_t& pty_hooks();
 // Game difficulty of the adventure settings, or the seam's answer when a test set it; every
 // reader of the difficulty above rules/ goes through here, so the default cannot drift.
 int32_t pty_game_diff();
+// Ready-made character of a build: pre_pc_by_bld's, or the seam's answer when a test set it.
+std::unique_ptr<unit_t> pty_pre_pc(int32_t bld);
 
 // Player character at an index of the player party; the shared blank unit when out of range.
 unit_t* pc_at(int32_t i);

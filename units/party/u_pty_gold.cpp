@@ -27,15 +27,19 @@ void notes(const Str& text, int32_t flags)
     if (flags & (gold_ntf_float | gold_ntf_log))
         ui_notify(text, gold_col_note, note_font, static_cast<uint32_t>(flags & (gold_ntf_float | gold_ntf_log)));
     // A payment or a refund may change what lies under the mouse (a price, a greyed button).
-    if (flags & gold_ntf_rescan) {
-        if (const auto& seam = gold_hooks().rescan_mouse)
-            seam();
-        else
-            scene_refresh_hover();
-    }
+    if (flags & gold_ntf_rescan)
+        gold_rescan_mouse();
 }
 
 }  // namespace pty_gold
+
+void gold_rescan_mouse()
+{
+    if (const auto& seam = gold_hooks().rescan_mouse)
+        seam();
+    else
+        scene_refresh_hover();
+}
 
 gold_hooks_t& gold_hooks()
 {

@@ -25,7 +25,7 @@ struct gold_hooks_t {
     std::function<int32_t()> glory;                   // arena glory points (empty: 0)
     // filled by menus/arn_save.cpp
     std::function<void(int32_t n)> glory_spend;       // glory points spent (empty: nothing)
-    // seam: empty calls scene_refresh_hover; replaced by PtyTest
+    // seam: empty calls scene_refresh_hover, read through gold_rescan_mouse; replaced by PtyTest
     std::function<void()> rescan_mouse;               // the scene re-evaluates the mouse
     // Confirm box seam: the question; true when confirmed (empty: the standard box).
     // seam: its empty default is what the game runs, read through gold_confirm; tests set it
@@ -36,6 +36,8 @@ gold_hooks_t& gold_hooks();
 // Gold confirm: the standard confirmation box with the box flags, or the seam's answer when a test
 // set it; true when confirmed.
 bool gold_confirm(const Str& q, int32_t box_flags);
+// Gold rescan: the scene re-evaluates what lies under the mouse, or the seam's stand-in in a test.
+void gold_rescan_mouse();
 
 // Gold round: to hundredths, half a hundredth away from zero; a non-finite sum gives 0.
 double gold_round(double s);

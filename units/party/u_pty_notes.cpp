@@ -39,6 +39,12 @@ marker_hooks_t& marker_hooks()
     return h;
 }
 
+Str speaker_name(const unit_t& u)
+{
+    const auto& seam = marker_hooks().speaker_name;
+    return seam ? seam(u) : u.name;
+}
+
 bool is_map_scene() { return scene_kind >= 1 && scene_kind <= 3; }
 
 rect_t cur_pty_rect()
@@ -70,6 +76,6 @@ void unit_say(const Str& text, const unit_t& u, uint32_t colour, int32_t font, u
 {
     if (text.empty()) return;
     pty_notes::float_at(text, pty_notes::unit_rect(u), colour, font, flags | say_flags);
-    const Str who = marker_hooks().speaker_name ? marker_hooks().speaker_name(u) : u.name;
+    const Str who = speaker_name(u);
     if (msg_log_hook()) msg_log_hook()(str_fmt(u"<c=#%08x>%s%s%s</c>", colour, who, pm_col, text));
 }

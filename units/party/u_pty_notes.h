@@ -21,11 +21,13 @@ struct marker_hooks_t {
     std::function<rect_t(const unit_t& u)> unit_rect;       // a unit on the local-map scene
     // norule: the local map holds parties and tiles, no objects
     std::function<rect_t(const loc_obj_t& o)> obj_rect;     // an object on the local-map scene
-    // seam: a speaker is named by its own name; tests set it
+    // seam: a speaker is named by its own name, read through speaker_name; tests set it
     std::function<Str(const unit_t& u)> speaker_name;       // a speaker's name (empty: the unit's name)
 };
 // Marker hooks: the one set.
 marker_hooks_t& marker_hooks();
+// Speaker name: the unit's own name, or the seam's answer when a test set it.
+Str speaker_name(const unit_t& u);
 
 // Stand-in rectangle of every scene that is not a map scene.
 inline constexpr rect_t pty_rect_none{0, 0, 64, 64};

@@ -50,7 +50,7 @@ struct pty_roll_hooks_t {
     // filled by battle/loop/battle_bind.cpp
     std::function<bool(int32_t value, int32_t dc, Str& out)> d20_save;
     // Unit name of the character screens, no flags.
-    // seam: empty calls mk_u_name; replaced by PtySklTest, TrapTest
+    // seam: empty calls mk_u_name, read through pty_u_name; replaced by PtySklTest, TrapTest
     std::function<Str(const unit_t& u)> u_name;
     // Battle name: the unit's name in its side colour (empty: pty_u_name).
     // filled by battle/loop/battle_bind.cpp

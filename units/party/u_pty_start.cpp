@@ -43,14 +43,13 @@ void put_new(pty_t& p, int32_t id, int32_t n)
     p.bag_rec.put(it, -1);
 }
 
-// Ready-made character of a build, through the seam.
-std::unique_ptr<unit_t> pre_pc(int32_t bld)
+}  // namespace u_pty_start
+
+std::unique_ptr<unit_t> pty_pre_pc(int32_t bld)
 {
-    if (pty_hooks().pre_pc) return pty_hooks().pre_pc(bld);
+    if (const auto& seam = pty_hooks().pre_pc) return seam(bld);
     return pre_pc_by_bld(bld);
 }
-
-}  // namespace u_pty_start
 
 void start(pty_t& p, const Str& name, std::vector<std::unique_ptr<unit_t>> members)
 {
@@ -78,7 +77,7 @@ void start_from_blds(const std::vector<int32_t>& blds, const Str& name)
 {
     std::vector<std::unique_ptr<unit_t>> members;
     for (int32_t b : blds)
-        if (std::unique_ptr<unit_t> u = u_pty_start::pre_pc(b)) members.push_back(std::move(u));
+        if (std::unique_ptr<unit_t> u = pty_pre_pc(b)) members.push_back(std::move(u));
     start_plyr(name.empty() ? get_text(u"def_pty_name").n : name, std::move(members));
     assign_ids_all();
 }

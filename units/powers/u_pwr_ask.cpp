@@ -219,6 +219,14 @@ bool act_ask_param(unit_t& u, int32_t act, int32_t& value)
     return true;
 }
 
+int32_t u_pwr_grp_best(const unit_t& u, int32_t grp)
+{
+    if (const auto& h = u_pwr_q_hooks().u_skl_grp_best)
+        return h(u, grp);
+    const int32_t best = u_skl_grp_best(u, grp, nullptr, false);
+    return best == skl_grp_none ? 0 : best;
+}
+
 void u_song_calm_check(unit_t& u)
 {
     if (!u.conds.has(pwr_cond_id(fid::pwr_song_calm)))
@@ -230,11 +238,8 @@ void u_song_calm_check(unit_t& u)
         log_nl();
     if (h.skl_check) {
         u.btl.btl_val2 = h.skl_check(u, fid::skl_skl_perform);
-    } else if (h.u_skl_grp_best) {
-        u.btl.btl_val2 = h.u_skl_grp_best(u, fid::skl_skl_perform);
     } else {
-        const int32_t best = u_skl_grp_best(u, fid::skl_skl_perform, nullptr, false);
-        u.btl.btl_val2 = best == skl_grp_none ? 0 : best;
+        u.btl.btl_val2 = u_pwr_grp_best(u, fid::skl_skl_perform);
     }
 }
 

@@ -55,7 +55,7 @@ struct u_pwr_q_hooks_t {
     std::function<int32_t(unit_t& u, int32_t grp)> skl_check;
     // Unit skill group best: the unit's best total in a skill group (empty: u_skl_grp_best, 0 for
     // a group without sub-skills).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_pwr_grp_best; tests set it
     std::function<int32_t(const unit_t& u, int32_t grp)> u_skl_grp_best;
     // Log: a new line, and text added to the pending line (empty: the message log's log_nl and
     // log_add).
@@ -71,6 +71,9 @@ struct u_pwr_q_hooks_t {
 u_pwr_q_hooks_t& u_pwr_q_hooks();
 // Light armour and load: eqp_light_amr_and_load, or the seam's answer when a test set it.
 bool u_light_amr_and_load(const unit_t& u);
+// Best total of the unit in a skill group: u_skl_grp_best (0 for a group without sub-skills), or
+// the seam's answer when a test set it.
+int32_t u_pwr_grp_best(const unit_t& u, int32_t grp);
 
 // The song group's powers (the group is power 1081), in their fixed order.
 inline constexpr int32_t song_grp_pwrs[8] = {1086, 1082, 1085, 1084, 1083, 1559, 1560, 1561};

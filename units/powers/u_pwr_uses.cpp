@@ -27,6 +27,12 @@ std::pair<int32_t, int32_t> u_pwrs_lv_uses(const unit_t& u, int32_t id)
     return h ? h(u, id) : u_pwr_lv_uses(u, id);
 }
 
+int32_t u_pwrs_itm_eff_val(int32_t ie)
+{
+    const auto& h = u_pwrs_hooks().itm_eff_val;
+    return h ? h(ie) : item_effect(ie).val;
+}
+
 namespace u_pwr_uses_cpp {
 
 // Values read once on first use and kept.
@@ -147,7 +153,7 @@ int32_t u_pwr_day_uses(const unit_t& u, int32_t id)
             n += 2;
         if ((id == fid::pwr_wild_form || id == fid::pwr_wild_form_2) && uu::has_ie(u, 113)) {
             if (!uu::once().ie113)
-                uu::once().ie113 = h.itm_eff_val ? h.itm_eff_val(113) : item_effect(113).val;
+                uu::once().ie113 = u_pwrs_itm_eff_val(113);
             n += *uu::once().ie113;
         }
         if (id == fid::pwr_uses_1514) {

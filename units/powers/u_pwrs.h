@@ -26,7 +26,7 @@ struct u_pwrs_hooks_t {
     // filled by sheets/spl_slots.cpp
     std::function<int32_t(const unit_t& u, int32_t id)> u_spl_day_uses;
     // Item effect value: the value of an item effect record (empty: item_effect's val; a seam).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through u_pwrs_itm_eff_val; tests set it
     std::function<int32_t(int32_t ie)> itm_eff_val;
     // Unit power level and uses: (uses left, uses per day) of a power for the unit (empty:
     // u_pwr_lv_uses).
@@ -37,6 +37,8 @@ struct u_pwrs_hooks_t {
 u_pwrs_hooks_t& u_pwrs_hooks();
 // Power level and uses of a unit: u_pwr_lv_uses, or the seam's answer when a test set it.
 std::pair<int32_t, int32_t> u_pwrs_lv_uses(const unit_t& u, int32_t id);
+// Item effect value of a record: item_effect's val, or the seam's answer when a test set it.
+int32_t u_pwrs_itm_eff_val(int32_t ie);
 
 // Power ability change: a power of handler 4 adds sign x v to the unit's ability scores.
 void pwr_abi_change(unit_t& u, const Pwr& p, int32_t sign);

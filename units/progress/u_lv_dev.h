@@ -21,10 +21,10 @@ struct u_lv_dev_hooks_t {
     // filled by sheets/lvup_dlg.cpp
     std::function<bool(unit_t& u)> lv_up_dlg;
     // Track box: the player picks a value in lo..hi starting at value; false on cancel.
-    // seam: empty calls z_trk_box, a modal box; replaced by ULvDevPtyTest
+    // seam: empty calls z_trk_box, a modal box, read through lv_dev_trk_box; replaced by ULvDevPtyTest
     std::function<bool(int32_t& value, int32_t lo, int32_t hi, const Str& caption)> trk_box;
     // Apply level-up choices of a class level in the dialog; they may ask with a popup.
-    // seam: empty calls apply_level_up_choices; replaced by ULvDevTest
+    // seam: empty calls apply_level_up_choices, read through lv_dev_choices; replaced by ULvDevTest
     std::function<void(unit_t& u, int32_t cls, int32_t cls_lv)> lv_up_choices;
     // Spell learn counts: per spell level, the spells class cls learns at cls_lv (empty: the rise of
     // the class's known-spells row, capped by the class's spells of that level the unit lacks).
@@ -38,6 +38,10 @@ struct u_lv_dev_hooks_t {
 u_lv_dev_hooks_t& u_lv_dev_hooks();
 // Level development hooks reset: every hook back to empty (tests).
 void u_lv_dev_hooks_reset();
+// Track box: the modal z_trk_box picking a value in lo..hi, or the seam's answer when a test set it.
+bool lv_dev_trk_box(int32_t& value, int32_t lo, int32_t hi, const Str& caption);
+// Level-up choices of a class level: apply_level_up_choices, or the seam's stand-in in a test.
+void lv_dev_choices(unit_t& u, int32_t cls, int32_t cls_lv);
 
 // Levels per feat ("_feat_lvs"), per key-ability raise ("_abi_lvs") and per raise of all six
 // ("_all_abi_lvs"); a value below 1 gives the default, 3, 4 and 10.

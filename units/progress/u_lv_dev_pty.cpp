@@ -87,14 +87,25 @@ void lvup_plan_all(lvup_steps_t& r)
     r.mask = u_lv_dev_pty::mask_all;
 }
 
+bool lv_dev_trk_box(int32_t& value, int32_t lo, int32_t hi, const Str& caption)
+{
+    const auto& seam = u_lv_dev_hooks().trk_box;
+    return seam ? seam(value, lo, hi, caption) : z_trk_box(value, lo, hi, 1, {}, caption, nullptr, 0, {});
+}
+
+void lv_dev_choices(unit_t& u, int32_t cls, int32_t cls_lv)
+{
+    if (const auto& seam = u_lv_dev_hooks().lv_up_choices)
+        seam(u, cls, cls_lv);
+    else
+        apply_level_up_choices(u, cls, cls_lv);
+}
+
 void lvup_plan_cls(unit_t& u, int32_t cls, int32_t k, lvup_steps_t& r)
 {
     namespace p = u_lv_dev_pty;
     u_add_cls_lv_pwrs(u, cls, k);
-    if (const auto& seam = u_lv_dev_hooks().lv_up_choices)
-        seam(u, cls, k);
-    else
-        apply_level_up_choices(u, cls, k);
+    lv_dev_choices(u, cls, k);
     r.feats = u_feat_count(u, cls, k, r.kind == 0 || r.kind == 1 ? lvf_first : 0);
     if (r.feats > 0) r.mask |= p::bit_feats;
     if (!(cls_by_id(cls).flags & p::clsf_adv_spls)) {
@@ -162,8 +173,7 @@ int32_t plyr_pty_lv_up_dlg(bool count_only)
     if (high < low) return 0;
     int32_t target = high;
     const Str caption = get_text(u"s_lv_up_x").n;
-    const auto& seam = u_lv_dev_hooks().trk_box;
-    if (!(seam ? seam(target, low, high, caption) : z_trk_box(target, low, high, 1, {}, caption, nullptr, 0, {})))
+    if (!lv_dev_trk_box(target, low, high, caption))
         return 0;
     target = std::clamp(target, low, high);
 

@@ -218,13 +218,24 @@ bool brk(const unit_t& u, int32_t skl, skl_brk_t& out, bool lines)
 
 }  // namespace u_skls
 
+int32_t skl_bab(const unit_t& u)
+{
+    const auto& seam = u_skl_hooks().bab;
+    return seam ? seam(u) : u_bab(u);
+}
+
+std::vector<int32_t> skl_bld_pri(int32_t bld)
+{
+    const auto& seam = u_skl_hooks().bld_pri_skls;
+    return seam ? seam(bld) : u_bld_by_id(bld).pri_skls;
+}
+
 bool u_skl_brk(const unit_t& u, int32_t skl, skl_brk_t& out) { return u_skls::brk(u, skl, out, true); }
 
 int32_t u_skl_total(const unit_t& u, int32_t skl)
 {
     if (skl == skl_atk) {
-        const auto& seam = u_skl_hooks().bab;
-        return seam ? seam(u) : u_bab(u);
+        return skl_bab(u);
     }
     skl_brk_t b;
     return u_skls::brk(u, skl, b, false) ? b.total() : 0;
@@ -397,8 +408,7 @@ void u_skl_auto(unit_t& u)
     }
     if (u.skl_pts < 1 || !u_skl_any_raisable(u)) return;
     if (u.bld > 0) {
-        const auto& seam = u_skl_hooks().bld_pri_skls;
-        u_skls::raise_list(u, seam ? seam(u.bld) : u_bld_by_id(u.bld).pri_skls);
+        u_skls::raise_list(u, skl_bld_pri(u.bld));
     }
     if (u.skl_pts < 1 || !u_skl_any_raisable(u)) return;
     u_skls::raise_list(u, cls_by_id(u.cls).pri_skls);

@@ -41,17 +41,22 @@ struct u_skl_hooks_t {
     // filled by battle/field/btl_aura.cpp
     std::function<bool(const unit_t& u, const unit_t*& src)> eff_song_warding;
     // Party best: for the party pseudo-unit, the member with the best total; null for any other unit.
-    // seam: empty calls pty_entry_best; replaced by USklTest
+    // seam: empty calls pty_entry_best, read through skl_party_best; replaced by USklTest
     std::function<const unit_t*(const unit_t& u, int32_t skl)> party_best;
     // Build priority skills: the "pri_skls" of a unit build.
-    // seam: empty calls u_bld_by_id; replaced by USklTest
+    // seam: empty calls u_bld_by_id, read through skl_bld_pri; replaced by USklTest
     std::function<std::vector<int32_t>(int32_t bld)> bld_pri_skls;
     // Base attack bonus of the unit: the total of the attack pseudo-skill.
-    // seam: empty calls u_bab; replaced by USklTest
+    // seam: empty calls u_bab, read through skl_bab; replaced by USklTest
     std::function<int32_t(const unit_t& u)> bab;
 };
 // Unit skill hooks: the one set.
 u_skl_hooks_t& u_skl_hooks();
+// The readers of the seams above: each the seam's answer when a test set it, else the service
+// named beside the seam.
+const unit_t* skl_party_best(const unit_t& u, int32_t skl);
+std::vector<int32_t> skl_bld_pri(int32_t bld);
+int32_t skl_bab(const unit_t& u);
 
 // Skill automatic-spending flag: set while u_skl_raise_max runs (languages chosen without asking).
 extern bool skl_auto_flag;

@@ -88,10 +88,15 @@ void u_skl_read(unit_t& u, const kv_doc_t& doc)
     if (u.ver <= 0 && u.bld != -2) u_skl_auto(u);
 }
 
-int32_t u_skl_txt(const unit_t& u, int32_t skl, Str& out, bool with_rank)
+const unit_t* skl_party_best(const unit_t& u, int32_t skl)
 {
     const auto& seam = u_skl_hooks().party_best;
-    const unit_t* who = seam ? seam(u, skl) : pty_entry_best(u, skl);
+    return seam ? seam(u, skl) : pty_entry_best(u, skl);
+}
+
+int32_t u_skl_txt(const unit_t& u, int32_t skl, Str& out, bool with_rank)
+{
+    const unit_t* who = skl_party_best(u, skl);
     if (!who) who = &u;
     skl_brk_t b;
     if (!u_skl_brk(*who, skl, b)) {

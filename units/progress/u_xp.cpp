@@ -55,21 +55,32 @@ int32_t rank_scale(int32_t v, int32_t rank)
     return v;
 }
 
-// Notice of a member that became ready for its next level.
-void lv_up_notice(unit_t& u)
-{
-    if (xp_hooks().lv_up_notice)
-        xp_hooks().lv_up_notice(u);
-    else
-        u_lvup_notice(u);
-}
-
 }  // namespace u_xp
 
 xp_hooks_t& xp_hooks()
 {
     static xp_hooks_t hooks;
     return hooks;
+}
+
+int32_t xp_lv_max()
+{
+    const auto& seam = xp_hooks().pc_lv_max;
+    return seam ? seam() : pc_lv_max;
+}
+
+int32_t xp_lv_up_spd()
+{
+    const auto& seam = xp_hooks().pc_lv_up_spd;
+    return seam ? seam() : adv_cfg.pc_lv_up_spd;
+}
+
+void xp_lv_up_notice(unit_t& u)
+{
+    if (const auto& seam = xp_hooks().lv_up_notice)
+        seam(u);
+    else
+        u_lvup_notice(u);
 }
 
 std::vector<unit_t*> xp_pty_members()
@@ -99,8 +110,7 @@ int32_t ecl(const unit_t& u)
 int32_t lv_cap()
 {
     if (game_mode == gm_arena) return u_xp::max_lv;
-    const auto& seam = xp_hooks().pc_lv_max;
-    return seam ? seam() : pc_lv_max;
+    return xp_lv_max();
 }
 
 int32_t xp_for_lv(int32_t L)
@@ -145,8 +155,7 @@ int32_t xp_base(int32_t L)
     const game_mode_t mode = game_mode;
     if (mode == gm_arena) return u_xp::speed_scale(v, 6);
     if (mode == gm_adv) {
-        const auto& seam = xp_hooks().pc_lv_up_spd;
-        const int32_t s = std::clamp(seam ? seam() : adv_cfg.pc_lv_up_spd, 1, 7);
+        const int32_t s = std::clamp(xp_lv_up_spd(), 1, 7);
         return s == 4 ? v : u_xp::speed_scale(v, static_cast<size_t>(s));
     }
     return v;
@@ -179,7 +188,7 @@ int32_t share_xp(int32_t amount, int32_t flags)
         const int32_t k = std::max(0, 100 - u_xcls_xp_pnt(*u));
         const int64_t gain = k == 100 ? amount : int64_t{k} * amount / 100;
         u->xp = static_cast<int32_t>(std::min<int64_t>(int64_t{u->xp} + gain, u_xp::xp_ceiling));
-        if (!was_ready && can_lv_up(*u)) u_xp::lv_up_notice(*u);
+        if (!was_ready && can_lv_up(*u)) xp_lv_up_notice(*u);
     }
     return amount;
 }

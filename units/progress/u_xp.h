@@ -22,13 +22,13 @@ void xp_tables_init();
 
 // Experience hooks: settings and services of later parts; an empty hook gives the answer beside it.
 struct xp_hooks_t {
-    // seam: empty reads pc_lv_max; replaced by XpTest
+    // seam: empty reads pc_lv_max, read through xp_lv_max; replaced by XpTest
     std::function<int32_t()> pc_lv_max;       // adventure level cap
-    // seam: empty reads adv_cfg.pc_lv_up_spd; replaced by XpTest
+    // seam: empty reads adv_cfg.pc_lv_up_spd, read through xp_lv_up_spd; replaced by XpTest
     std::function<int32_t()> pc_lv_up_spd;    // experience speed 1..7
-    // seam: empty reads plyr_pty().members; replaced by XpTest, UXpShow, ULvDevPtyTest
+    // seam: empty reads plyr_pty().members, read through xp_pty_members; replaced by XpTest, UXpShow, ULvDevPtyTest
     std::function<std::vector<unit_t*>()> pty_members;  // the player party
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through xp_lv_up_notice; tests set it
     std::function<void(unit_t& u)> lv_up_notice;  // level-up notice (empty: u_lvup_notice)
     // filled by story/guild_lv.cpp
     std::function<int32_t()> guild_rank;      // guild rank of a generated-world game (empty: -1, none)
@@ -42,6 +42,12 @@ struct xp_hooks_t {
 xp_hooks_t& xp_hooks();
 // Experience party members: the player party in member order, through the seam.
 std::vector<unit_t*> xp_pty_members();
+// The adventure's level cap (pc_lv_max) and experience speed (adv_cfg.pc_lv_up_spd), through their
+// seams.
+int32_t xp_lv_max();
+int32_t xp_lv_up_spd();
+// Level-up notice of a member ready for its next level: u_lvup_notice, through the seam.
+void xp_lv_up_notice(unit_t& u);
 
 // Effective character level: lv plus the race's level adjustment for a built character.
 int32_t ecl(const unit_t& u);

@@ -181,25 +181,26 @@ std::vector<itm2_t>& pty_ammo_snap();
 // and notices; an empty seam runs the real service named beside it.
 struct eqp_hooks_t {
     // Party put item: n of the item (-1 all) into the party bag, taken from the item.
-    // seam: empty calls pty_put_item; replaced by EqptsTest
+    // seam: empty calls pty_put_item, read through eqp_pty_put; replaced by EqptsTest
     std::function<bool(itm2_t& item, int32_t n)> pty_put_item;
     // Bag free places: how many places of the party bag are free.
-    // seam: empty calls bag_free_count; replaced by EqptsTest
+    // seam: empty calls bag_free_count, read through eqp_bag_free; replaced by EqptsTest
     std::function<int32_t()> bag_free_places;
     // Bag find same: a bag stack of the same kind.
-    // seam: empty calls bag_find_same; replaced by EqptsTest, UEqptsShow
+    // seam: empty calls bag_find_same, read through eqp_bag_find_same; replaced by EqptsTest, UEqptsShow
     std::function<itm2_t*(const itm2_t& item)> bag_find_same;
     // Item display name.
-    // seam: empty calls itm2_t::disp_name; replaced by EqptsTest
+    // seam: empty calls itm2_t::disp_name, read through eqp_disp_name; replaced by EqptsTest
     std::function<Str(const itm2_t& item)> disp_name;
     // Unit face mark-up with flags.
-    // seam: empty calls mk_u_face_fl; replaced by EqptsRefillTest, UEqptsShow, FleeTest, FleeShow, flee_trace
+    // seam: empty calls mk_u_face_fl, read through eqp_face; replaced by EqptsRefillTest, UEqptsShow,
+    // FleeTest, FleeShow, flee_trace
     std::function<Str(const unit_t& u, uint32_t flags)> mk_u_face_fl;
     // Party members: the player party in member order.
-    // seam: empty reads plyr_pty().members; replaced by EqptsRefillTest, UEqptsShow
+    // seam: empty reads plyr_pty().members, read through eqp_pty_members; replaced by EqptsRefillTest, UEqptsShow
     std::function<std::vector<unit_t*>()> pty_members;
     // Natural weapon find: the unit's natural weapon item of a filter.
-    // seam: empty calls u_nwpn_find; replaced by EqptsTest
+    // seam: empty calls u_nwpn_find, read through eqp_nwpn_find; replaced by EqptsTest
     std::function<itm2_t(const unit_t& u, int32_t filter)> nwpn_find;
     // Notice: floated and logged in a colour (empty: the animation notice with its log line).
     // filled by scenes/scenes_bind.cpp

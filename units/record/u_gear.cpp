@@ -21,9 +21,6 @@ namespace u_gear {
 
 constexpr int32_t wear_slots = 20;  // slots 0..19 take wondrous items
 
-// A monster gear switch of the battle difficulty, or its seam when a test set it.
-bool mon_adv(const std::function<bool()>& seam, int32_t btl_diff_cfg_t::*on) { return seam ? seam() : btl_diff_cur().*on != 0; }
-
 // Percentage roll: p above 99 always, else a draw 0..99 below p.
 bool roll(int32_t p) { return p > 99 || rnd_below(100) < p; }
 
@@ -193,12 +190,35 @@ gear_hooks_t& gear_hooks()
     return hooks;
 }
 
+std::vector<int32_t> gear_bld_eqpts(int32_t bld)
+{
+    const auto& seam = gear_hooks().bld_eqpts;
+    return seam ? seam(bld) : u_bld_by_id(bld).eqpts;
+}
+
+bool gear_mon_adv_wpns()
+{
+    const auto& seam = gear_hooks().mon_adv_wpns;
+    return seam ? seam() : btl_diff_cur().mon_adv_wpns != 0;
+}
+
+bool gear_mon_adv_amrs()
+{
+    const auto& seam = gear_hooks().mon_adv_amrs;
+    return seam ? seam() : btl_diff_cur().mon_adv_amrs != 0;
+}
+
+bool gear_mon_adv_wonds()
+{
+    const auto& seam = gear_hooks().mon_adv_wonds;
+    return seam ? seam() : btl_diff_cur().mon_adv_wonds != 0;
+}
+
 void u_default_eqpts(unit_t& u)
 {
     u.eqpts.clear();
     if (u.bld > 0) {
-        const auto& seam = gear_hooks().bld_eqpts;
-        const std::vector<int32_t> list = seam ? seam(u.bld) : u_bld_by_id(u.bld).eqpts;
+        const std::vector<int32_t> list = gear_bld_eqpts(u.bld);
         if (!list.empty()) {
             u.eqpts.fill(list, 0);
             return;
@@ -279,8 +299,8 @@ void u_rand_gear(unit_t& u, int32_t level)
         } else {
             itm_set_enh(it, e);
         }
-        const bool adv = B || (tp.t == 1 && g::mon_adv(gear_hooks().mon_adv_wpns, &btl_diff_cfg_t::mon_adv_wpns)) ||
-                         ((tp.t == 4 || tp.t == 2) && g::mon_adv(gear_hooks().mon_adv_amrs, &btl_diff_cfg_t::mon_adv_amrs));
+        const bool adv = B || (tp.t == 1 && gear_mon_adv_wpns()) ||
+                         ((tp.t == 4 || tp.t == 2) && gear_mon_adv_amrs());
         if (it.enh > 0 && adv && g::roll(ench_pct)) {
             const ie_excl_scope_t scope(exc);
             it.roll_ies(mon_ench_count(L, r, false));
@@ -297,7 +317,7 @@ void u_rand_gear(unit_t& u, int32_t level)
     }
     if (!u_nac_grows(u)) u_give_tier_itm(u, t, g::any_of(rc::itms_dflcs), false);
     u_give_tier_itm(u, t, g::any_of(rc::itms_saves), false);
-    if (!B && !g::mon_adv(gear_hooks().mon_adv_wonds, &btl_diff_cfg_t::mon_adv_wonds)) return;
+    if (!B && !gear_mon_adv_wonds()) return;
     const int32_t w = L * g::per_rank(rc::mr_wond_factors, r);
     // Boots, robe, hand wear and neck: a quality pick at the tier, one lower on the decrement roll.
     auto wondrous = [&](const rc::ints_t& list) {

@@ -11,18 +11,25 @@ class unit_t;
 // Gear hooks: builds and battle difficulty settings of later parts; an empty hook gives the answer
 // beside it.
 struct gear_hooks_t {
-    // seam: empty calls u_bld_by_id; replaced by GearTest, prev_trace
+    // seam: empty calls u_bld_by_id, read through gear_bld_eqpts; replaced by GearTest, prev_trace
     std::function<std::vector<int32_t>(int32_t bld)> bld_eqpts;  // a build's equipment list
-    // seam: empty reads btl_diff_cur; replaced by BtlDiffTest
+    // seam: empty reads btl_diff_cur, read through gear_mon_adv_wpns; replaced by BtlDiffTest
     std::function<bool()> mon_adv_wpns;   // "mon_adv_wpns": monsters' weapons enchanted
-    // seam: empty reads btl_diff_cur; replaced by BtlDiffTest
+    // seam: empty reads btl_diff_cur, read through gear_mon_adv_amrs; replaced by BtlDiffTest
     std::function<bool()> mon_adv_amrs;   // "mon_adv_amrs": monsters' armour enchanted
-    // seam: empty reads btl_diff_cur; replaced by BtlDiffTest
+    // seam: empty reads btl_diff_cur, read through gear_mon_adv_wonds; replaced by BtlDiffTest
     std::function<bool()> mon_adv_wonds;  // "mon_adv_wonds": monsters get wondrous items
 };
 
 // Gear hooks: the one set.
 gear_hooks_t& gear_hooks();
+// A build's equipment list: u_bld_by_id's, or the seam's answer when a test set it.
+std::vector<int32_t> gear_bld_eqpts(int32_t bld);
+// Whether monsters' weapons, armour are enchanted and monsters get wondrous items: the current
+// battle difficulty's settings, or the seams' answers when a test set them.
+bool gear_mon_adv_wpns();
+bool gear_mon_adv_amrs();
+bool gear_mon_adv_wonds();
 
 // Unit default equipment: the build's list, else the class kit, else the race's list.
 void u_default_eqpts(unit_t& u);

@@ -50,6 +50,12 @@ std::vector<int32_t> u_itm_prof_pwrs(const unit_t& u, int32_t tmpl, bool all)
     return h ? h(u, tmpl, all) : itm_prof_pwrs(unit_facts_t(u), tmpl, all);
 }
 
+Str u_side_name(int32_t side, const Str& name)
+{
+    const auto& wrap = unit_hooks().side_colour_wrap;
+    return wrap ? wrap(side, name) : mk_side_name(side, name);
+}
+
 Str unit_t::name_or_unnamed() const
 {
     return name.empty() ? get_text(u"s_unnamed").n : name;
@@ -61,8 +67,7 @@ Str unit_t::disp_name() const
         return str_fmt(u"<c=r>%s</c>", get_text(u"unknown_creature").n);
     // Names come from saves: they enter mark-up escaped.
     const Str n = u_name_esc(name_or_unnamed());
-    const auto& wrap = unit_hooks().side_colour_wrap;
-    return wrap ? wrap(btl.side, n) : mk_side_name(btl.side, n);
+    return u_side_name(btl.side, n);
 }
 
 bool unit_t::u_is_known() const

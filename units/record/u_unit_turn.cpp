@@ -93,11 +93,22 @@ int32_t unit_t::best_cast_mod_in(const std::vector<int32_t>& only, int32_t& cls_
     return found ? best : 0;
 }
 
+uint32_t u_bld_flags(int32_t bld)
+{
+    const auto& seam = unit_hooks().bld_flags;
+    return seam ? seam(bld) : static_cast<uint32_t>(u_bld_by_id(bld).flags);
+}
+
+std::vector<int32_t> u_blds_of_cls(bool pc, int32_t cls)
+{
+    const auto& seam = unit_hooks().blds_of_cls;
+    return seam ? seam(pc, cls) : blds_of_cls(cls, pc ? bld_kind_pc : bld_kind_mo);
+}
+
 bool unit_t::fights_melee() const
 {
     if (bld > 0) {
-        const auto& seam = unit_hooks().bld_flags;
-        return ((seam ? seam(bld) : static_cast<uint32_t>(u_bld_by_id(bld).flags)) & 1u) == 0;
+        return (u_bld_flags(bld) & 1u) == 0;
     }
     if (cls > 1000)
         return true;
@@ -109,7 +120,6 @@ std::vector<int32_t> unit_t::cls_lists() const
     std::vector<int32_t> out;
     if (kind != 1 && kind != 2)
         return out;
-    const auto& seam = unit_hooks().blds_of_cls;
     // A class-list unit names its classes at the even places; a lone last id is ignored.
     std::vector<int32_t> ids;
     if (clss.empty()) {
@@ -125,7 +135,7 @@ std::vector<int32_t> unit_t::cls_lists() const
     if (own.empty())
         own.push_back(1);
     for (int32_t c : own) {
-        const std::vector<int32_t> b = seam ? seam(kind == 2, c) : blds_of_cls(c, kind == 2 ? bld_kind_pc : bld_kind_mo);
+        const std::vector<int32_t> b = u_blds_of_cls(kind == 2, c);
         out.insert(out.end(), b.begin(), b.end());
     }
     return out;

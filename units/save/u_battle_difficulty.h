@@ -40,12 +40,5 @@ void btl_diff_write(kv_doc_t& doc);
 int32_t btl_diff_player_dmg(int32_t side, int32_t amount, uint32_t dmg_flags);
 // Battle difficulty no critical hits: the switch of the acting unit's side (neutral side 3: never).
 bool btl_diff_no_crit(int32_t side);
-// Battle difficulty in force: the current settings (the u_calc2_hooks seam when set).
-btl_diff_cfg_t btl_diff_in_force();
-// Battle difficulty preset name: the name of the current preset (the u_calc2_hooks seam when set).
-Str btl_diff_preset_name();
-// Battle difficulty defence modifier of a side (0 for side 3), the preset's name into preset (the
-// u_stat_q_hooks seam when set).
-int32_t btl_diff_def_mod(int32_t side, Str& preset);
 // Battle difficulty reset: current settings to the defaults, preset texts read again (tests).
 void btl_diff_reset();

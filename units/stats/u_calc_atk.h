@@ -34,10 +34,10 @@ struct btl_diff_cfg_t {
 // Calculator hooks of the last phases; an empty one gives the answer named beside it.
 struct u_calc2_hooks_t {
     // Battle difficulty configuration in force.
-    // seam: empty reads btl_diff_cur; replaced by UCalcAtkTest, UCalcResTest, AiTest
+    // seam: empty reads btl_diff_cur, read through btl_diff_in_force; replaced by UCalcAtkTest, UCalcResTest, AiTest
     std::function<btl_diff_cfg_t()> btl_diff_cfg;
     // Battle difficulty preset name: the name of the current preset.
-    // seam: empty calls btl_diff_preset; replaced by UCalcAtkTest
+    // seam: empty calls btl_diff_preset, read through btl_diff_preset_name; replaced by UCalcAtkTest
     std::function<Str()> btl_diff_preset_name;
     // Unit effect attack bonuses: the effects in progress add to attack and damage, with their
     // lines to the attack and damage texts (empty: nothing).
@@ -47,6 +47,11 @@ struct u_calc2_hooks_t {
     // filled by battle/orders/btl_summons.cpp
     std::function<int32_t(const unit_t& u)> sum_flags;
 };
+// Battle difficulty in force: the current settings (the u_calc2_hooks seam when set); defined
+// with the settings in units/save/.
+btl_diff_cfg_t btl_diff_in_force();
+// Battle difficulty preset name: the name of the current preset (the u_calc2_hooks seam when set).
+Str btl_diff_preset_name();
 // Calculator hooks of the last phases: the one set.
 u_calc2_hooks_t& u_calc2_hooks();
 

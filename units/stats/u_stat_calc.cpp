@@ -195,6 +195,14 @@ u_calc_hooks_t& u_calc_hooks()
     return h;
 }
 
+void calc_item_bonuses(u_stat_calc_t& c, itm_bns_txts_t& txts)
+{
+    if (const auto& seam = u_calc_hooks().item_bonuses)
+        seam(c);
+    else
+        u_item_bonuses(c.u, c.ibns, c.isrc, txts, &c.t(33));
+}
+
 void u_calc_hooks_reset() { u_calc_hooks() = u_calc_hooks_t{}; }
 
 int32_t calc_sz_mod(int32_t sz)
@@ -205,6 +213,20 @@ int32_t calc_sz_mod(int32_t sz)
 
 // ---- Recalculation ----
 
+bool u_recalc_stand_in(unit_t& u)
+{
+    const auto& stand_in = unit_hooks().recalc_stand_in;
+    if (stand_in)
+        stand_in(u);
+    return static_cast<bool>(stand_in);
+}
+
+void u_recalc_seen(unit_t& u)
+{
+    if (const auto& fn = unit_hooks().recalc_seen)
+        fn(u);
+}
+
 void unit_t::recalc()
 {
     // A recalculation asked for while this unit is being recalculated (a condition added or
@@ -213,10 +235,8 @@ void unit_t::recalc()
         recalc_state = 2;
         return;
     }
-    if (const auto& stand_in = unit_hooks().recalc_stand_in) {
-        stand_in(*this);
-        if (const auto& fn = unit_hooks().recalc_seen)
-            fn(*this);
+    if (u_recalc_stand_in(*this)) {
+        u_recalc_seen(*this);
         return;
     }
     for (int32_t pass = 0; pass < u_stat_calc::max_passes; ++pass) {
@@ -234,8 +254,7 @@ void unit_t::recalc()
             break;
     }
     recalc_state = 0;
-    if (const auto& fn = unit_hooks().recalc_seen)
-        fn(*this);
+    u_recalc_seen(*this);
 }
 
 // ---- The calculator ----
@@ -320,10 +339,10 @@ void u_stat_calc_t::ph_itm_bns()
     isrc.fill(nullptr);
     // The armour's and the shield's lines join the worn items' lines of their groups; a stand-in
     // for the worn items gets them as plain entries.
-    const auto& seam = u_calc_hooks().item_bonuses;
+    const bool stand_in = static_cast<bool>(u_calc_hooks().item_bonuses);
     itm_bns_txts_t txts;
     auto line = [&](int32_t grp, const itm2_t& item, const Str& entry, bool counted) {
-        if (!seam) {
+        if (!stand_in) {
             itm_bns_line_add(txts, grp, entry, mk_itm_line(item, 0), counted);
             return;
         }
@@ -361,10 +380,7 @@ void u_stat_calc_t::ph_itm_bns()
             isrc[ibk_tower_pnl] = &shd;
         }
     }
-    if (seam)
-        seam(*this);
-    else
-        u_item_bonuses(u, ibns, isrc, txts, &t(33));
+    calc_item_bonuses(*this, txts);
 }
 
 void u_stat_calc_t::ph_work_vals()

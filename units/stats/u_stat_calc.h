@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "base/str.h"
 
@@ -64,10 +66,11 @@ void u_calc_cache_reset();
 struct u_calc_hooks_t {
     // Unit item bonuses: the worn-item bonus collection over the calculator; with a stand-in the
     // armour's and the shield's lines are plain entries of the text.
-    // seam: empty calls u_item_bonuses; replaced by StatCalcTest, UCalcAtkTest, UCalcResTest
+    // seam: empty calls u_item_bonuses, read through calc_item_bonuses; replaced by StatCalcTest,
+    // UCalcAtkTest, UCalcResTest
     std::function<void(u_stat_calc_t& c)> item_bonuses;
     // Item display name in the breakdown lines.
-    // seam: empty calls itm2_t::disp_name; replaced by StatCalcTest
+    // seam: empty calls itm2_t::disp_name, read through calc_itm_name; replaced by StatCalcTest
     std::function<Str(const itm2_t& item)> itm_disp_name;
     // Unit has effect: an effect in progress on the unit (empty: false).
     // filled by battle/field/btl_aura.cpp
@@ -98,6 +101,9 @@ struct u_calc_hooks_t {
 u_calc_hooks_t& u_calc_hooks();
 // Unit calculator hooks reset: every hook back to empty (tests).
 void u_calc_hooks_reset();
+// Calculator item bonuses: u_item_bonuses over the unit's worn items, its lines into txts, or the
+// seam's stand-in when a test set it.
+void calc_item_bonuses(u_stat_calc_t& c, std::map<int32_t, std::u16string>& txts);
 
 // ---- The calculator ----
 

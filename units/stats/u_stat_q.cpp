@@ -130,9 +130,17 @@ void u_low_abi_line(const unit_t& u, int32_t& v, Str* t, int32_t abi)
         stat_line(t, n, u_stat_q::lbl(u"s_hr_low_abi"));
 }
 
+int32_t stat_q_side_def(const unit_t& u, int32_t side)
+{
+    if (const auto& h = u_stat_q_hooks().hr_side_def_mod)
+        return h(side);
+    int32_t a = 0, d = 0;
+    u_hr_side_mods(u, a, d);
+    return d;
+}
+
 void u_diff_def_lines(const unit_t& u, int32_t& v, Str* t)
 {
-    const u_stat_q_hooks_t& h = u_stat_q_hooks();
     const int32_t side = u.btl.side;
     if (side != 3) {
         Str preset;
@@ -142,11 +150,7 @@ void u_diff_def_lines(const unit_t& u, int32_t& v, Str* t)
             stat_line(t, d, str_fmt(u"%s%s", u_stat_q::lbl(u"btl_diff"), txt_par(preset.c_str())));
     }
     if (side != 3) {
-        int32_t a = 0, d = 0;
-        if (h.hr_side_def_mod)
-            d = h.hr_side_def_mod(side);
-        else
-            u_hr_side_mods(u, a, d);
+        const int32_t d = stat_q_side_def(u, side);
         v += d;
         if (d != 0 && t != nullptr)
             stat_line(t, d, u_stat_q::lbl(u"s_hr"));

@@ -48,31 +48,31 @@ inline constexpr int32_t stxt_def = 23;  // defence 0's explanation; defence i a
 // Statistic query hooks: services of later subsystems; an empty one gives the answer beside it.
 struct u_stat_q_hooks_t {
     // Unit skill total of a skill (empty: the skills part).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through stat_q_skl_total; tests set it
     std::function<int32_t(const unit_t& u, int32_t skl)> u_skl_total;
     // Unit skill ranks of a skill (empty: the skills part).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through stat_q_skl_rks; tests set it
     std::function<int32_t(const unit_t& u, int32_t skl)> u_skl_rks;
     // Skill ability: the ability index of a skill (empty: the skill record's).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through stat_q_skl_abi; tests set it
     std::function<int32_t(int32_t skl)> skl_abi;
     // Skill name (empty: the skill record's).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through stat_q_skl_name; tests set it
     std::function<Str(int32_t skl)> skl_name;
     // Battle defence value of kind 6 for the unit (empty: 0).
     // norule: no rule says what fills it; the game runs the empty default
     std::function<int32_t(const unit_t& u)> btl_def6_val;
     // Battle difficulty defence modifier for a side, with the preset name.
-    // seam: empty calls btl_diff_def_mod; replaced by UStatQTest
+    // seam: read through btl_diff_def_mod, whose own answer the game runs; replaced by UStatQTest
     std::function<int32_t(int32_t side, Str& preset)> diff_def_mod;
     // House-rule side defence modifier for a side (empty: the house rules' side modifiers).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through stat_q_side_def; tests set it
     std::function<int32_t(int32_t side)> hr_side_def_mod;
     // Unit can use action: the battle rules' action test (empty: true).
     // filled by battle/loop/battle_bind.cpp
     std::function<bool(const unit_t& u, int32_t id)> u_can_use_act;
     // Unit power count value of a power (empty: the power queries).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through stat_q_pwr_cnt_val; tests set it
     std::function<int32_t(const unit_t& u, int32_t id)> u_pwr_cnt_val;
     // Stored item attack text and bonus of the unit (empty: none).
     // norule: no rule says what fills it; the game runs the empty default
@@ -80,6 +80,18 @@ struct u_stat_q_hooks_t {
 };
 // Statistic query hooks: the one set.
 u_stat_q_hooks_t& u_stat_q_hooks();
+// Battle difficulty defence modifier of a side (0 for side 3), the preset's name into preset (the
+// seam when set); defined with the difficulty settings in units/save/.
+int32_t btl_diff_def_mod(int32_t side, Str& preset);
+// The readers of the seams above: each the seam's answer when a test set it, else the service
+// named beside the seam.
+int32_t stat_q_skl_total(const unit_t& u, int32_t skl);
+int32_t stat_q_skl_rks(const unit_t& u, int32_t skl);
+int32_t stat_q_skl_abi(int32_t skl);
+Str stat_q_skl_name(int32_t skl);
+int32_t stat_q_pwr_cnt_val(const unit_t& u, int32_t pwr);
+// The house rules' defence modifier of the unit's side.
+int32_t stat_q_side_def(const unit_t& u, int32_t side);
 // Statistic query reset: empties the hooks and drops the values read once (tests).
 void u_stat_q_reset();
 

@@ -28,6 +28,36 @@
 #include "units/stats/u_stat_q_in.h"
 #include "units/record/u_unit.h"
 
+int32_t stat_q_skl_total(const unit_t& u, int32_t skl)
+{
+    const auto& h = u_stat_q_hooks().u_skl_total;
+    return h ? h(u, skl) : u_skl_total(u, skl);
+}
+
+int32_t stat_q_skl_rks(const unit_t& u, int32_t skl)
+{
+    const auto& h = u_stat_q_hooks().u_skl_rks;
+    return h ? h(u, skl) : u_skl_rks(u, skl);
+}
+
+int32_t stat_q_skl_abi(int32_t skl)
+{
+    const auto& h = u_stat_q_hooks().skl_abi;
+    return h ? h(skl) : skl_get(skl).abi;
+}
+
+Str stat_q_skl_name(int32_t skl)
+{
+    const auto& h = u_stat_q_hooks().skl_name;
+    return h ? h(skl) : skl_get(skl).n;
+}
+
+int32_t stat_q_pwr_cnt_val(const unit_t& u, int32_t pwr)
+{
+    const auto& h = u_stat_q_hooks().u_pwr_cnt_val;
+    return h ? h(u, pwr) : u_pwr_cnt_val(u, pwr);
+}
+
 namespace u_stat_q_combat {
 
 constexpr int32_t no_abi = -1000000000;  // a candidate ability that is not allowed
@@ -111,31 +141,12 @@ void abi_line(Str* t, int32_t v, int32_t abi, int32_t pwr)
         stat_line(t, v, stat_abi_label(abi, pwr));
 }
 
-int32_t cnt_val(const unit_t& u, int32_t id)
-{
-    const auto& h = u_stat_q_hooks().u_pwr_cnt_val;
-    return h ? h(u, id) : u_pwr_cnt_val(u, id);
-}
-
-int32_t skl_total(const unit_t& u, int32_t skl)
-{
-    const auto& h = u_stat_q_hooks().u_skl_total;
-    return h ? h(u, skl) : u_skl_total(u, skl);
-}
-
-Str skl_name(int32_t skl)
-{
-    const auto& h = u_stat_q_hooks().skl_name;
-    return h ? h(skl) : skl_get(skl).n;
-}
-
 // A skill's total with its line, then the low-ability line of the skill's ability.
 int32_t skl_val(const unit_t& u, int32_t skl, Str* t)
 {
-    int32_t v = skl_total(u, skl);
-    stat_line(t, v, skl_name(skl));
-    const auto& h = u_stat_q_hooks().skl_abi;
-    const int32_t abi = h ? h(skl) : skl_get(skl).abi;
+    int32_t v = stat_q_skl_total(u, skl);
+    stat_line(t, v, stat_q_skl_name(skl));
+    const int32_t abi = stat_q_skl_abi(skl);
     if (abi >= 0 && abi <= 5)
         u_low_abi_line(u, v, t, abi);
     return v;
@@ -245,7 +256,7 @@ void atk_enh(const unit_t& u, int32_t kind, Str* t, const itm2_t* wpn, int32_t& 
                 break;
             }
         }
-        add(v, t, cnt_val(u, fid::pwr_bow_atk_cnt), pwr_by_id(fid::pwr_bow_atk_cnt).n);
+        add(v, t, stat_q_pwr_cnt_val(u, fid::pwr_bow_atk_cnt), pwr_by_id(fid::pwr_bow_atk_cnt).n);
     }
 }
 
@@ -277,7 +288,7 @@ int32_t u_atk_bns(const unit_t& u, int32_t kind, int32_t flags, Str* t, int32_t 
             for (const int32_t p : {fid::pwr_wpn_atk_1, fid::pwr_wpn_atk_2, fid::pwr_wpn_atk_3})
                 if (u.pwrs.has(p))
                     q::add(v, t, q::pwr_v(p), pwr_by_id(p).n);
-            q::add(v, t, q::cnt_val(u, fid::pwr_wpn_atk_cnt), pwr_by_id(fid::pwr_wpn_atk_cnt).n);
+            q::add(v, t, stat_q_pwr_cnt_val(u, fid::pwr_wpn_atk_cnt), pwr_by_id(fid::pwr_wpn_atk_cnt).n);
             if ((kind == 1 || kind == 2) && wpn != nullptr && u_is_fav_wpn(u, *wpn)) {
                 if (u.pwrs.has(fid::pwr_fav_atk))
                     q::add(v, t, 1, pwr_by_id(fid::pwr_fav_atk).n);
@@ -351,8 +362,8 @@ int32_t u_atk_val(const unit_t& u, int32_t kind, const act_t* act, int32_t flags
         else if (u.pwrs.has(fid::pwr_cha_bns_1))
             q::add(v, t, 1, pwr_by_id(fid::pwr_cha_bns_1).n);
         constexpr int32_t syn = fid::skl_skl_know_rel;  // its ranks help turning
-        if (const auto& h = u_stat_q_hooks().u_skl_rks; (h ? h(u, syn) : u_skl_rks(u, syn)) >= 5)
-            q::add(v, t, 2, str_fmt(u"%s%s", u_stat_q::lbl(u"s_synergy"), txt_par(q::skl_name(syn).c_str())));
+        if (stat_q_skl_rks(u, syn) >= 5)
+            q::add(v, t, 2, str_fmt(u"%s%s", u_stat_q::lbl(u"s_synergy"), txt_par(stat_q_skl_name(syn).c_str())));
         break;
     }
     case 8: v = q::skl_val(u, fid::skl_skl_intim, t); break;
@@ -424,8 +435,8 @@ int32_t u_def_val(const unit_t& u, int32_t kind, int32_t flags, Str* t)
         if (const auto& h = u_stat_q_hooks().btl_def6_val)
             q::add(v, t, h(u), u"s_btl_val");
     } else if (kind == 7) {
-        const int32_t s = q::skl_total(u, fid::skl_skl_sense);
-        q::add(v, t, s, q::skl_name(fid::skl_skl_sense));
+        const int32_t s = stat_q_skl_total(u, fid::skl_skl_sense);
+        q::add(v, t, s, stat_q_skl_name(fid::skl_skl_sense));
     } else if (kind == 0 || kind == 5) {
         u_half_lv_line(u, v, t);
         abi = 0;

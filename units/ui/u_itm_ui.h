@@ -24,7 +24,7 @@ struct itm_ui_hooks_t {
     // filled by sheets/itm_card.cpp
     std::function<Str(const itm2_t& it)> itm_tip;
     // Item line: the mark-up line of an item in the lists and pickers (empty: the item line).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through itm_list_line; tests set it
     std::function<Str(const itm2_t& it, uint32_t flags)> itm_line;
     // Selected unit: the unit chosen in the character screens (empty: none).
     // filled by sheets/itm_card.cpp
