@@ -15,19 +15,19 @@ struct game_cmd_t;
 
 // Application hooks: replacements for the standard hooks (tests and special runs).
 struct app_hooks_t {
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through app_render_hook; tests set it
     std::function<void()> render;                      // five times per drawn frame (ui_render_phase 0..4)
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through app_cmd_hook; tests set it
     std::function<int(const game_cmd_t&)> cmd;         // each game command record, before the scene
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through app_msg_hook; tests set it
     std::function<void(const ui_msg_t&, wnd_t*)> msg;  // messages of the dispatch and the windows
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through app_scene_hook; tests set it
     std::function<void(scene_t*, scene_t*)> scene;     // after every scene switch (old, new)
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through app_layout_hook; tests set it
     std::function<void()> layout;                      // every frame after the window update
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through app_clock_hook; tests set it
     std::function<void()> clock;                       // a month of game time has passed
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through app_tick_hook; tests set it
     std::function<void()> tick;                        // every 0.1 s outside modal runs and drags
 };
 

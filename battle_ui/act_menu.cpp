@@ -116,13 +116,7 @@ int32_t run_menu(menu_t& m, const rect_t& at, int32_t mode, const unit_t* menu_u
     const act_menu_hooks_t& h = act_menu_hooks();
     if (h.menu_unit)
         h.menu_unit(menu_u);
-    intptr_t v = 0;
-    if (h.menu_run)
-        v = h.menu_run(m, at, mode);
-    else if (mode == run_at_top_left)
-        v = m.run_at(at.x, at.y, uint32_t(mode));
-    else
-        v = m.popup_at_rect(at, -1, uint32_t(mode));
+    const intptr_t v = act_menu_popup(m, at, mode);
     if (h.menu_unit)
         h.menu_unit(nullptr);
     return v < INT32_MIN || v > INT32_MAX ? 0 : int32_t(v);
@@ -131,9 +125,7 @@ int32_t run_menu(menu_t& m, const rect_t& at, int32_t mode, const unit_t* menu_u
 // Confirm: the hook, else the confirmation box with the default caption.
 bool confirm(const char16_t* key)
 {
-    const Str q = get_text(key).n;
-    const auto& c = act_menu_hooks().confirm;
-    return c ? c(q) : z_cfm_box(q, box_default, 0x30000);
+    return act_menu_confirm(get_text(key).n);
 }
 
 // A fresh popup menu for the bar's menus with act_menu_vals emptied; the bar's own menus let the
@@ -168,6 +160,21 @@ act_menu_hooks_t& act_menu_hooks()
 {
     static act_menu_hooks_t h;
     return h;
+}
+
+intptr_t act_menu_popup(menu_t& m, const rect_t& at, int32_t mode)
+{
+    if (const auto& f = act_menu_hooks().menu_run)
+        return f(m, at, mode);
+    if (mode == amc::run_at_top_left)
+        return m.run_at(at.x, at.y, uint32_t(mode));
+    return m.popup_at_rect(at, -1, uint32_t(mode));
+}
+
+bool act_menu_confirm(const Str& q)
+{
+    const auto& c = act_menu_hooks().confirm;
+    return c ? c(q) : z_cfm_box(q, box_default, 0x30000);
 }
 
 std::vector<act_ent_t>& act_menu_vals()

@@ -59,14 +59,19 @@ struct act_menu_hooks_t {
     std::function<unit_t*()> ctx_unit;
     // Menu run: runs the built menu at a rectangle with a mode; the chosen value, 0 for none
     // (empty: the popup menu's own run).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through act_menu_popup; tests replace it
     std::function<int32_t(menu_t& m, const rect_t& at, int32_t mode)> menu_run;
     // Confirm: the player agrees to a question (empty: the confirmation box).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through act_menu_confirm; tests replace it
     std::function<bool(const Str& q)> confirm;
 };
 // Action menu hooks: the one set.
 act_menu_hooks_t& act_menu_hooks();
+// Action menu popup: the popup menu's own run at a rectangle with a mode (run_at for the top-left
+// mode), or the seam's answer when a test set it; the chosen value, 0 for none.
+intptr_t act_menu_popup(menu_t& m, const rect_t& at, int32_t mode);
+// Action menu confirm: the confirmation box with the default caption, or the seam's answer.
+bool act_menu_confirm(const Str& q);
 
 // Action menu values: the entries the open menu's items stand for.
 std::vector<act_ent_t>& act_menu_vals();

@@ -45,13 +45,6 @@ void select_value(_cbo_t* c, int32_t v)
 int32_t def_min() { return rc::btl_map_sz_min > 0 ? rc::btl_map_sz_min : 16; }
 int32_t def_max() { return rc::btl_map_sz_max > 0 ? rc::btl_map_sz_max : 24; }
 
-bool trk_box(int32_t& v, int32_t lo, int32_t hi, int32_t step, const Str& title, const std::vector<Str>& labels)
-{
-    if (const auto& f = arn_cfg_hooks().trk_box)
-        return f(v, lo, hi, step, title, labels);
-    return z_trk_box(v, lo, hi, step, {}, title, nullptr, 0, labels);
-}
-
 template <class D>
 D* make_dlg(D*& slot, const char16_t* caption)
 {
@@ -72,6 +65,20 @@ arn_cfg_hooks_t& arn_cfg_hooks()
 {
     static arn_cfg_hooks_t h;
     return h;
+}
+
+bool arn_cfg_confirm(const Str& question)
+{
+    const auto& f = arn_cfg_hooks().confirm;
+    return f ? f(question) : z_cfm_box(question, box_default, 0);
+}
+
+bool arn_cfg_trk_box(int32_t& value, int32_t lo, int32_t hi, int32_t step, const Str& title,
+                     const std::vector<Str>& labels)
+{
+    if (const auto& f = arn_cfg_hooks().trk_box)
+        return f(value, lo, hi, step, title, labels);
+    return z_trk_box(value, lo, hi, step, {}, title, nullptr, 0, labels);
 }
 
 int32_t arn_map_sz_entry(const std::vector<int32_t>& szs, int32_t run, int32_t def)
@@ -99,8 +106,7 @@ void arn_range_fix(int32_t& lo, int32_t& hi, bool lo_changed)
 bool arn_cfg_pay()
 {
     const Str q = str_cat(text_name(u"s_cfm_post"), mk_glory_cost(arn_cfg_price));
-    const auto& f = arn_cfg_hooks().confirm;
-    if (!(f ? f(q) : z_cfm_box(q, box_default, 0)))
+    if (!arn_cfg_confirm(q))
         return false;
     arn_run_t& r = arn_state().run;
     r.glory_pts = clamp32(int64_t{r.glory_pts} - arn_cfg_price);
@@ -249,7 +255,7 @@ bool arn_enc_lv_cfg_open()
 bool arn_cfg_minions()
 {
     int32_t v = max_enc_minions;
-    if (!arn_cfg_cpp::trk_box(v, 0, 32, 4, text_name(u"cfg_minion"), {}) || !arn_cfg_pay())
+    if (!arn_cfg_trk_box(v, 0, 32, 4, text_name(u"cfg_minion"), {}) || !arn_cfg_pay())
         return false;
     max_enc_minions = std::clamp(v, 0, 32);
     return true;
@@ -262,7 +268,7 @@ bool arn_cfg_mob_pty_sz()
     static const std::vector<Str> labels = text_list_of_one(text_name(u"s_base_on_my_pty"));
     const int32_t top = rc::mob_pty_sz_max > 0 ? rc::mob_pty_sz_max : 10;
     int32_t v = game_vars().mob_pty_sz;
-    if (!arn_cfg_cpp::trk_box(v, 0, top, 1, text_name(u"s_cfg_mob_pty_sz"), labels) || !arn_cfg_pay())
+    if (!arn_cfg_trk_box(v, 0, top, 1, text_name(u"s_cfg_mob_pty_sz"), labels) || !arn_cfg_pay())
         return false;
     game_vars().mob_pty_sz = std::clamp(v, 0, top);
     return true;

@@ -19,16 +19,21 @@ inline constexpr int32_t arn_cfg_price = 2;
 // Settings hooks: the modal boxes the settings ask through.
 struct arn_cfg_hooks_t {
     // Price confirmation: true when the question was accepted (empty: a confirmation box).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through arn_cfg_confirm; tests replace it
     std::function<bool(const Str& question)> confirm;
     // Track box: true with a new value (empty: the toolkit's track box).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through arn_cfg_trk_box; tests replace it
     std::function<bool(int32_t& value, int32_t lo, int32_t hi, int32_t step, const Str& title,
                        const std::vector<Str>& labels)>
         trk_box;
 };
 // Settings hooks: the one set.
 arn_cfg_hooks_t& arn_cfg_hooks();
+// Settings confirm: the confirmation box of a price question, or the seam's answer.
+bool arn_cfg_confirm(const Str& question);
+// Settings track box: the toolkit's track box, or the seam's answer; true with a new value.
+bool arn_cfg_trk_box(int32_t& value, int32_t lo, int32_t hi, int32_t step, const Str& title,
+                     const std::vector<Str>& labels);
 
 // Map size entry: the index in the sizes of the run value, or of the default when the run value is
 // 0; a value not in the list selects the nearest entry; -1 for an empty list.

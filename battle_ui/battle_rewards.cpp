@@ -57,10 +57,10 @@ int32_t held(int64_t v)
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// Triangular draw below n through the hook.
-int32_t tri(int32_t n) { return rwd_hooks().tri ? rwd_hooks().tri(n) : rnd_tri(n); }
-// Random value through the hook.
-int32_t rand() { return rwd_hooks().rnd ? rwd_hooks().rnd() : rnd(); }
+// Triangular draw below n through the seam.
+int32_t tri(int32_t n) { return rwd_tri(n); }
+// Random value through the seam.
+int32_t rand() { return rwd_rnd(); }
 
 // Loot drops: the drop records of a monster's loot table.
 std::vector<rwd_drop_t> loot_drops(const mon_t& m)
@@ -75,26 +75,14 @@ std::vector<rwd_drop_t> loot_drops(const mon_t& m)
 // Rank's first level: the lowest level of an item rank (rank r covers levels 5r - 5 .. 5r - 1).
 int32_t rank_lv(int32_t rank) { return std::max(1, rank * 5 - 5); }
 
-// Treasure roll through the hook, else the loot generator.
-void treasure_roll(std::vector<itm2_t>& v, int32_t strength, int32_t rank)
-{
-    if (rwd_hooks().treasure_roll)
-        rwd_hooks().treasure_roll(v, strength, rank);
-    else if (strength > 0)
-        treasure(v, rank_lv(rank), 1, strength);
-}
+// Treasure roll through the seam.
+void treasure_roll(std::vector<itm2_t>& v, int32_t strength, int32_t rank) { rwd_treasure_roll(v, strength, rank); }
 
 // Upgrade 1's raise of a value.
 int32_t upd1(int32_t value) { return rwd_upd_apply(value, 1); }
 
-// A monster's loot flags: its loot table's; coins only without a table.
-int32_t loot_flags(int32_t mon)
-{
-    if (const auto& f = rwd_hooks().mon_loot_flags)
-        return f(mon);
-    const auto& loot = mon_by_id(mon).loot;
-    return loot ? loot->flags : mlf_coins;
-}
+// A monster's loot flags through the seam.
+int32_t loot_flags(int32_t mon) { return rwd_loot_flags(mon); }
 
 // Party level and size, or the encounter's own when above 0.
 int32_t enc_L(const enc_spec_t& enc) { return enc.lv > 0 ? enc.lv : plyr_pty().lv(); }
@@ -134,14 +122,8 @@ Str dead_faces()
     return s;
 }
 
-// Shows the text and items through the hook or the dialog.
-void show(const Str& text, const std::vector<itm2_t>& items)
-{
-    if (rwd_hooks().show)
-        rwd_hooks().show(text, items);
-    else
-        rewards_dlg_show(text, items);
-}
+// Shows the text and items through the seam.
+void show(const Str& text, const std::vector<itm2_t>& items) { rwd_show(text, items); }
 
 }  // namespace btl_rwd
 
@@ -149,6 +131,81 @@ rwd_hooks_t& rwd_hooks()
 {
     static rwd_hooks_t hooks;
     return hooks;
+}
+
+int32_t rwd_tri(int32_t n)
+{
+    const auto& f = rwd_hooks().tri;
+    return f ? f(n) : rnd_tri(n);
+}
+
+int32_t rwd_rnd()
+{
+    const auto& f = rwd_hooks().rnd;
+    return f ? f() : rnd();
+}
+
+void rwd_treasure_roll(std::vector<itm2_t>& v, int32_t strength, int32_t rank)
+{
+    if (const auto& f = rwd_hooks().treasure_roll)
+        f(v, strength, rank);
+    else if (strength > 0)
+        treasure(v, btl_rwd::rank_lv(rank), 1, strength);
+}
+
+void rwd_treasure_extra(std::vector<itm2_t>& v, int32_t strength, int32_t lv)
+{
+    if (const auto& f = rwd_hooks().treasure_extra_roll)
+        f(v, strength, lv);
+    else if (strength > 0)
+        treasure(v, lv, 1, strength);
+}
+
+void rwd_mon_lv_treasure(std::vector<itm2_t>& v, int32_t lv, int32_t pct)
+{
+    if (const auto& f = rwd_hooks().mon_lv_treasure)
+        f(v, lv, pct);
+    else if (pct > 0)
+        treasure(v, lv, 1, pct);
+}
+
+int32_t rwd_loot_flags(int32_t mon)
+{
+    if (const auto& f = rwd_hooks().mon_loot_flags)
+        return f(mon);
+    const auto& loot = mon_by_id(mon).loot;
+    return loot ? loot->flags : mlf_coins;
+}
+
+std::vector<rwd_drop_t> rwd_mon_drops(int32_t mon)
+{
+    if (const auto& f = rwd_hooks().mon_drops)
+        return f(mon);
+    return btl_rwd::loot_drops(mon_of(mon));
+}
+
+void rwd_show(const Str& text, const std::vector<itm2_t>& items)
+{
+    if (const auto& f = rwd_hooks().show)
+        f(text, items);
+    else
+        rewards_dlg_show(text, items);
+}
+
+void rwd_defeat_box(const Str& text, const Str& caption)
+{
+    if (const auto& f = rwd_hooks().defeat_box)
+        f(text, caption);
+    else
+        rwd_defeat_box_show(text, caption);
+}
+
+void rwd_adv_log(const Str& line)
+{
+    if (const auto& f = rwd_hooks().adv_log)
+        f(line);
+    else
+        ui_notify(line, 0xFFFFFFFF, 0, 2);
 }
 
 void rwd_globals_reset()
@@ -203,10 +260,7 @@ void arn_spoils(const enc_spec_t& enc, int32_t L, int32_t n, int32_t& gold, std:
         r::treasure_roll(items, r::held(d / k2), rank - 1);
     if ((enc.flags & 2u) != 0) {
         const int32_t s = arn_first_fight_strength(enc.diff);
-        if (rwd_hooks().treasure_extra_roll)
-            rwd_hooks().treasure_extra_roll(items, s, L);
-        else if (s > 0)
-            treasure(items, L, 1, s);
+        rwd_treasure_extra(items, s, L);
     }
     int64_t b = int64_t{n} * level_cost(L);
     if (enc.diff == 1)
@@ -321,17 +375,14 @@ rwd_t adv_spoils(const enc_spec_t& enc)
             t = r::held(int64_t{t} * enc.pct / 100);
         const int32_t b = t == 0 ? 0 : rwd_pct_apply(level_cost(g.lv), t);
         const int32_t flags = r::loot_flags(g.id);
-        const std::vector<rwd_drop_t> drops = h.mon_drops ? h.mon_drops(g.id) : r::loot_drops(m);
+        const std::vector<rwd_drop_t> drops = rwd_mon_drops(g.id);
         for (int32_t i = 0; i < g.count; ++i) {
             const int64_t coins = std::max<int64_t>(1, int64_t{b} / 2 + r::tri(r::held(int64_t{b} + 1)));
             gold += coins;
             if ((flags & mlf_coins) == 0)
                 loose += coins;
             if ((flags & mlf_treasure) != 0 && m.rank != 4) {
-                if (h.mon_lv_treasure)
-                    h.mon_lv_treasure(out.itms, g.lv, t);
-                else if (t > 0)
-                    treasure(out.itms, g.lv, 1, t);
+                rwd_mon_lv_treasure(out.itms, g.lv, t);
             }
             for (const rwd_drop_t& d : drops) {
                 if (d.chance < 100 && r::rand() % 100 >= d.chance)
@@ -433,10 +484,7 @@ void btl_defeat_msg(const enc_spec_t&)
     plyr_pty().gold -= static_cast<double>(loss);
     const Str text = arn_defeat_text(loss);
     const Str caption = txt_by_key(u"s_btl_lost");
-    if (rwd_hooks().defeat_box)
-        rwd_hooks().defeat_box(text, caption);
-    else
-        rwd_defeat_box_show(text, caption);
+    rwd_defeat_box(text, caption);
 }
 
 void rwd_apply(const rwd_t& r)
@@ -494,10 +542,7 @@ void rwd_give_items_logged(std::vector<itm2_t>& items)
         if (take_itm_quiet(copy, -1) < n)
             break;
         const Str log = str_fmt(txt_by_key(u"s_got_itm_f_").c_str(), line);
-        if (h.adv_log)
-            h.adv_log(log);
-        else
-            ui_notify(log, 0xFFFFFFFF, 0, 2);
+        rwd_adv_log(log);
         if (h.map_notice)
             h.map_notice(line);
         else

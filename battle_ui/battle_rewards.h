@@ -49,22 +49,22 @@ inline constexpr int32_t mlf_own = 0x4;
 // answer beside it.
 struct rwd_hooks_t {
     // Triangular draw below n (empty: rnd_tri).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through rwd_tri; tests replace it
     std::function<int32_t(int32_t n)> tri;
     // Random value 0..32767 (empty: rnd).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through rwd_rnd; tests replace it
     std::function<int32_t()> rnd;
     // Treasure roll: items of a strength and item rank appended (empty: the loot generator's
     // treasure for the rank's first level and one unit at that strength).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through rwd_treasure_roll; tests set it
     std::function<void(std::vector<itm2_t>& v, int32_t strength, int32_t rank)> treasure_roll;
     // Extra treasure roll: items of a first fight's strength (10, 25, 50) for a level (empty: the
     // loot generator's treasure for the level and one unit at that strength; nothing for 0).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through rwd_treasure_extra; tests set it
     std::function<void(std::vector<itm2_t>& v, int32_t strength, int32_t lv)> treasure_extra_roll;
     // Monster level treasure: a treasure-dropping monster's items for a level and percentage
     // (empty: the loot generator's treasure for one unit).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through rwd_mon_lv_treasure; tests set it
     std::function<void(std::vector<itm2_t>& v, int32_t lv, int32_t pct)> mon_lv_treasure;
     // Monster own treasure: the monster's own treasure list for a level and party size,
     // adding gold and items (empty: nothing).
@@ -74,13 +74,13 @@ struct rwd_hooks_t {
     // norule: no rule says what fills it; the game runs the empty default
     std::function<void(std::vector<itm2_t>& v, const enc_spec_t& enc)> enc_lv_items;
     // Monster loot flags (mlf_*): its loot table's; coins only without a table.
-    // seam: empty calls loot_flags in battle_ui/battle_rewards.cpp; replaced by BtlRwdTest
+    // seam: empty reads the loot table, read through rwd_loot_flags; replaced by BtlRwdTest
     std::function<int32_t(int32_t mon)> mon_loot_flags;
     // Monster drops: the drop list of a monster (empty: the drops of its loot table).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through rwd_mon_drops; tests replace it
     std::function<std::vector<rwd_drop_t>(int32_t mon)> mon_drops;
     // Upgrade apply: a value raised by an arena upgrade's levels.
-    // seam: empty calls arn_upd_pct_apply through rwd_upd_apply; replaced by BtlRwdTest
+    // seam: empty calls arn_upd_pct_apply, read through rwd_upd_apply; replaced by BtlRwdTest
     std::function<int32_t(int32_t value, int32_t upd)> upd_apply;
     // Followers' experience bonus applied to an amount (empty: unchanged).
     // filled by story/npcs_bind.cpp
@@ -92,16 +92,16 @@ struct rwd_hooks_t {
     // filled by menus/arn_save.cpp
     std::function<void(int32_t n)> rep_add;
     // Show: the rewards dialog of a text and items (empty: rewards_dlg_show's dialog).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through rwd_show; tests replace it
     std::function<void(const Str& text, const std::vector<itm2_t>& items)> show;
     // Defeat box: the defeat message's box (empty: a message box 512 wide).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through rwd_defeat_box; tests replace it
     std::function<void(const Str& text, const Str& caption)> defeat_box;
     // Battle statistics: the last battle's statistics window (empty: nothing).
     // filled by sheets/btl_stats_dlg.cpp
     std::function<void()> btl_stats;
     // Adventure log: a line appended and flushed (empty: the message log).
-    // seam: in the adventure the message log is the adventure log; tests set it
+    // seam: in the adventure the message log is the adventure log, read through rwd_adv_log; tests set it
     std::function<void(const Str& line)> adv_log;
     // Map notice: a line shown over the map (empty: a centre notice).
     // filled by scenes/scenes_bind.cpp
@@ -116,6 +116,28 @@ rwd_hooks_t& rwd_hooks();
 // Reward upgrade apply: a value raised by the levels bought of an arena upgrade, rounded down and
 // held to the int32 range (the hook first where a test sets it).
 int32_t rwd_upd_apply(int32_t value, int32_t upd);
+// The rewards' readers: each runs the service named on its seam, or the seam when a test set it.
+// Reward triangular draw below n (rnd_tri).
+int32_t rwd_tri(int32_t n);
+// Reward random value 0..32767 (rnd).
+int32_t rwd_rnd();
+// Reward treasure roll: the loot generator's treasure for the rank's first level (nothing for a
+// strength of 0).
+void rwd_treasure_roll(std::vector<itm2_t>& v, int32_t strength, int32_t rank);
+// Reward extra treasure: the loot generator's treasure for the level (nothing for a strength of 0).
+void rwd_treasure_extra(std::vector<itm2_t>& v, int32_t strength, int32_t lv);
+// Reward monster level treasure: the loot generator's treasure for one unit (nothing for 0 %).
+void rwd_mon_lv_treasure(std::vector<itm2_t>& v, int32_t lv, int32_t pct);
+// Reward loot flags (mlf_*) of a monster: its loot table's; coins only without a table.
+int32_t rwd_loot_flags(int32_t mon);
+// Reward monster drops: the drops of the monster's loot table.
+std::vector<rwd_drop_t> rwd_mon_drops(int32_t mon);
+// Reward show: the rewards dialog of a text and items.
+void rwd_show(const Str& text, const std::vector<itm2_t>& items);
+// Reward defeat box: the defeat message's box.
+void rwd_defeat_box(const Str& text, const Str& caption);
+// Reward adventure log: a line to the message log.
+void rwd_adv_log(const Str& line);
 
 // Reward percent apply: p percent of a value (100 or a value of 0 unchanged; multiples of 100 above
 // it multiply; else value x p / 100), held to the int32 range.

@@ -52,18 +52,34 @@ void btl_ani_wait_ms(int32_t ms)
         btl_scene_wait_ms(ms);
 }
 
+void btl_ani_view_cell(pt_t cell)
+{
+    if (const auto& f = btl_ani().view_cell)
+        f(cell);
+    else
+        btl_scene_view_cell(cell);
+}
+
+bool btl_ani_pic_exists(const Str& name)
+{
+    const auto& f = btl_ani().image_exists;
+    return f ? f(name) : image_exists(name);
+}
+
+void btl_ani_add_text(const Str& text, pt_t pt, uint32_t colour, int32_t flags)
+{
+    if (const auto& f = btl_ani().add_text)
+        f(text, pt, colour, flags);
+    else
+        ani_add_text(text, pt, colour, 0, uint32_t(flags));
+}
+
 namespace btl_ani_impl {
 
 // Blocking: the bit the scene waits for.
 constexpr uint32_t ani_blocking = btl_ani_blocking;
 // Flash frames of a hit-point change.
 constexpr int32_t flash_frames = 12;
-
-bool pic_exists(const Str& name)
-{
-    const auto& f = btl_ani().image_exists;
-    return f ? f(name) : image_exists(name);
-}
 
 // Block rectangle: the cells from a to b (inclusive) as one rectangle.
 bool block_rect(pt_t a, pt_t b, rect_t& out)
@@ -196,7 +212,7 @@ void add_unit_ani(unit_t& u)
 Str act_fx_pic(const act_t& a, const unit_t* u)
 {
     const Str own = str_fmt(u"effects/%s", a.k);
-    if (bai::pic_exists(own))
+    if (btl_ani_pic_exists(own))
         return own;
     if (a.atk == atk_kind::melee)
         return Str(u"effects/_wpn_m");
@@ -223,7 +239,7 @@ Str act_fx_pic(const act_t& a, const unit_t* u)
     if (!a.conds.empty() && !bai::heal_entry(a)) {
         const int32_t c = a.conds.front().id;
         const Str pic = str_fmt(u"effects/_cond_%s", cond_by_id(c).k);
-        if (bai::pic_exists(pic))
+        if (btl_ani_pic_exists(pic))
             return pic;
         return Str(cond_is_good(c) ? u"effects/_pwr_good" : u"effects/_pwr_bad");
     }
@@ -240,7 +256,7 @@ Str act_missile_pic(const act_t& a, const itm2_t* itm)
 Str act_missile_pic_grp(const act_t& a, int32_t wpn_grp)
 {
     const Str own = str_fmt(u"missiles/%s", a.k);
-    if (bai::pic_exists(own))
+    if (btl_ani_pic_exists(own))
         return own;
     if (a.atk == atk_kind::ranged) {
         const char16_t* w = bai::wpn_word(wpn_grp);

@@ -25,22 +25,22 @@ struct btl_ani_t {
     // seam: empty calls btl_scene_cell_rect, read through btl_ani_cell_rect; replaced by BtlAni, BtlFb
     std::function<bool(pt_t cell, rect_t& out)> cell_rect;
     // View cell: the view follows the cell.
-    // seam: empty calls btl_scene_view_cell; replaced by BtlFb, btl_try
+    // seam: empty calls btl_scene_view_cell, read through btl_ani_view_cell; replaced by BtlFb, btl_try
     std::function<void(pt_t cell)> view_cell;
     // Wait: runs frames for that many milliseconds.
     // seam: empty calls btl_scene_wait_ms, read through btl_ani_wait_ms; replaced by BtlAni, BtlFb, btl_try
     std::function<void(int32_t ms)> wait_ms;
     // Wait blocking: runs frames until no blocking animation is left.
-    // seam: empty calls btl_scene_wait_blocking; replaced by btl_try
+    // seam: empty calls btl_scene_wait_blocking, read through btl_wait_blocking; replaced by btl_try
     std::function<void()> wait_blocking;
     // Sound: plays a sound by name (empty: the sound player).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through btl_ani_sound; tests set it
     std::function<void(const Str& name)> sound;
     // Image exists: a picture of that name exists (empty: the texture store).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through btl_ani_pic_exists; tests set it
     std::function<bool(const Str& name)> image_exists;
     // Add text: a floating text handed on (empty: the animation manager's text animation).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through btl_ani_add_text; tests set it
     std::function<void(const Str& text, pt_t pt, uint32_t colour, int32_t flags)> add_text;
 
     pt_t mark_pt{-1, -1};       // moving current-unit mark: its pixel point
@@ -54,6 +54,12 @@ btl_ani_t& btl_ani();
 bool btl_ani_cell_rect(pt_t cell, rect_t& out);
 // Animation wait: btl_scene_wait_ms, or the record's seam when a test set it.
 void btl_ani_wait_ms(int32_t ms);
+// Animation view cell: btl_scene_view_cell, or the record's seam when a test set it.
+void btl_ani_view_cell(pt_t cell);
+// Animation picture exists: the texture store has the picture, or the record's seam's answer.
+bool btl_ani_pic_exists(const Str& name);
+// Animation add text: the animation manager's floating text, or the record's seam when a test set it.
+void btl_ani_add_text(const Str& text, pt_t pt, uint32_t colour, int32_t flags);
 
 // The battle scene's side of the animations; while the scene is not on screen nothing is in view
 // and nothing waits.
@@ -68,9 +74,10 @@ void btl_scene_wait_ms(int32_t ms);
 // Battle scene wait blocking: runs frames until no blocking animation is left.
 void btl_scene_wait_blocking();
 
-// Battle animation sound: a sound by name, through the record's service.
+// Battle animation sound: a sound by name through the sound player, or the record's seam.
 void btl_ani_sound(const Str& name);
-// Battle wait blocking: runs frames until the blocking animations are done.
+// Battle wait blocking: runs frames until the blocking animations are done (btl_scene_wait_blocking),
+// or the record's seam when a test set it.
 void btl_wait_blocking();
 // Blocking: the animation flag the battle waits for (missiles, action effects).
 inline constexpr uint32_t btl_ani_blocking = 0x1;

@@ -52,12 +52,7 @@ bool reaches(const unit_t& u, int32_t act, pt_t cell) {
     return act_tgt_cells(u, act, cells, 0) && cells_have(cells, cell);
 }
 
-void float_over(const Str& t, const unit_t& u, uint32_t colour, uint32_t flags) {
-    if (g_ord_scene.float_text)
-        g_ord_scene.float_text(t, u, colour, flags);
-    else
-        btl_float_txt(t, u, colour, int32_t(flags));
-}
+void float_over(const Str& t, const unit_t& u, uint32_t colour, uint32_t flags) { btl_ord_float(t, u, colour, flags); }
 
 // The action bar shows the unit's actions; null hides them.
 void bar_unit(unit_t* u) {
@@ -70,12 +65,7 @@ void bar_clear_sel() {
         b->clear_sel();
 }
 
-void show_in_panel(const unit_t& u) {
-    if (g_ord_scene.show_in_panel)
-        g_ord_scene.show_in_panel(u);
-    else
-        main_ui_show_unit(&u);
-}
+void show_in_panel(const unit_t& u) { btl_ord_show_unit(u); }
 
 void default_preview(unit_t& u) {
     if (ui_alt_down())
@@ -206,6 +196,74 @@ bool plan_attack(unit_t& u, unit_t& tgt) {
 btl_ord_scene_t& btl_ord_scene() { return g_ord_scene; }
 btl_plan_t& btl_plan() { return g_ord_plan; }
 
+void btl_ord_run_frame() {
+    if (g_ord_scene.run_frame)
+        g_ord_scene.run_frame();
+    else
+        btl_scene_run_frame();
+}
+
+void btl_ord_show_unit(const unit_t& u) {
+    if (g_ord_scene.show_in_panel)
+        g_ord_scene.show_in_panel(u);
+    else
+        main_ui_show_unit(&u);
+}
+
+void btl_ord_view_cell(pt_t cell) {
+    if (g_ord_scene.view_cell)
+        g_ord_scene.view_cell(cell);
+    else
+        btl_scene_view_cell(cell);
+}
+
+void btl_ord_wait(int32_t ms) {
+    if (g_ord_scene.wait)
+        g_ord_scene.wait(ms);
+    else
+        btl_scene_order_wait(ms);
+}
+
+void btl_ord_wait_anis() {
+    if (g_ord_scene.wait_anis)
+        g_ord_scene.wait_anis();
+    else
+        btl_wait_blocking();
+}
+
+void btl_ord_actions_menu(unit_t& u, pt_t at) {
+    if (g_ord_scene.actions_menu)
+        g_ord_scene.actions_menu(u, at);
+    else
+        btl_actions_menu(rect_t{at.x, at.y, 1, 1});
+}
+
+bool btl_ord_arg_ask(unit_t& u, int32_t id, intptr_t& arg) {
+    const auto& prompt = g_ord_scene.arg_prompt;
+    return prompt ? prompt(u, id, arg) : btl_ord_arg_prompt(u, id, arg);
+}
+
+bool btl_ord_toggle(unit_t& u, int32_t id) {
+    if (g_ord_scene.toggle_mode)
+        return g_ord_scene.toggle_mode(u, id);
+    u.pwrs.toggle(id);
+    return u.pwrs.is_on(id);
+}
+
+void btl_ord_lunge(unit_t& u, const btl_order_t& o) {
+    if (g_ord_scene.lunge)
+        g_ord_scene.lunge(u, o);
+    else
+        btl_lunge(u, o);
+}
+
+void btl_ord_float(const Str& t, const unit_t& u, uint32_t colour, uint32_t flags) {
+    if (g_ord_scene.float_text)
+        g_ord_scene.float_text(t, u, colour, flags);
+    else
+        btl_float_txt(t, u, colour, int32_t(flags));
+}
+
 void btl_player_turn(unit_t& u) {
     bar_unit(&u);
     g_ord_plan.input_off = false;
@@ -214,12 +272,8 @@ void btl_player_turn(unit_t& u) {
     g_ord_plan.mov_cells.clear();
     if (u_can_use_act(u, fid::pwr_ord_move))
         bf_move_range(u, &g_ord_plan.mov_cells, nullptr);
-    while (u.btl.orders.empty() && btl_st().auto_turn == 0 && !battle_over()) {
-        if (g_ord_scene.run_frame)
-            g_ord_scene.run_frame();
-        else
-            btl_scene_run_frame();
-    }
+    while (u.btl.orders.empty() && btl_st().auto_turn == 0 && !battle_over())
+        btl_ord_run_frame();
     bar_unit(nullptr);
     if (app_quit_requested() && btl_no_result())
         btl_set_result(1);
@@ -293,8 +347,7 @@ bool btl_select_act(int32_t id, intptr_t arg) {
         return false;
     bool res = false;
     const act_t* a = ord_act_rec(id);
-    const auto& prompt = g_ord_scene.arg_prompt;
-    if (!(prompt ? prompt(*u, id, arg) : btl_ord_arg_prompt(*u, id, arg))) {
+    if (!btl_ord_arg_ask(*u, id, arg)) {
         btl_cancel_sel();
     } else if (g_ord_scene.materials_ok && !g_ord_scene.materials_ok(*u, id)) {
         btl_cancel_sel();
@@ -348,13 +401,7 @@ bool btl_toggle_mode(int32_t id) {
     unit_t* u = btl_cur_u();
     if (u == nullptr || !is_mode_pwr(id))
         return false;
-    bool on = false;
-    if (g_ord_scene.toggle_mode) {
-        on = g_ord_scene.toggle_mode(*u, id);
-    } else {
-        u->pwrs.toggle(id);
-        on = u->pwrs.is_on(id);
-    }
+    const bool on = btl_ord_toggle(*u, id);
     Str line = pwr_by_id(id).n;
     line += get_text(u"_pm_col").n;
     line += get_text(on ? u"s_on" : u"s_off").n;
@@ -374,10 +421,7 @@ bool btl_map_click(const ui_msg_t& m) {
         btl_cancel_sel();
     else if (unit_t* u = btl_cur_u()) {
         const pt_t at = ui_msg_point(m);
-        if (g_ord_scene.actions_menu)
-            g_ord_scene.actions_menu(*u, at);
-        else
-            btl_actions_menu(rect_t{at.x, at.y, 1, 1});
+        btl_ord_actions_menu(*u, at);
     }
     return true;
 }
@@ -387,20 +431,13 @@ void btl_announce_act(unit_t& u, const btl_order_t& o) {
         return;
     btl_marks_clear();
     const pt_t cell{o.x, o.y};
-    if (!btl_scene_cell_in_view(cell)) {
-        if (g_ord_scene.view_cell)
-            g_ord_scene.view_cell(cell);
-        else
-            btl_scene_view_cell(cell);
-    }
+    if (!btl_scene_cell_in_view(cell))
+        btl_ord_view_cell(cell);
     const auto quiet = [&](std::initializer_list<int32_t> ids) { return std::find(ids.begin(), ids.end(), o.id) != ids.end(); };
     const bool ai = btl_st().auto_turn != 0 || u.btl.side != 0 || u_ai_controlled(u);
     if (ai && !quiet({1, 4, 8, 9, 10})) {
         btl_marks_preview(u, o);
-        if (g_ord_scene.wait)
-            g_ord_scene.wait(500);
-        else
-            btl_scene_order_wait(500);
+        btl_ord_wait(500);
         btl_marks_clear();
     }
     if (!quiet({1, 2, 3, 10, 423, 424}) && pwr_exists(o.id)) {
@@ -413,10 +450,7 @@ void btl_announce_act(unit_t& u, const btl_order_t& o) {
         s += u" *";
         float_over(s, u, 0xffee3366, 22);
     }
-    if (g_ord_scene.lunge)
-        g_ord_scene.lunge(u, o);
-    else
-        btl_lunge(u, o);
+    btl_ord_lunge(u, o);
 }
 
 void btl_after_act(unit_t& u, const btl_order_t& o) {
@@ -424,10 +458,7 @@ void btl_after_act(unit_t& u, const btl_order_t& o) {
         return;
     if (!(o.flags & 0x1))
         show_in_panel(u);
-    if (g_ord_scene.wait_anis)
-        g_ord_scene.wait_anis();
-    else
-        btl_wait_blocking();
+    btl_ord_wait_anis();
     btl_scene_melee_end(u);
     g_ord_plan.path_cells.clear();
     g_ord_plan.aoe_cells.clear();

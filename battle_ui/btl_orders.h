@@ -16,40 +16,54 @@ struct ui_msg_t;
 // scene's own.
 struct btl_ord_scene_t {
     // One frame of the nested loop.
-    // seam: empty calls btl_scene_run_frame; replaced by BtlOrders, BtlSceneOrders, ActBar
+    // seam: empty calls btl_scene_run_frame, read through btl_ord_run_frame; replaced by BtlOrders,
+    // BtlSceneOrders, ActBar
     std::function<void()> run_frame;
     // The unit shown in the party panel.
-    // seam: empty calls main_ui_show_unit; replaced by BtlOrders
+    // seam: empty calls main_ui_show_unit, read through btl_ord_show_unit; replaced by BtlOrders
     std::function<void(const unit_t& u)> show_in_panel;
     // Brings the cell into view.
-    // seam: empty calls btl_scene_view_cell; replaced by btl_try
+    // seam: empty calls btl_scene_view_cell, read through btl_ord_view_cell; replaced by btl_try
     std::function<void(pt_t cell)> view_cell;
     // The scene waits before a computer's order.
-    // seam: empty calls btl_scene_order_wait; replaced by BtlOrders, btl_try
+    // seam: empty calls btl_scene_order_wait, read through btl_ord_wait; replaced by BtlOrders, btl_try
     std::function<void(int32_t ms)> wait;
     // Until no blocking animation is left.
-    // seam: empty calls btl_wait_blocking; replaced by btl_try
+    // seam: empty calls btl_wait_blocking, read through btl_ord_wait_anis; replaced by btl_try
     std::function<void()> wait_anis;
     // Battle actions menu.
-    // seam: empty calls btl_actions_menu; replaced by BtlOrders
+    // seam: empty calls btl_actions_menu, read through btl_ord_actions_menu; replaced by BtlOrders
     std::function<void(unit_t& u, pt_t at)> actions_menu;
     // Asks an order's argument; false: cancelled.
-    // seam: empty calls btl_ord_arg_prompt; replaced by BtlOrders
+    // seam: empty calls btl_ord_arg_prompt, read through btl_ord_arg_ask; replaced by BtlOrders
     std::function<bool(unit_t& u, int32_t id, intptr_t& arg)> arg_prompt;
     // filled by world/world_bind.cpp
     std::function<bool(unit_t& u, int32_t id)> materials_ok;      // spell-material check of the adventure; a refusal shows its notice (empty: true)
     // Switches the mode; its new state.
-    // seam: empty switches the unit's power; replaced by BtlOrders
+    // seam: empty switches the unit's power, read through btl_ord_toggle; replaced by BtlOrders
     std::function<bool(unit_t& u, int32_t id)> toggle_mode;
     // The lunge animation starts.
-    // seam: empty calls btl_lunge; replaced by BtlOrders
+    // seam: empty calls btl_lunge, read through btl_ord_lunge; replaced by BtlOrders
     std::function<void(unit_t& u, const btl_order_t& o)> lunge;
     // A text floats over the unit.
-    // seam: empty calls btl_float_txt; replaced by BtlOrders
+    // seam: empty calls btl_float_txt, read through btl_ord_float; replaced by BtlOrders
     std::function<void(const Str& t, const unit_t& u, uint32_t colour, uint32_t flags)> float_text;
 };
 // Battle order scene hooks: the one set.
 btl_ord_scene_t& btl_ord_scene();
+// The order scene's readers: each runs the scene's own service named on its seam, or the seam
+// when a test set it.
+void btl_ord_run_frame();
+void btl_ord_show_unit(const unit_t& u);
+void btl_ord_view_cell(pt_t cell);
+void btl_ord_wait(int32_t ms);
+void btl_ord_wait_anis();
+void btl_ord_actions_menu(unit_t& u, pt_t at);
+bool btl_ord_arg_ask(unit_t& u, int32_t id, intptr_t& arg);
+// Order toggle: the unit's kind-2 power switched; its new state.
+bool btl_ord_toggle(unit_t& u, int32_t id);
+void btl_ord_lunge(unit_t& u, const btl_order_t& o);
+void btl_ord_float(const Str& t, const unit_t& u, uint32_t colour, uint32_t flags);
 
 // Planning state of the player's orders.
 struct btl_plan_t {

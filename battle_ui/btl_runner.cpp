@@ -44,15 +44,6 @@ T hook_or(const F& f, T neutral)
     return f ? f() : neutral;
 }
 
-// Play: a music theme through the hook or the mixer.
-void play(const char16_t* theme)
-{
-    if (const auto& h = btl_run_hooks().music)
-        h(theme);
-    else
-        music_play_theme(theme);
-}
-
 // Request sides: a map request's sides held to the size limits, with a message when they were
 // outside (a side of 0 or below makes no battlefield).
 btl_map_req_t held(const btl_map_req_t& req)
@@ -68,32 +59,13 @@ btl_map_req_t held(const btl_map_req_t& req)
     return r;
 }
 
-// Build: the battle map of a kind through the hook or the maps folder.
-void build(loc_map_t& map, int32_t kind, const btl_map_req_t& req)
-{
-    if (const auto& h = btl_run_hooks().build_map) {
-        h(map, kind, req);
-        return;
-    }
-    switch (kind) {
-    case btl_map_world:
-        if (world_kind == wk_generated)
-            loc_map_make_btl(map);
-        else
-            btl_map_make(map, req.w, req.h, req.tpl, req.flags);
-        break;
-    case btl_map_local: loc_map_cut_btl(map); break;
-    default: btl_map_make(map, req.w, req.h, req.tpl, req.flags); break;
-    }
-}
-
 // Map and light: step 2 of the fight, by the map request.
 void map_and_light(loc_map_t& map, const btl_map_arg_t& arg)
 {
     btl_map_req_t req;
     if (arg.req != nullptr) {
         btl_set_light(arg.req->flags);
-        build(map, btl_map_kind_req, held(*arg.req));
+        btl_run_build_map(map, btl_map_kind_req, held(*arg.req));
         return;
     }
     switch (arg.code) {
@@ -104,7 +76,7 @@ void map_and_light(loc_map_t& map, const btl_map_arg_t& arg)
         const pt_t b = btl_arena_map_bounds(m.x, m.y);
         const sz_t sz = rand_map_sz_in(b.x, b.y, 0);
         req = {sz.w, sz.h, -1, 0};
-        build(map, btl_map_arena, req);
+        btl_run_build_map(map, btl_map_arena, req);
         break;
     }
     case btl_map_world:
@@ -114,11 +86,11 @@ void map_and_light(loc_map_t& map, const btl_map_arg_t& arg)
             const sz_t sz = rand_btl_map_sz();
             req = {sz.w, sz.h, -2, 0};
         }
-        build(map, btl_map_world, req);
+        btl_run_build_map(map, btl_map_world, req);
         break;
     case btl_map_local:
         btl_set_light(0x20);
-        build(map, btl_map_local, req);
+        btl_run_build_map(map, btl_map_local, req);
         break;
     default:
         // Not a code the callers pass: the arena's plain draw stands in.
@@ -128,7 +100,7 @@ void map_and_light(loc_map_t& map, const btl_map_arg_t& arg)
             const sz_t sz = rand_btl_map_sz();
             req = {sz.w, sz.h, -1, 0};
         }
-        build(map, btl_map_kind_req, req);
+        btl_run_build_map(map, btl_map_kind_req, req);
         break;
     }
 }
@@ -156,6 +128,88 @@ btl_run_hooks_t& btl_run_hooks()
     return hooks;
 }
 
+int32_t btl_run_ask(const Str& text)
+{
+    const auto& h = btl_run_hooks().ask;
+    return h ? h(text) : tale_show(text, df_atk_cancel);
+}
+
+void btl_run_music(const char16_t* theme)
+{
+    if (const auto& h = btl_run_hooks().music)
+        h(theme);
+    else
+        music_play_theme(theme);
+}
+
+void btl_run_build_map(loc_map_t& map, int32_t kind, const btl_map_req_t& req)
+{
+    if (const auto& h = btl_run_hooks().build_map) {
+        h(map, kind, req);
+        return;
+    }
+    switch (kind) {
+    case btl_map_world:
+        if (world_kind == wk_generated)
+            loc_map_make_btl(map);
+        else
+            btl_map_make(map, req.w, req.h, req.tpl, req.flags);
+        break;
+    case btl_map_local: loc_map_cut_btl(map); break;
+    default: btl_map_make(map, req.w, req.h, req.tpl, req.flags); break;
+    }
+}
+
+void btl_run_scene_enter(base_tmap_t& map)
+{
+    if (const auto& h = btl_run_hooks().scene_enter)
+        h(map);
+    else
+        btl_scene_enter(map);
+}
+
+void btl_run_scene_clear()
+{
+    if (const auto& h = btl_run_hooks().scene_clear_map)
+        h();
+    else
+        btl_scene_clear_map();
+}
+
+void btl_run_victory(const enc_spec_t& spec)
+{
+    if (const auto& h = btl_run_hooks().victory)
+        h(spec);
+    else
+        btl_victory_rewards(spec);
+}
+
+void btl_run_defeat(const enc_spec_t& spec)
+{
+    if (const auto& h = btl_run_hooks().defeat)
+        h(spec);
+    else
+        btl_defeat_msg(spec);
+}
+
+bool btl_run_fill(const StrA& key, enc_spec_t& spec, btl_map_req_t& req, const mon_grp_req_t& grp)
+{
+    const auto& h = btl_run_hooks().fill_scripted;
+    return h ? h(key, spec, req, grp) : enc_fill_scripted(spec, req, key, grp.L, grp.n);
+}
+
+int32_t btl_run_bright_pct()
+{
+    const auto& h = btl_run_hooks().arn_bright_pct;
+    return h ? h() : arn_bright_chance_bns();
+}
+
+int32_t btl_run_dim_pct()
+{
+    const auto& h = btl_run_hooks().arn_dim_pct;
+    return h ? h() : arn_dim_chance_bns();
+}
+
 pt_t btl_arena_map_bounds(int32_t m, int32_t M)
 {
     const auto within = [](int32_t v) { return v >= rc::btl_map_sz_lmt_min && v <= rc::btl_map_sz_lmt_max; };
@@ -169,8 +223,8 @@ void btl_set_light(int32_t flags)
 {
     const btl_run_hooks_t& h = btl_run_hooks();
     if (flags & 0x10) {
-        const int32_t bright = h.arn_bright_pct ? h.arn_bright_pct() : arn_bright_chance_bns();
-        btl_light = bf_light_roll(bright, h.arn_dim_pct ? h.arn_dim_pct() : arn_dim_chance_bns());
+        const int32_t bright = btl_run_bright_pct();
+        btl_light = bf_light_roll(bright, btl_run_dim_pct());
     } else if (flags & 0x40) {
         btl_light = bf_light_roll(rc::dgn_lit_1_pct, rc::dgn_lit_2_pct);
     } else if (flags & 0x20) {
@@ -207,7 +261,6 @@ void btl_recover(unit_t& u, int32_t auto_life, int32_t game_diff)
 int32_t btl_fight(unit_grp_t& enemy, btl_map_arg_t map_arg, int32_t src)
 {
     namespace br = btl_runner;
-    const btl_run_hooks_t& h = btl_run_hooks();
     btl_src = src;
     loc_map_t map;
     br::map_and_light(map, map_arg);
@@ -215,36 +268,28 @@ int32_t btl_fight(unit_grp_t& enemy, btl_map_arg_t map_arg, int32_t src)
     btl_lit().lvl = btl_light;
     btl_setup(plyr_pty().members, enemy.members, &map);
     no_pc_died = 1;
-    if (h.scene_enter)
-        h.scene_enter(map);
-    else
-        btl_scene_enter(map);
+    btl_run_scene_enter(map);
     const int32_t res = run_battle();
     ani_mgr().wait(0, 0);
     btl_cleanup();
-    if (h.scene_clear_map)
-        h.scene_clear_map();
-    else
-        btl_scene_clear_map();
+    btl_run_scene_clear();
     br::recover_party();
     return res;
 }
 
 int32_t btl_run(const enc_spec_t& spec, btl_map_arg_t map, int32_t src, int32_t flags)
 {
-    namespace br = btl_runner;
-    const btl_run_hooks_t& h = btl_run_hooks();
-    if (!spec.pre_text.empty() && (h.ask ? h.ask(spec.pre_text) : tale_show(spec.pre_text, df_atk_cancel)) != -1)
+    if (!spec.pre_text.empty() && btl_run_ask(spec.pre_text) != -1)
         return btl_res_declined;
     pty_ammo_snapshot();
     std::unique_ptr<unit_grp_t> enemy = enc_make_units(spec);
     const bool boss = (spec.flags & 1u) != 0;
     const bool music = boss ? boss_music : btl_music;
     if (music)
-        br::play(u"btl");
+        btl_run_music(u"btl");
     const int32_t res = btl_fight(*enemy, map, src);
     if (music)
-        br::play(u"main");
+        btl_run_music(u"main");
     enemy.reset();
     if ((flags & 1) != 0)
         return res;
@@ -252,16 +297,10 @@ int32_t btl_run(const enc_spec_t& spec, btl_map_arg_t map, int32_t src, int32_t 
     if (cur && cur())
         pop_scene();
     if (res == btl_res::won) {
-        if (h.victory)
-            h.victory(spec);
-        else
-            btl_victory_rewards(spec);
+        btl_run_victory(spec);
         ++plyr_pty().wins;
     } else if (res == btl_res::lost && game_mode != gm_adv) {
-        if (h.defeat)
-            h.defeat(spec);
-        else
-            btl_defeat_msg(spec);
+        btl_run_defeat(spec);
     }
     // World parties change the rewards for one battle only.
     rwd_globals_reset();
@@ -280,8 +319,7 @@ int32_t btl_run_key(const StrA& key, int32_t src)
     mon_grp_req_t grp;
     grp.L = btl_runner::hook_or(enc_hooks().pty_avg_ecl, 1);
     grp.n = btl_runner::hook_or(enc_hooks().pty_size, 1);
-    const auto& fill = btl_run_hooks().fill_scripted;
-    if (fill ? fill(key, spec, req, grp) : enc_fill_scripted(spec, req, key, grp.L, grp.n))
+    if (btl_run_fill(key, spec, req, grp))
         return btl_run(spec, &req, src, 0);
     game_cmd_post(gcmd_btl_end, 2);
     return btl_res::won;

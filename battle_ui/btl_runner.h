@@ -42,37 +42,37 @@ struct btl_map_arg_t {
 // defeat steps and the services of later parts. An empty seam runs the real service beside it.
 struct btl_run_hooks_t {
     // Ask: the pre-battle question with the mark-up text; -1 attacks.
-    // seam: empty calls tale_show; replaced by BtlRunnerTest
+    // seam: empty calls tale_show, read through btl_run_ask; replaced by BtlRunnerTest
     std::function<int32_t(const Str& text)> ask;
     // Music: a music theme started (empty: the mixer's theme player).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through btl_run_music; tests replace it
     std::function<void(const char16_t* theme)> music;
     // Build map: the battle map of a kind (btl_map_kind_req or a code) with its size, template
     // and flags (empty: the maps folder's builders).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through btl_run_build_map; tests replace it
     std::function<void(loc_map_t& map, int32_t kind, const btl_map_req_t& req)> build_map;
     // Scene enter: the battle scene comes up over the runner's map.
-    // seam: empty calls btl_scene_enter; replaced by BtlRunnerTest
+    // seam: empty calls btl_scene_enter, read through btl_run_scene_enter; replaced by BtlRunnerTest
     std::function<void(base_tmap_t& map)> scene_enter;
     // Scene clear map: the scene lets go of the battle map.
-    // seam: empty calls btl_scene_clear_map; replaced by BtlRunnerTest
+    // seam: empty calls btl_scene_clear_map, read through btl_run_scene_clear; replaced by BtlRunnerTest
     std::function<void()> scene_clear_map;
     // Victory: the victory step with rewards or arena results of the encounter.
-    // seam: empty calls btl_victory_rewards; replaced by BtlRunnerTest
+    // seam: empty calls btl_victory_rewards, read through btl_run_victory; replaced by BtlRunnerTest
     std::function<void(const enc_spec_t& spec)> victory;
     // Defeat: the defeat message of the encounter.
-    // seam: empty calls btl_defeat_msg; replaced by BtlRunnerTest
+    // seam: empty calls btl_defeat_msg, read through btl_run_defeat; replaced by BtlRunnerTest
     std::function<void(const enc_spec_t& spec)> defeat;
     // Fill scripted: the scripted encounter of a key fills the record and the map request; false
     // for a key it does not know.
-    // seam: empty calls enc_fill_scripted; replaced by BtlRunnerTest, QstCmdTest
+    // seam: empty calls enc_fill_scripted, read through btl_run_fill; replaced by BtlRunnerTest, QstCmdTest
     std::function<bool(const StrA& key, enc_spec_t& spec, btl_map_req_t& req, const mon_grp_req_t& grp)>
         fill_scripted;
     // Arena bright chance: the one-off upgrades' bright percentage.
-    // seam: empty calls arn_bright_chance_bns; replaced by BtlRunnerTest
+    // seam: empty calls arn_bright_chance_bns, read through btl_run_bright_pct; replaced by BtlRunnerTest
     std::function<int32_t()> arn_bright_pct;
     // Arena dim chance: the one-off upgrades' dim percentage.
-    // seam: empty calls arn_dim_chance_bns; replaced by BtlRunnerTest
+    // seam: empty calls arn_dim_chance_bns, read through btl_run_dim_pct; replaced by BtlRunnerTest
     std::function<int32_t()> arn_dim_pct;
     // Hour: the game clock's hour 0..23 (empty: 12).
     // filled by world/world_bind.cpp
@@ -80,6 +80,17 @@ struct btl_run_hooks_t {
 };
 // Battle runner hooks: the one set.
 btl_run_hooks_t& btl_run_hooks();
+// The runner's readers: each runs the service named on its seam, or the seam when a test set it.
+int32_t btl_run_ask(const Str& text);
+void btl_run_music(const char16_t* theme);
+void btl_run_build_map(loc_map_t& map, int32_t kind, const btl_map_req_t& req);
+void btl_run_scene_enter(base_tmap_t& map);
+void btl_run_scene_clear();
+void btl_run_victory(const enc_spec_t& spec);
+void btl_run_defeat(const enc_spec_t& spec);
+bool btl_run_fill(const StrA& key, enc_spec_t& spec, btl_map_req_t& req, const mon_grp_req_t& grp);
+int32_t btl_run_bright_pct();
+int32_t btl_run_dim_pct();
 
 // Battle run: the battle of an encounter (only read) on a map request from a source; flags bit 0
 // skips the after-battle steps. The result code (2 won .. 6 declined).

@@ -100,6 +100,12 @@ btl_scene_hooks_t& btl_scene_hooks()
     return h;
 }
 
+bool btl_scene_confirm(const Str& key, uint32_t style)
+{
+    const auto& c = btl_scene_hooks().confirm;
+    return c ? c(key, style) : z_cfm_box(txt(key.c_str()), box_default, int32_t(style));
+}
+
 void btl_scene_pause(int32_t ms)
 {
     if (const auto& w = btl_scene_hooks().wait)
@@ -582,8 +588,7 @@ bool _btl_scene_t::confirm_ao()
 {
     if (!ao_prompt)
         return true;
-    const auto& c = btl_scene_hooks().confirm;
-    return c ? c(Str(u"s_ao_cfm"), 0x30000) : z_cfm_box(txt(u"s_ao_cfm"), box_default, 0x30000);
+    return btl_scene_confirm(Str(u"s_ao_cfm"), 0x30000);
 }
 
 void _btl_scene_t::rebuild_units()

@@ -22,13 +22,13 @@ struct btl_scene_hooks_t {
     // seam: empty in the game, read through btl_scene_pause; tests replace it
     std::function<void(int32_t ms)> wait;
     // Aura of: the unit's aura power and radius in cells; false without one.
-    // seam: empty calls scene_aura_of (u_aura_of); replaced by BtlScene
+    // seam: empty calls u_aura_of, read through btl_scene_aura_of; replaced by BtlScene
     std::function<bool(const unit_t& u, int32_t& pwr, int32_t& radius)> aura_of;
     // Aura good: the aura power is a beneficial one.
-    // seam: empty calls aura_is_good; replaced by BtlScene
+    // seam: empty calls aura_is_good, read through btl_scene_aura_good; replaced by BtlScene
     std::function<bool(int32_t pwr)> aura_good;
     // Aura song: the aura power is of the song group.
-    // seam: empty calls scene_aura_song (btl_aura::mus_ids); replaced by BtlScene
+    // seam: empty looks in btl_aura::mus_ids, read through btl_scene_aura_song; replaced by BtlScene
     std::function<bool(int32_t pwr)> aura_song;
     // System menu (empty: nothing).
     // filled by menus/menus_bind.cpp
@@ -40,7 +40,7 @@ struct btl_scene_hooks_t {
     // filled by world/world_bind.cpp
     std::function<bool()> supplies_on;
     // Confirm: a confirmation box with the text key and style (empty: the confirmation box).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through btl_scene_confirm; tests replace it
     std::function<bool(const Str& key, uint32_t style)> confirm;
     // Signs menu: the battle sprites' sign section added at the top of the display menu (empty:
     // none).
@@ -54,6 +54,14 @@ struct btl_scene_hooks_t {
 btl_scene_hooks_t& btl_scene_hooks();
 // Scene pause: the run loop for that many milliseconds, or the seam's wait when a test set it.
 void btl_scene_pause(int32_t ms);
+// Scene aura of: the unit's aura power and radius in cells (false without one), or the seam's.
+bool btl_scene_aura_of(const unit_t& u, int32_t& pwr, int32_t& radius);
+// Scene aura good: the aura power is a beneficial one, or the seam's answer.
+bool btl_scene_aura_good(int32_t pwr);
+// Scene aura song: the aura power is of the song group, or the seam's answer.
+bool btl_scene_aura_song(int32_t pwr);
+// Scene confirm: the confirmation box of a text key and style, or the seam's answer.
+bool btl_scene_confirm(const Str& key, uint32_t style);
 
 // Battle draw layer: every picture, unit and label of the battle scene's frame goes through it, and
 // each drawing step is announced, so a test can record a frame.

@@ -43,30 +43,6 @@ Str unseen_pic(const unit_t& u)
     return u_aura_of(u, a) ? aura_eff_path(a.id) : Str();
 }
 
-bool scene_aura_of(const unit_t& u, int32_t& pwr, int32_t& radius)
-{
-    if (const auto& f = btl_scene_hooks().aura_of)
-        return f(u, pwr, radius);
-    u_aura_t a;
-    if (!u_aura_of(u, a))
-        return false;
-    pwr = a.id;
-    radius = a.rad;
-    return true;
-}
-
-bool scene_aura_song(int32_t pwr)
-{
-    if (const auto& f = btl_scene_hooks().aura_song)
-        return f(pwr);
-    return std::find(std::begin(btl_aura::mus_ids), std::end(btl_aura::mus_ids), pwr) != std::end(btl_aura::mus_ids);
-}
-
-bool scene_aura_good(int32_t pwr)
-{
-    const auto& f = btl_scene_hooks().aura_good;
-    return f ? f(pwr) : aura_is_good(pwr);
-}
 btl_draw_layer_t* g_layer = nullptr;
 
 constexpr uint32_t white = 0xFFFFFFFF;
@@ -107,6 +83,31 @@ int32_t step_value(pt_t c)
 }
 
 }  // namespace
+
+bool btl_scene_aura_of(const unit_t& u, int32_t& pwr, int32_t& radius)
+{
+    if (const auto& f = btl_scene_hooks().aura_of)
+        return f(u, pwr, radius);
+    u_aura_t a;
+    if (!u_aura_of(u, a))
+        return false;
+    pwr = a.id;
+    radius = a.rad;
+    return true;
+}
+
+bool btl_scene_aura_song(int32_t pwr)
+{
+    if (const auto& f = btl_scene_hooks().aura_song)
+        return f(pwr);
+    return std::find(std::begin(btl_aura::mus_ids), std::end(btl_aura::mus_ids), pwr) != std::end(btl_aura::mus_ids);
+}
+
+bool btl_scene_aura_good(int32_t pwr)
+{
+    const auto& f = btl_scene_hooks().aura_good;
+    return f ? f(pwr) : aura_is_good(pwr);
+}
 
 void btl_draw_layer_t::step(int32_t) {}
 
@@ -337,7 +338,7 @@ void _btl_scene_t::draw_unit(unit_t& u, bool alt, bool flying_walk)
             L.label(str_fmt(u"%d", int32_t(it - order.begin()) + 1), {r.x, r.y, 16, 16});
     }
     int32_t pwr = 0, rad = 0;
-    if (&u == btl_hover_u && scene_aura_of(u, pwr, rad)) {
+    if (&u == btl_hover_u && btl_scene_aura_of(u, pwr, rad)) {
         uint32_t fx = fx_aura;
         if (rad >= aura_wide) {
             rad = 1;
@@ -346,7 +347,7 @@ void _btl_scene_t::draw_unit(unit_t& u, bool alt, bool flying_walk)
         BTL_PIC(mus, u"effects/_aura_mus");
         BTL_PIC(good, u"effects/_aura_good");
         BTL_PIC(bad, u"effects/_aura_bad");
-        const pic_t& p = scene_aura_song(pwr) ? mus : scene_aura_good(pwr) ? good : bad;
+        const pic_t& p = btl_scene_aura_song(pwr) ? mus : btl_scene_aura_good(pwr) ? good : bad;
         const int32_t g = clamp32(int64_t(rad) * btl_ts);
         L.pic(p.name, p.t, {r.x - g, r.y - g, clamp32(int64_t(r.w) + 2 * int64_t(g)), clamp32(int64_t(r.h) + 2 * int64_t(g))},
               white, fx);

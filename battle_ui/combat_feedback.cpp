@@ -1,6 +1,5 @@
 #include "battle_ui/combat_feedback.h"
 
-#include "app/ani.h"
 #include "base/snippet.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
@@ -39,10 +38,7 @@ void btl_float_txt(const Str& text, const unit_t& u, uint32_t colour, int32_t fl
     if (!btl_ani_cell_rect(u.pos, r))
         return;
     const pt_t pt{r.x + r.w / 2, r.y};
-    if (const auto& f = btl_ani().add_text)
-        f(text, pt, colour, flags);
-    else
-        ani_add_text(text, pt, colour, 0, uint32_t(flags));
+    btl_ani_add_text(text, pt, colour, flags);
 }
 
 void btl_log_line(const Str& text, uint32_t colour, int32_t flags)
@@ -160,10 +156,7 @@ void btl_into_view(unit_t& u)
     if (!was_unseen || !btl_player_sees(u.pos))
         return;
     btl_scene_clear_notice();
-    if (a.view_cell)
-        a.view_cell(u.pos);
-    else
-        btl_scene_view_cell(u.pos);
+    btl_ani_view_cell(u.pos);
     btl_float_txt(str_fmt(btl_fb::tx(u"into_fov_log").buf, btl_u_name(u)), u, fb_white, 22);
     btl_ani_wait_ms(500);
 }

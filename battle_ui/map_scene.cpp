@@ -33,14 +33,6 @@ constexpr int32_t btl_panel_corner = 12;
 
 bool btl_input_held() { return ui_busy != 0 || ui_modal_or_drag(); }
 
-void run_for(int32_t ms)
-{
-    if (map_scene_hooks().run_loop_for)
-        map_scene_hooks().run_loop_for(ms);
-    else
-        run_loop_for(ms);
-}
-
 // Sub-step of a view scroll in pixels: the whole battle tile at animation speed 7 and above, half
 // of it at 5 and 6, a quarter below.
 int32_t scroll_sub_px()
@@ -58,6 +50,14 @@ map_scene_hooks_t& map_scene_hooks()
 {
     static map_scene_hooks_t h;
     return h;
+}
+
+void map_scene_run_for(int32_t ms)
+{
+    if (const auto& f = map_scene_hooks().run_loop_for)
+        f(ms);
+    else
+        run_loop_for(ms);
 }
 
 bool map_scene_scrolling() { return g_scrolling; }
@@ -151,7 +151,7 @@ void map_scene_t::step_cells(int32_t dx, int32_t dy)
             vp->scroll_x_to(clamp32(int64_t(at.x) + int64_t(dx) * s));
             vp->scroll_y_to(clamp32(int64_t(at.y) + int64_t(dy) * s));
         }
-    }, run_for);
+    }, map_scene_run_for);
 }
 
 void map_scene_t::key_scroll()
@@ -192,7 +192,7 @@ void map_scene_t::glide_to_cell(pt_t c)
             vp->scroll_x_to(clamp32(int64_t(at.x) + (i < std::llabs(dx) ? sign(dx) : 0) * int64_t(s)));
             vp->scroll_y_to(clamp32(int64_t(at.y) + (i < std::llabs(dy) ? sign(dy) : 0) * int64_t(s)));
         }
-    }, run_for);
+    }, map_scene_run_for);
 }
 
 void map_scene_t::refresh_hover()

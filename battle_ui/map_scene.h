@@ -18,11 +18,13 @@ class map_scene_t;
 struct map_scene_hooks_t {
     // Run loop for: the main loop run for that many milliseconds between scroll steps (empty: the
     // program's own run loop).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through map_scene_run_for; tests replace it
     std::function<void(int32_t ms)> run_loop_for;
 };
 // Map scene hooks: the one set.
 map_scene_hooks_t& map_scene_hooks();
+// Map scene run for: the program's run loop for that many milliseconds, or the seam's.
+void map_scene_run_for(int32_t ms);
 
 // The key "g" (grid toggle).
 inline constexpr int32_t key_grid = 103;

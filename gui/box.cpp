@@ -326,23 +326,19 @@ std::function<void(int, const Str&, bool)>& help_box_hook()
     return hook;
 }
 
-namespace box_impl {
-
-// Help in the text box: both help paths end in the same box; tests may take the text instead.
-void show_help_box(int kind, const Str& text, bool small)
+// Both help paths end in the same box; tests may take the text instead.
+void help_box_show(int kind, const Str& text, bool small)
 {
-    if (help_box_hook()) {
-        help_box_hook()(kind, text, small);
+    if (const auto& f = help_box_hook()) {
+        f(kind, text, small);
         return;
     }
     z_txt_box(text, box_txt_t(text_name(u"s_hlp")), 2, small ? 640 : 960, small ? 400 : 800, 0, 9, 8, 8);
 }
 
-}  // namespace box_impl
+void ui_show_help(const Str& markup, bool small) { help_box_show(0, markup, small); }
 
-void ui_show_help(const Str& markup, bool small) { box_impl::show_help_box(0, markup, small); }
-
-void ui_show_text_help(const Str& text, bool small) { box_impl::show_help_box(1, text, small); }
+void ui_show_text_help(const Str& text, bool small) { help_box_show(1, text, small); }
 
 bool z_input_box(Str& text, const box_txt_t& title, const box_txt_t& prompt)
 {

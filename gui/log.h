@@ -60,7 +60,7 @@ void log_append_plain(const Str& text, wnd_t* view, wnd_t* panel);
 void log_append_step(const Str& text, wnd_t* view, wnd_t* panel);
 // Log step frame hook: the frame the stepping append runs (step_frame; tests count it).
 using log_step_fn = bool (*)();
-// seam: its default runs the step frame; tests count it
+// seam: its default runs the step frame, read through log_append_step; tests count it
 log_step_fn& log_step_hook();
 
 // Log bind adventure: view, panel, plain append, store (null: adv_log).
@@ -178,5 +178,8 @@ public:
 log_dlg_t* log_dlg_prepare(Str* store);
 // Log confirm clear: asks before the log dialog clears a store (flags of the confirmation box).
 using log_confirm_fn = bool (*)(uint32_t flags);
-// seam: its default opens the confirmation box; replaced by LogDlgTest
+// seam: its default opens the confirmation box, read through log_clear_ok; replaced by LogDlgTest
 log_confirm_fn& log_confirm_clear();
+// Log clear ok: the player agrees to clear a store (the seam, or the confirmation box when a test
+// emptied it).
+bool log_clear_ok(uint32_t flags);

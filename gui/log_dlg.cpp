@@ -27,6 +27,12 @@ log_confirm_fn& log_confirm_clear()
     return fn;
 }
 
+bool log_clear_ok(uint32_t flags)
+{
+    const log_confirm_fn fn = log_confirm_clear();
+    return fn ? fn(flags) : log_dlg::confirm_box(flags);
+}
+
 log_dlg_t::~log_dlg_t()
 {
     if (log_dlg::one() == this)
@@ -75,7 +81,7 @@ bool log_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
             return true;
         }
         if (sender == clear_btn) {
-            if (shown && log_confirm_clear()(0x10020000)) {
+            if (shown && log_clear_ok(0x10020000)) {
                 *shown = Str();
                 mmo->set_text(Str(), true);
             }

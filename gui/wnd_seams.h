@@ -46,8 +46,12 @@ Str tip_text_resolve(const Str& text);
 // Tooltip text resolve set: installs the resolver (null: the text as it is).
 void tip_text_resolve_set(Str (*fn)(const Str&));
 // Help box hook: takes the help texts instead of the box (kind 0 the mark-up help, 1 a dialog's
-// "_h" text); empty, both show the text box. A test seam.
+// "_h" text); empty, both show the text box.
+// seam: empty shows the text box, read through help_box_show; replaced by DlgTest, BusFoundTest
 std::function<void(int kind, const Str& text, bool small)>& help_box_hook();
+// Help box show: the help text box (640 x 400 when small, else 960 x 800), or the seam when a test
+// set it.
+void help_box_show(int kind, const Str& text, bool small);
 
 // Help open: opens the help browser on a topic.
 void hlp_open(const Str& key);

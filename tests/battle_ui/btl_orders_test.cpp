@@ -290,6 +290,23 @@ TEST_F(BtlOrders, ModePowersToggleOnlyThroughTheBar)
     static_cast<act_t&>(*pwr_new(mode, true)).flags2 = 0;
 }
 
+// With the seam empty a mode power switches on the unit itself, and the float says so.
+TEST_F(BtlOrders, AModePowerPickedOnTheBarSwitchesOnTheUnitAndOffAgain)
+{
+    ASSERT_FALSE(btl_ord_scene().toggle_mode) << "the game's own road: no test answer";
+    hero->pwrs.add(mode, false);
+    ASSERT_FALSE(hero->pwrs.is_on(mode));
+    EXPECT_TRUE(btl_bar_pick(mode, 0));
+    EXPECT_TRUE(hero->pwrs.is_on(mode));
+    ASSERT_FALSE(floats.empty());
+    EXPECT_NE(floats.back().find("Fury"), std::string::npos) << floats.back();
+    const std::string on_float = floats.back();
+    EXPECT_TRUE(btl_bar_pick(mode, 0));
+    EXPECT_FALSE(hero->pwrs.is_on(mode));
+    EXPECT_NE(floats.back(), on_float) << "the float tells on from off";
+    static_cast<act_t&>(*pwr_new(mode, true)).flags2 = 0;
+}
+
 TEST_F(BtlOrders, ImmediateActionCommitsAtOnce)
 {
     act_t& self = static_cast<act_t&>(*pwr_new(703, true));

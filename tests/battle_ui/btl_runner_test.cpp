@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -393,6 +394,40 @@ TEST(BtlRunnerLight, FirstFlagWinsAndTheClockByHour)
     btl_light = keep;
     rc::dgn_lit_1_pct = k1;
     rc::dgn_lit_2_pct = k2;
+}
+
+// With the light seams empty the arena's light comes from the run's one-off upgrades: none
+// leaves every battle dark, the dim ones make some battles dim and none bright, the bright ones
+// some bright and none dim.
+TEST(BtlRunnerLight, TheArenasLightComesFromTheUpgradesBought)
+{
+    hook_state_guard_t guard;
+    ASSERT_FALSE(btl_run_hooks().arn_bright_pct) << "the game's own road: no test answer";
+    ASSERT_FALSE(btl_run_hooks().arn_dim_pct);
+    std::vector<int32_t>& subs = arn_state().subs;
+    const std::vector<int32_t> subs_keep = subs;
+    const int32_t light_keep = btl_light;
+    struct Case {
+        std::vector<int32_t> bought;
+        bool dim, bright;  // some battles of that light
+    } cases[] = {{{}, false, false}, {{103, 104, 105, 106}, true, false}, {{107, 108, 109, 110}, false, true}};
+    for (const Case& c : cases) {
+        subs = c.bought;
+        crt_srand(7);
+        int32_t n[9] = {};
+        for (int32_t i = 0; i < 200; ++i) {
+            btl_set_light(0x10);
+            ++n[std::clamp(btl_light, 0, 8)];
+        }
+        const std::string at = std::to_string(c.bought.size()) + " bought from " +
+                               (c.bought.empty() ? std::string("none") : std::to_string(c.bought.front()));
+        EXPECT_EQ(n[lit_dim] > 0, c.dim) << at;
+        EXPECT_EQ(n[lit_bright] > 0, c.bright) << at;
+        EXPECT_EQ(n[lit_dark] + n[lit_dim] + n[lit_bright], 200) << at;
+    }
+    subs = subs_keep;
+    btl_light = light_keep;
+    crt_srand(1);
 }
 
 TEST(BtlRunnerArena, MapSidesBySettingsAndLimits)
