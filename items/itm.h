@@ -183,21 +183,34 @@ const itm_derived_t& itm_derived();
 // Seams of the item start-up steps: an empty member runs the real loader, a set one runs instead
 // (tests put in no-op steps to load a bare script).
 struct itm_hooks_t {
-    // seam: empty calls load_itm_mats; replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
+    // seam: empty calls load_itm_mats, read through itm_step_mats;
+    // replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
     std::function<void()> load_itm_mats;     // materials ("itm_mats")
-    // seam: empty calls load_ie_keys; replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
+    // seam: empty calls load_ie_keys, read through itm_step_ie_keys;
+    // replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
     std::function<void()> load_ie_keys;      // item-effect key map
-    // seam: empty calls load_unique_itms; replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
+    // seam: empty calls load_unique_itms, read through itm_step_unique;
+    // replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
     std::function<void()> load_unique_itms;  // unique items ("unique_itms")
-    // seam: empty calls load_lady_loot; replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
+    // seam: empty calls load_lady_loot, read through itm_step_lady_loot;
+    // replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
     std::function<void()> load_lady_loot;    // "lady_loot" pairs
-    // seam: empty calls load_chests; replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
+    // seam: empty calls load_chests, read through itm_step_chests;
+    // replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
     std::function<void()> load_chests;       // "bag_cids" and "chest_vars"
-    // seam: empty calls load_cust_bags; replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
+    // seam: empty calls load_cust_bags, read through itm_step_cust_bags;
+    // replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
     std::function<void()> load_cust_bags;    // "cust_bags"
 };
 // Item hooks.
 itm_hooks_t& itm_hooks();
+// Item start-up steps: each runs its seam when a test set it, else the real loader.
+void itm_step_mats();       // load_itm_mats
+void itm_step_ie_keys();    // load_ie_keys
+void itm_step_unique();     // load_unique_itms
+void itm_step_lady_loot();  // load_lady_loot
+void itm_step_chests();     // load_chests
+void itm_step_cust_bags();  // load_cust_bags
 
 // Load items: the id lists and the "itms" templates from the script context.
 void load_items();

@@ -211,6 +211,36 @@ void run_step(const std::function<void()>& seam, void (*real)())
 
 }  // namespace itm_load
 
+void itm_step_mats()
+{
+    itm_load::run_step(itm_hooks().load_itm_mats, load_itm_mats);
+}
+
+void itm_step_ie_keys()
+{
+    itm_load::run_step(itm_hooks().load_ie_keys, load_ie_keys);
+}
+
+void itm_step_unique()
+{
+    itm_load::run_step(itm_hooks().load_unique_itms, load_unique_itms);
+}
+
+void itm_step_lady_loot()
+{
+    itm_load::run_step(itm_hooks().load_lady_loot, load_lady_loot);
+}
+
+void itm_step_chests()
+{
+    itm_load::run_step(itm_hooks().load_chests, load_chests);
+}
+
+void itm_step_cust_bags()
+{
+    itm_load::run_step(itm_hooks().load_cust_bags, load_cust_bags);
+}
+
 void load_items()
 {
     itm_db_t& db = itm_db();
@@ -234,8 +264,8 @@ void load_items()
     dv.cmn_res.clear();
     for (size_t i = 0; i < rates.size(); i += 2) dv.cmn_res.push_back(rates[i]);
 
-    itm_load::run_step(itm_hooks().load_lady_loot, load_lady_loot);
-    itm_load::run_step(itm_hooks().load_chests, load_chests);
+    itm_step_lady_loot();
+    itm_step_chests();
     lua_vital_table("itms", "item templates", INT32_MIN, INT32_MAX);
     // The names of the built-in items 1..249.
     lua_vital_table("items", "item names", 1, 249);
@@ -258,15 +288,15 @@ void load_items()
     dv.raw_hi = join(dv.stones_hi, dv.ores_hi);
     std::sort(dv.lua_ids.begin(), dv.lua_ids.end());
     std::sort(dv.traps.begin(), dv.traps.end());
-    itm_load::run_step(itm_hooks().load_cust_bags, load_cust_bags);
+    itm_step_cust_bags();
 }
 
 void load_itms()
 {
     itm_db_clear();
     itm_db_t& db = itm_db();
-    itm_load::run_step(itm_hooks().load_itm_mats, load_itm_mats);
-    itm_load::run_step(itm_hooks().load_ie_keys, load_ie_keys);
+    itm_step_mats();
+    itm_step_ie_keys();
     for (int32_t id = 1; id <= 249; ++id) {
         db.derived.all_ids.push_back(id);
         db.by_key[std::string(stra_utf8(base_item_template(id).k.c_str()).c_str())] = id;
@@ -274,7 +304,7 @@ void load_itms()
     load_items();
     const std::vector<int32_t>& lua = db.derived.lua_ids;
     db.derived.all_ids.insert(db.derived.all_ids.end(), lua.begin(), lua.end());
-    itm_load::run_step(itm_hooks().load_unique_itms, load_unique_itms);
+    itm_step_unique();
     // The chest loot was read with the rule tables, before the item keys its drops name.
     chest_loot_parse_ex();
 }

@@ -39,6 +39,12 @@ cls_hooks_t& cls_hooks()
     return h;
 }
 
+std::array<int32_t, 6> cls_def_pri_abis()
+{
+    const auto& seam = cls_hooks().def_pri_abis;
+    return seam ? seam() : rc::def_pri_abis;
+}
+
 namespace cls_tbl {
 
 std::map<int32_t, cls_t> clss;                 // classes by id (1000 and below)
@@ -54,18 +60,11 @@ const cls_t& empty_rec()
     return rec;
 }
 
-// Default priority abilities of the rule constants.
-std::array<int32_t, 6> def_pri_abis()
-{
-    const cls_hooks_t& h = cls_hooks();
-    return h.def_pri_abis ? h.def_pri_abis() : rc::def_pri_abis;
-}
-
 // Reads "pri_abis" over the defaults: a number or list overwrites the first entries; an entry
 // outside 0..5 would name no ability, so that place keeps its default.
 void read_pri_abis(const cls_lua::rec_rd_t& rd, std::array<int32_t, 6>& out)
 {
-    out = def_pri_abis();
+    out = cls_def_pri_abis();
     std::vector<int32_t> v;
     if (!rd.iv("pri_abis", v)) return;
     std::array<bool, 6> named{};

@@ -101,7 +101,7 @@ inline constexpr int32_t cls_ring_never = 1000000000;
 // Class hooks: services of other rule tables; empty ones give the neutral answer.
 struct cls_hooks_t {
     // Default priority abilities (the rule constant "def_pri_abis").
-    // seam: empty reads rc::def_pri_abis; replaced by ClsTest
+    // seam: empty reads rc::def_pri_abis, read through cls_def_pri_abis; replaced by ClsTest
     std::function<std::array<int32_t, 6>()> def_pri_abis;
     // Skill-group expansion of a priority-skill list (groups replaced by their members).
     // filled by units/progress/u_skls_txt.cpp
@@ -109,6 +109,8 @@ struct cls_hooks_t {
 };
 // Class hooks: the one set, filled at start-up.
 cls_hooks_t& cls_hooks();
+// Default priority abilities: rc::def_pri_abis, or the seam's answer when a test set it.
+std::array<int32_t, 6> cls_def_pri_abis();
 
 // Class id lists read from the Lua lists of the same names (with a leading "_").
 extern std::vector<int32_t> fav_enms, clss_core, clss_adv, clss_pc, clss_pc_all, clss_npc, clss_mon,

@@ -226,10 +226,7 @@ cond_inst_t parse_entry(std::u16string_view e) {
         if (ch == u'r') ci.flags |= cif_resist;
     }
     if (!f[3].empty()) dice_field(f[3], ci.value, ci.value_dice, false);
-    if (!f[4].empty()) {
-        const auto& seam = cond_hooks().crt_flags;
-        ci.spec_tps = seam ? seam(f[4]) : static_cast<int32_t>(uf_parse(std::u16string(f[4]).c_str()));
-    }
+    if (!f[4].empty()) ci.spec_tps = cond_crt_flags(f[4]);
     return ci;
 }
 
@@ -243,6 +240,16 @@ bool cond_pwr_shows_song_group(int32_t pwr_id) {
 cond_hooks_t& cond_hooks() {
     static cond_hooks_t hooks;
     return hooks;
+}
+
+int32_t cond_pwr_id(std::u16string_view key) {
+    const auto& seam = cond_hooks().pwr_id_by_key;
+    return seam ? seam(key) : pwr_by_key(key);
+}
+
+int32_t cond_crt_flags(std::u16string_view names) {
+    const auto& seam = cond_hooks().crt_flags;
+    return seam ? seam(names) : static_cast<int32_t>(uf_parse(std::u16string(names).c_str()));
 }
 
 void conds_reset() {
@@ -298,8 +305,7 @@ int32_t pwr_cond_id(int32_t pwr_id) {
 int32_t cond_id_of(std::u16string_view text) {
     if (text.empty()) return 0;  // unfilled slots have empty keys
     if (!text.empty() && text.front() == u'!') {
-        const auto& seam = cond_hooks().pwr_id_by_key;
-        int32_t p = seam ? seam(text.substr(1)) : pwr_by_key(text.substr(1));
+        int32_t p = cond_pwr_id(text.substr(1));
         return p >= 1 && p <= cond_store::max_pwr_id ? pwr_cond_id(p) : 0;
     }
     const auto& recs = cond_store::recs;

@@ -99,16 +99,16 @@ struct cond_pwr_info_t {
 // answers (no power, no creature types, no names).
 struct cond_hooks_t {
     // Power id by key: 0 when none.
-    // seam: empty calls pwr_by_key; replaced by CondTest
+    // seam: empty calls pwr_by_key, read through cond_pwr_id; replaced by CondTest
     std::function<int32_t(std::u16string_view key)> pwr_id_by_key;
     // Power info by id: false when there is no such power.
-    // seam: empty calls pwr_cond_info; replaced by CondTest, StatCalcTest
+    // seam: empty calls pwr_cond_info, read through cond_pwr_info; replaced by CondTest, StatCalcTest
     std::function<bool(int32_t pwr_id, cond_pwr_info_t& out)> pwr_info;
     // Creature-type flags of names separated by ",".
-    // seam: empty calls uf_parse; replaced by CondTest, the cond_list fuzz target
+    // seam: empty calls uf_parse, read through cond_crt_flags; replaced by CondTest, the cond_list fuzz target
     std::function<int32_t(std::u16string_view names)> crt_flags;
     // Creature-type names of flags.
-    // seam: empty calls uf_mask_text; replaced by CondTest
+    // seam: empty calls uf_mask_text, read through cond_crt_names; replaced by CondTest
     std::function<Str(int32_t flags)> crt_names;
     // Sprite path of a monster id.
     // filled by units/make/u_pics.cpp
@@ -119,6 +119,10 @@ struct cond_hooks_t {
 };
 // Condition hooks: the one set, filled at start-up by the subsystems that own the services.
 cond_hooks_t& cond_hooks();
+// Condition hooks' readers: the seam's answer when a test set it, else the service beside it.
+int32_t cond_pwr_id(std::u16string_view key);  // pwr_by_key
+int32_t cond_crt_flags(std::u16string_view names);  // uf_parse
+Str cond_crt_names(int32_t flags);  // uf_mask_text
 
 // Condition lists read from the Lua globals of the same names with a leading "_".
 extern std::vector<int32_t> conds_imm, conds_abi_dmg, conds_abi_drn, conds_disease, conds_fear,

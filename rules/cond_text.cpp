@@ -32,6 +32,14 @@ Str value_text(const cond_inst_t& e, const cond_t& r) {
 
 }  // namespace cond_text
 
+Str cond_crt_names(int32_t flags) {
+    const auto& seam = cond_hooks().crt_names;
+    if (seam) return seam(flags);
+    Str names;
+    uf_mask_text(names, static_cast<uint32_t>(flags));
+    return names;
+}
+
 Str cond_icon_path(int32_t id) {
     if (id <= 1000) {
         const cond_t& r = cond_by_id(id);
@@ -76,13 +84,7 @@ Str cond_inst_text(const cond_inst_t& e, int32_t flags, int32_t bold) {
         s.append_fmt(u" (%s)", dur_text(d));
     if (flags & 0x4) {
         if (e.spec_tps != 0) {
-            const auto& seam = cond_hooks().crt_names;
-            Str names;
-            if (seam)
-                names = seam(e.spec_tps);
-            else
-                uf_mask_text(names, static_cast<uint32_t>(e.spec_tps));
-            s.append_fmt(u" (%s %s)", get_text(u"s_specific_to").n, names);
+            s.append_fmt(u" (%s %s)", get_text(u"s_specific_to").n, cond_crt_names(e.spec_tps));
         }
         if (e.flags & cif_miss) s.append_fmt(u" (%s)", get_text(u"miss").n);
     }

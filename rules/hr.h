@@ -180,9 +180,9 @@ void hr_difficulty_mods(hr_mods_t& out, std::span<const std::vector<int32_t>> pt
 
 // House-rule hooks: names and facts of other tables; empty hooks give empty texts, no classes, 0.
 struct hr_hooks_t {
-    // seam: empty calls cls_by_id; replaced by HrTest, HrShow
+    // seam: empty calls cls_by_id, read through hr_cls_name; replaced by HrTest, HrShow
     std::function<Str(int32_t cls)> cls_name;                    // class name
-    // seam: empty calls pwr_by_id; replaced by HrTest, HrShow
+    // seam: empty calls pwr_by_id, read through hr_pwr_name; replaced by HrTest, HrShow
     std::function<Str(int32_t pwr)> pwr_name;                    // power name
     // filled by items/items_bind.cpp
     std::function<Str(int32_t itm)> itm_name;                    // item template name
@@ -190,13 +190,18 @@ struct hr_hooks_t {
     std::function<Str(int32_t skl)> skl_name;                    // skill name
     // filled by units/progress/u_skls_txt.cpp
     std::function<Str(int32_t skl)> skl_icon;                    // skill icon image
-    // seam: empty calls pc_clss_granting; replaced by HrTest
+    // seam: empty calls pc_clss_granting, read through hr_pwr_clss; replaced by HrTest
     std::function<std::vector<int32_t>(int32_t pwr)> pwr_clss;  // classes granting a power
-    // seam: empty calls pwr_by_id; replaced by HrTest
+    // seam: empty calls pwr_by_id, read through hr_pwr_x_max; replaced by HrTest
     std::function<int32_t(int32_t pwr)> pwr_x_max;               // times a power may be taken
 };
 // House-rule hooks: the one set, filled at start-up by the owners of those tables.
 hr_hooks_t& hr_hooks();
+// House-rule hooks' readers: the seam's answer when a test set it, else the record named beside it.
+Str hr_cls_name(int32_t cls);                    // cls_by_id
+Str hr_pwr_name(int32_t pwr);                    // pwr_by_id
+std::vector<int32_t> hr_pwr_clss(int32_t pwr);  // pc_clss_granting
+int32_t hr_pwr_x_max(int32_t pwr);               // pwr_by_id
 
 // House-rule name: the text of "s_" + key (empty without a key).
 Str hr_name(const hr_t& hr);

@@ -16,6 +16,30 @@ hr_hooks_t& hr_hooks()
     return hooks;
 }
 
+Str hr_cls_name(int32_t cls)
+{
+    const auto& seam = hr_hooks().cls_name;
+    return seam ? seam(cls) : cls_by_id(cls).n;
+}
+
+Str hr_pwr_name(int32_t pwr)
+{
+    const auto& seam = hr_hooks().pwr_name;
+    return seam ? seam(pwr) : pwr_by_id(pwr).n;
+}
+
+std::vector<int32_t> hr_pwr_clss(int32_t pwr)
+{
+    const auto& seam = hr_hooks().pwr_clss;
+    return seam ? seam(pwr) : pc_clss_granting(pwr);
+}
+
+int32_t hr_pwr_x_max(int32_t pwr)
+{
+    const auto& seam = hr_hooks().pwr_x_max;
+    return seam ? seam(pwr) : pwr_by_id(pwr).x_max;
+}
+
 namespace hr_text_impl {
 
 // A hook's text, empty without the hook.
@@ -24,28 +48,14 @@ Str hook_text(const std::function<Str(int32_t)>& fn, int32_t id)
     return fn ? fn(id) : Str();
 }
 
-// Class and power names: the seams when a test set them, else the records.
-Str cls_name(int32_t c)
-{
-    const auto& seam = hr_hooks().cls_name;
-    return seam ? seam(c) : cls_by_id(c).n;
-}
-
-Str pwr_name(int32_t p)
-{
-    const auto& seam = hr_hooks().pwr_name;
-    return seam ? seam(p) : pwr_by_id(p).n;
-}
-
 // The classes a rule shows: its related classes, else those granting its powers and its own class.
 std::vector<int32_t> shown_classes(const hr_t& hr)
 {
     if (!hr.rel_clss.empty())
         return hr.rel_clss;
     std::vector<int32_t> out;
-    const auto& seam = hr_hooks().pwr_clss;
     for (int32_t p : hr.pwrs)
-        int_vec_add_unique(out, seam ? seam(p) : pc_clss_granting(p));
+        int_vec_add_unique(out, hr_pwr_clss(p));
     if (hr.cls != 0)
         int_vec_add_unique(out, {hr.cls});
     return out;
@@ -100,11 +110,11 @@ void hr_text(Str& out, const hr_t& hr)
     for (int32_t c : ht::shown_classes(hr))
         out.append_fmt(u"<ico20=clss/cls_%d t=#cls_%d_nb tk=cls_%d>", c, c, c);
     if (hr.cls != 0)
-        out.append_fmt(u"<t=#cls_%d_nb tk=cls_%d c=fc_b>%s</t>%s", hr.cls, hr.cls, ht::cls_name(hr.cls),
+        out.append_fmt(u"<t=#cls_%d_nb tk=cls_%d c=fc_b>%s</t>%s", hr.cls, hr.cls, hr_cls_name(hr.cls),
                        u": ");
     if (!hr.pwrs.empty()) {
         for (int32_t p : hr.pwrs)
-            out.append_fmt(u"<t=#pwr_%d tk=pwr_%d c=fc_b>%s</t>/", p, p, ht::pwr_name(p));
+            out.append_fmt(u"<t=#pwr_%d tk=pwr_%d c=fc_b>%s</t>/", p, p, hr_pwr_name(p));
         out.drop_back(1);
         out.append(u": ");
     }
@@ -156,8 +166,7 @@ int32_t hr_item_notes(Str& out, int32_t itm)
 
 int32_t hr_power_notes(Str& out, int32_t pwr)
 {
-    const auto& seam = hr_hooks().pwr_x_max;
-    const int32_t x_max = seam ? seam(pwr) : pwr_by_id(pwr).x_max;
+    const int32_t x_max = hr_pwr_x_max(pwr);
     if (x_max > 0) {
         Str note;
         mk_hr_note(note, str_fmt(get_text(u"s_feat_x_max").n.c_str(), x_max).c_str());

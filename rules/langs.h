@@ -79,6 +79,8 @@ int32_t u_langs_text(const std::vector<int32_t>& langs, Str* out);
 
 // Languages box function: the multiple-choice box the language rules open.
 using langs_box_fn = std::function<bool(sel_dlg_cfg2_t& cfg)>;
-// Languages selection box: the box in use (the toolkit's selection box; tests put in their own).
-// seam: its default opens the toolkit's selection box; tests answer it
+// Languages selection box: empty in the game; tests put in their own.
+// seam: empty opens the toolkit's selection box, read through langs_box; replaced by LangUnitTest, LvupKit
 langs_box_fn& langs_sel_box();
+// Languages box: the toolkit's selection box (z_sel_box), or the seam's answer when a test set it.
+bool langs_box(sel_dlg_cfg2_t& cfg);

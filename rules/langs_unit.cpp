@@ -35,8 +35,14 @@ sel_dlg_cfg2_t box_cfg(const std::vector<int32_t>& ids, int32_t flags)
 
 langs_box_fn& langs_sel_box()
 {
-    static langs_box_fn fn = [](sel_dlg_cfg2_t& cfg) { return z_sel_box(cfg); };
+    static langs_box_fn fn;
     return fn;
+}
+
+bool langs_box(sel_dlg_cfg2_t& cfg)
+{
+    const auto& seam = langs_sel_box();
+    return seam ? seam(cfg) : z_sel_box(cfg);
 }
 
 void u_lang_choices(const langs_src_t& race, const langs_src_t& cls, std::vector<int32_t>& autos,
@@ -83,7 +89,7 @@ void u_init_langs(u_langs_t& u, const langs_src_t& race, const langs_src_t& cls,
     cfg.checked = u.langs;
     cfg.excluded = autos;
     cfg.max_n = b + static_cast<int32_t>(autos.size());
-    if (!langs_sel_box()(cfg)) return;
+    if (!langs_box(cfg)) return;
     // The automatic languages are locked: whatever the box answers, the unit keeps them.
     std::vector<int32_t> langs = autos;
     for (int32_t id : cfg.checked) langs_unit::add_unique(langs, id);
@@ -112,7 +118,7 @@ int32_t u_learn_langs(std::vector<int32_t>& langs, const lang_skl_t& skl, bool a
     }
     sel_dlg_cfg2_t cfg = langs_unit::box_cfg(learnable, 0x20000);
     cfg.max_n = static_cast<int32_t>(n);
-    if (!langs_sel_box()(cfg)) return 0;
+    if (!langs_box(cfg)) return 0;
     int32_t added = 0;
     for (int32_t id : cfg.checked) {
         if (added == n) break;

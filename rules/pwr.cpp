@@ -223,16 +223,28 @@ int32_t pwr_lv_in_cls(const Pwr& p, int32_t cls)
     return pwr_lv_never;
 }
 
-int32_t pwr_tbl::ring_lv(int32_t r, int32_t c)
+int32_t svc_cls_ring_lv(int32_t r, int32_t c)
 {
-    const auto& f = pwr_svc().cls_ring_lv;
-    return f ? f(r, c) : cls_ring_lv(r, c);
+    const auto& seam = pwr_svc().cls_ring_lv;
+    return seam ? seam(r, c) : cls_ring_lv(r, c);
+}
+
+bool svc_cls_is_caster(int32_t c)
+{
+    const auto& seam = pwr_svc().cls_is_caster;
+    return seam ? seam(c) : cls_is_caster(c);
+}
+
+bool svc_hr_spl_cd()
+{
+    const auto& seam = pwr_svc().hr_spl_cd;
+    return seam ? seam() : hr_spl_cd != 0;
 }
 
 int32_t pwr_cls_lv_need(const Pwr& p, int32_t cls)
 {
     int32_t l = pwr_lv_in_cls(p, cls);
-    return l == pwr_lv_never ? pwr_lv_never : pwr_tbl::ring_lv(l, cls);
+    return l == pwr_lv_never ? pwr_lv_never : svc_cls_ring_lv(l, cls);
 }
 
 bool cls_spl_ok(int32_t cls, int32_t cls_lv, const Pwr& p)
@@ -242,11 +254,10 @@ bool cls_spl_ok(int32_t cls, int32_t cls_lv, const Pwr& p)
 
 bool u_cast_cls_ok(const u_facts_t& u, const Pwr& p)
 {
-    const auto& seam = pwr_svc().cls_is_caster;
     for (int32_t c : u.cls_ids()) {
-        if (!(seam ? seam(c) : cls_is_caster(c))) continue;
+        if (!svc_cls_is_caster(c)) continue;
         int32_t l = pwr_lv_in_cls(p, c);
-        if (l != pwr_lv_never && u.cls_lv_adv(c) >= pwr_tbl::ring_lv(l, c)) return true;
+        if (l != pwr_lv_never && u.cls_lv_adv(c) >= svc_cls_ring_lv(l, c)) return true;
     }
     return false;
 }
@@ -254,8 +265,7 @@ bool u_cast_cls_ok(const u_facts_t& u, const Pwr& p)
 bool pwr_uses_daily(const Pwr& p)
 {
     if (p.uses & 1) return true;
-    const auto& cd = pwr_svc().hr_spl_cd;
-    return (p.flags & pwf_spl) && !(cd ? cd() : hr_spl_cd != 0);
+    return (p.flags & pwf_spl) && !svc_hr_spl_cd();
 }
 
 bool pwr_race_ok(const u_facts_t& u, const Pwr& p) { return pwr_uses_daily(p) && !u.race_spk0(p.id); }

@@ -72,25 +72,25 @@ struct itm_prof_info_t {
 // Power services: answers of other rule tables that the power records need.
 struct pwr_svc_t {
     // Class ring level: the class level at which class c reaches spell ring r.
-    // seam: empty calls cls_ring_lv; replaced by PwrReqTest, UPwrAsk
+    // seam: empty calls cls_ring_lv, read through svc_cls_ring_lv; replaced by PwrReqTest, UPwrAsk
     std::function<int32_t(int32_t r, int32_t c)> cls_ring_lv;
     // Player-class levels of a power: appends each class of "_clss_pc_all" granting it and the level.
-    // seam: empty calls pwr_pc_clss_lvs; replaced by PwrTest
+    // seam: empty calls pwr_pc_clss_lvs, read through svc_pc_clss_lvs; replaced by PwrTest
     std::function<void(int32_t pwr, std::vector<int32_t>& clss, std::vector<int32_t>& lvs)> pc_clss_lvs;
     // Class is in "_clss_pc_all".
-    // seam: empty calls cls_in_pc_all; replaced by PwrReqTest, PwrDataShow
+    // seam: empty calls cls_in_pc_all, read through svc_cls_in_pc_all; replaced by PwrReqTest, PwrDataShow
     std::function<bool(int32_t c)> cls_in_pc_all;
     // Class name.
-    // seam: empty calls cls_by_id; replaced by PwrReqTest, PwrDataShow
+    // seam: empty calls cls_by_id, read through svc_cls_name; replaced by PwrReqTest, PwrDataShow
     std::function<Str(int32_t c)> cls_name;
     // Class casts spells (in the class list "clss_spl").
-    // seam: empty calls cls_is_caster; replaced by PwrReqTest, UPwrAsk, UPwrQTest
+    // seam: empty calls cls_is_caster, read through svc_cls_is_caster; replaced by PwrReqTest, UPwrAsk, UPwrQTest
     std::function<bool(int32_t c)> cls_is_caster;
     // Alignment group bits.
-    // seam: empty calls u_aln_by_id; replaced by PwrReqTest
+    // seam: empty calls u_aln_by_id, read through svc_aln_grps; replaced by PwrReqTest
     std::function<uint32_t(int32_t aln)> aln_grps;
     // Alignment name.
-    // seam: empty calls u_aln_by_id; replaced by PwrReqTest
+    // seam: empty calls u_aln_by_id, read through svc_aln_name; replaced by PwrReqTest
     std::function<Str(int32_t aln)> aln_name;
     // Skill name.
     // filled by units/progress/u_skls_txt.cpp
@@ -102,7 +102,7 @@ struct pwr_svc_t {
     // filled by items/items_bind.cpp
     std::function<itm_prof_info_t(int32_t tmpl)> itm_prof_info;
     // House rule "hr_spl_cd": spells cool down instead of counting daily uses.
-    // seam: empty reads hr_spl_cd; replaced by PwrReqTest
+    // seam: empty reads hr_spl_cd, read through svc_hr_spl_cd; replaced by PwrReqTest
     std::function<bool()> hr_spl_cd;
     // Card texts of a power, built by the character screens: the body and the action text.
     // filled by sheets/pwr_text.cpp
@@ -112,3 +112,12 @@ struct pwr_svc_t {
 };
 // Power services: the one set.
 pwr_svc_t& pwr_svc();
+// Power services' readers: the seam's answer when a test set it, else the service beside it.
+int32_t svc_cls_ring_lv(int32_t r, int32_t c);  // cls_ring_lv
+void svc_pc_clss_lvs(int32_t pwr, std::vector<int32_t>& clss, std::vector<int32_t>& lvs);  // pwr_pc_clss_lvs
+bool svc_cls_in_pc_all(int32_t c);              // cls_in_pc_all
+Str svc_cls_name(int32_t c);                    // cls_by_id
+bool svc_cls_is_caster(int32_t c);              // cls_is_caster
+uint32_t svc_aln_grps(int32_t aln);             // u_aln_by_id
+Str svc_aln_name(int32_t aln);                  // u_aln_by_id
+bool svc_hr_spl_cd();                           // the house rule hr_spl_cd

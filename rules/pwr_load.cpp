@@ -304,14 +304,19 @@ void pwrs_init()
     load_pwrs();
 }
 
-void pwrs_finish()
+void svc_pc_clss_lvs(int32_t pwr, std::vector<int32_t>& clss, std::vector<int32_t>& lvs)
 {
     const auto& seam = pwr_svc().pc_clss_lvs;
+    if (seam)
+        seam(pwr, clss, lvs);
+    else
+        pwr_pc_clss_lvs(pwr, clss, lvs);
+}
+
+void pwrs_finish()
+{
     for (auto& p : pwr_tbl::slots) {
         if (!p || !(p->flags & pwf_auto) || p->cat != 2 || !p->cls_ids.empty()) continue;
-        if (seam)
-            seam(p->id, p->cls_ids, p->cls_lvs);
-        else
-            pwr_pc_clss_lvs(p->id, p->cls_ids, p->cls_lvs);
+        svc_pc_clss_lvs(p->id, p->cls_ids, p->cls_lvs);
     }
 }

@@ -34,33 +34,6 @@ Str svc_text(const F& f, A... a)
     return f ? f(a...) : Str();
 }
 
-// Alignment group bits.
-uint32_t aln_grps(int32_t aln)
-{
-    const auto& f = pwr_svc().aln_grps;
-    return f ? f(aln) : u_aln_by_id(aln).mask;
-}
-
-// Class is in "_clss_pc_all".
-bool in_pc_all(int32_t c)
-{
-    const auto& f = pwr_svc().cls_in_pc_all;
-    return f ? f(c) : cls_in_pc_all(c);
-}
-
-// Class and alignment names.
-Str cls_name(int32_t c)
-{
-    const auto& f = pwr_svc().cls_name;
-    return f ? f(c) : cls_by_id(c).n;
-}
-
-Str aln_name(int32_t aln)
-{
-    const auto& f = pwr_svc().aln_name;
-    return f ? f(aln) : u_aln_by_id(aln).n;
-}
-
 // Has permanent spell resistance: power 393 or any power of handler 60.
 bool has_perm_sr(const u_facts_t& u)
 {
@@ -76,7 +49,7 @@ bool req_ex_ok(const u_facts_t& u, const u_facts_t* other, int32_t code, int32_t
     switch (code) {
     case -1: return u.lang_count() >= value;
     case -2: return u.nwpn_count() >= value;
-    case -3: return u.aln() != 0 && (aln_grps(u.aln()) & aln_grps(value)) != 0;
+    case -3: return u.aln() != 0 && (svc_aln_grps(u.aln()) & svc_aln_grps(value)) != 0;
     case -4: return has_perm_sr(u);
     case -5: return u.has_school_spl(value, 9);
     case -6: return (other ? *other : u).has_max_ring_spl(3);
@@ -99,18 +72,18 @@ Str cls_part(const Pwr& p)
     Str s;
     if (one_lv) {
         for (int32_t c : p.cls_ids) {
-            if (!in_pc_all(c)) continue;
+            if (!svc_cls_in_pc_all(c)) continue;
             if (!s.empty()) s += u"/";
-            s += cls_name(c);
+            s += svc_cls_name(c);
         }
         if (l > 0) s += str_fmt(u"%s%d", u" ", l);
         return s;
     }
     for (size_t i = 0; i < p.cls_ids.size(); ++i) {
         int32_t c = p.cls_ids[i];
-        if (!in_pc_all(c)) continue;
+        if (!svc_cls_in_pc_all(c)) continue;
         int32_t cl = i < p.cls_lvs.size() ? p.cls_lvs[i] : 0;
-        s += str_fmt(u"%s%s%d/", cls_name(c), u" ", cl);
+        s += str_fmt(u"%s%s%d/", svc_cls_name(c), u" ", cl);
     }
     s.drop_back(1);
     return s;
@@ -130,7 +103,7 @@ void req_ex_part(Str& out, const Pwr& p)
                 out += str_fmt(u" (%s)", tx_count(u"s_x_langs", value));
                 break;
             case -2: out += tx_count(u"s_x_nwpns", value); break;
-            case -3: out += tx_fmt(u"s_x_ua", aln_name(value)); break;
+            case -3: out += tx_fmt(u"s_x_ua", svc_aln_name(value)); break;
             case -4: out += tx(u"s_has_perm_sr"); break;
             case -5: out += tx(u"s_has_som_9"); break;
             case -6: out += tx(u"s_has_cst_max_spl"); break;
@@ -143,6 +116,30 @@ void req_ex_part(Str& out, const Pwr& p)
 }
 
 }  // namespace pwr_req
+
+uint32_t svc_aln_grps(int32_t aln)
+{
+    const auto& seam = pwr_svc().aln_grps;
+    return seam ? seam(aln) : u_aln_by_id(aln).mask;
+}
+
+bool svc_cls_in_pc_all(int32_t c)
+{
+    const auto& seam = pwr_svc().cls_in_pc_all;
+    return seam ? seam(c) : cls_in_pc_all(c);
+}
+
+Str svc_cls_name(int32_t c)
+{
+    const auto& seam = pwr_svc().cls_name;
+    return seam ? seam(c) : cls_by_id(c).n;
+}
+
+Str svc_aln_name(int32_t aln)
+{
+    const auto& seam = pwr_svc().aln_name;
+    return seam ? seam(aln) : u_aln_by_id(aln).n;
+}
 
 bool pwr_reqs_ok(const u_facts_t& u, const Pwr& p)
 {

@@ -46,6 +46,12 @@ pwr_scale_hooks_t& pwr_scale_hooks()
     return hooks;
 }
 
+bool pwr_adv_mode()
+{
+    const auto& seam = pwr_scale_hooks().adv_mode;
+    return seam ? seam() : game_mode == gm_adv;
+}
+
 Str pwr_name_markup(int32_t id, uint32_t flags)
 {
     const auto& h = pwr_scale_hooks().mk_pwr_name;
@@ -56,7 +62,7 @@ const std::vector<int32_t>& spl_ids()
 {
     namespace ps = pwr_scale_cpp;
     const auto& h = pwr_scale_hooks();
-    const bool adv = h.adv_mode ? h.adv_mode() : game_mode == gm_adv;
+    const bool adv = pwr_adv_mode();
     const bool cut = adv && h.game_diff && h.game_diff() > 2;
     if (!cut)
         return spl_ids_lua;

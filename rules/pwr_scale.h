@@ -15,17 +15,19 @@ class Pwr;
 // named beside it.
 struct pwr_scale_hooks_t {
     // Adventure mode: a game of the adventure mode is going on.
-    // seam: empty reads game_mode; replaced by PwrScaleTest
+    // seam: empty reads game_mode, read through pwr_adv_mode; replaced by PwrScaleTest
     std::function<bool()> adv_mode;
     // Game difficulty of the adventure (empty: 0).
     // filled by units/save/u_adv_cfg.cpp
     std::function<int32_t()> game_diff;
     // Make power name: the name mark-up of a power with name flags.
-    // seam: empty calls mk_pwr_name; replaced by PwrScaleTest
+    // seam: empty calls mk_pwr_name, read through pwr_name_markup; replaced by PwrScaleTest
     std::function<Str(int32_t id, uint32_t flags)> mk_pwr_name;
 };
 // Power scaling hooks: the one set.
 pwr_scale_hooks_t& pwr_scale_hooks();
+// Adventure mode: game_mode is the adventure's, or the seam's answer when a test set it.
+bool pwr_adv_mode();
 
 // Power name mark-up: mk_pwr_name, or the seam when a test set it.
 Str pwr_name_markup(int32_t id, uint32_t flags);

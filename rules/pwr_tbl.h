@@ -25,7 +25,4 @@ struct id_list_t {
 // Id lists: the 29 lists in reading order.
 const std::vector<id_list_t>& id_lists();
 
-// Ring level: the class level at which class c reaches ring r (the class service, else 2r - 1).
-int32_t ring_lv(int32_t r, int32_t c);
-
 }  // namespace pwr_tbl

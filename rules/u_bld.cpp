@@ -89,10 +89,9 @@ void read_bld(const cls_lua::rec_rd_t& rd, u_bld_t& b)
     rd.ivp("pwrs", b.pwrs);
     if (rd.iv("pri_skls", b.pri_skls)) {
         if (cls_hooks().expand_skl_grps) cls_hooks().expand_skl_grps(b.pri_skls);
-        const auto& seam = u_bld_hooks().skl_known;
         std::vector<int32_t> kept;
         for (int32_t s : b.pri_skls) {
-            if (seam ? seam(s) : skl_exists(s))
+            if (bld_skl_known(s))
                 kept.push_back(s);
             else
                 rd.report(str_fmt(u"\"pri_skls\": unknown skill %d dropped", s));
@@ -124,6 +123,12 @@ u_bld_hooks_t& u_bld_hooks()
 {
     static u_bld_hooks_t h;
     return h;
+}
+
+bool bld_skl_known(int32_t skl)
+{
+    const auto& seam = u_bld_hooks().skl_known;
+    return seam ? seam(skl) : skl_exists(skl);
 }
 
 void load_u_blds()

@@ -44,11 +44,13 @@ extern std::map<int32_t, std::vector<int32_t>> pc_blds_by_cls, mo_blds_by_cls;
 // Build hooks: services of later rules; empty ones give the answer named beside them.
 struct u_bld_hooks_t {
     // Skill known: a skill id the skill records hold.
-    // seam: empty calls skl_exists; replaced by UBldTest
+    // seam: empty calls skl_exists, read through bld_skl_known; replaced by UBldTest
     std::function<bool(int32_t skl)> skl_known;
 };
 // Build hooks: the one set.
 u_bld_hooks_t& u_bld_hooks();
+// Build skill known: skl_exists, or the seam's answer when a test set it.
+bool bld_skl_known(int32_t skl);
 
 // Load unit builds: the lists, then "u_blds"; arcane builds get their class's spells appended.
 void load_u_blds();

@@ -495,14 +495,13 @@ void lv_up_dlg_t::feats_enter()
 bool lv_up_dlg_t::feats_apply()
 {
     namespace q = lvup_pages_cpp;
-    const lvup_pick_hooks_t& h = lvup_pick_hooks();
     const int32_t had_more_pwrs = given ? given->pwrs.count(q::pwr_more_pwrs) : 0;
     const int32_t had_one_pwr = given ? given->pwrs.count(q::pwr_one_pwr) : 0;
     if (work.pwrs.count(q::pwr_more_pwrs) > had_more_pwrs)
-        for (int32_t id : h.pick_broad_study ? h.pick_broad_study(work) : u_broad_study_choose(work))
+        for (int32_t id : lvup_broad_study_picks(work))
             work.pwrs.add(id, true);
     if (work.pwrs.count(q::pwr_one_pwr) > had_one_pwr)
-        if (const int32_t id = h.pick_quick_gift ? h.pick_quick_gift(work) : u_quick_gift_choose(work); id != 0)
+        if (const int32_t id = lvup_quick_gift_pick(work); id != 0)
             work.pwrs.opts_add(q::pwr_one_pwr, id);
     return true;
 }
@@ -596,4 +595,16 @@ lvup_pick_hooks_t& lvup_pick_hooks()
 {
     static lvup_pick_hooks_t h;
     return h;
+}
+
+std::vector<int32_t> lvup_broad_study_picks(unit_t& u)
+{
+    const auto& seam = lvup_pick_hooks().pick_broad_study;
+    return seam ? seam(u) : u_broad_study_choose(u);
+}
+
+int32_t lvup_quick_gift_pick(unit_t& u)
+{
+    const auto& seam = lvup_pick_hooks().pick_quick_gift;
+    return seam ? seam(u) : u_quick_gift_choose(u);
 }

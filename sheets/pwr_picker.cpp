@@ -77,6 +77,28 @@ pwr_picker_hooks_t& pwr_picker_hooks()
     return h;
 }
 
+std::vector<int32_t> pk_known_row(int32_t cls, int32_t cls_lv)
+{
+    const auto& seam = pwr_picker_hooks().known_row;
+    std::vector<int32_t> out;
+    if (seam)
+        out = seam(cls, cls_lv);
+    else
+        known_spls_row(cls, cls_lv, out);
+    return out;
+}
+
+std::vector<int32_t> pk_to_pick(const unit_t& u, int32_t cls, int32_t cls_lv)
+{
+    const auto& seam = pwr_picker_hooks().to_pick;
+    std::vector<int32_t> out;
+    if (seam)
+        out = seam(u, cls, cls_lv);
+    else
+        spls_to_pick(u, cls, cls_lv, out);
+    return out;
+}
+
 bool u_has_pwr_eqv(const unit_t& u, int32_t id)
 {
     if (u.pwrs.has(id))
@@ -149,11 +171,8 @@ void pwr_picker_t::setup(wnd_t* desc_, wnd_t* next_, unit_t* u, int32_t cls_, in
     known_lv.clear();
     pick_lv.clear();
     if (kind == pk_spls && u && !cls_by_id(cls).known_spls.empty()) {
-        const pwr_picker_hooks_t& h = pwr_picker_hooks();
-        if (h.known_row) known_lv = h.known_row(cls, cls_lv);
-        else known_spls_row(cls, cls_lv, known_lv);
-        if (h.to_pick) pick_lv = h.to_pick(*u, cls, cls_lv);
-        else spls_to_pick(*u, cls, cls_lv, pick_lv);
+        known_lv = pk_known_row(cls, cls_lv);
+        pick_lv = pk_to_pick(*u, cls, cls_lv);
     }
     armed = 1;
 }

@@ -33,14 +33,17 @@ inline constexpr uint32_t pk_state_colors[4] = {0xFF808080, 0xFF66EE99, 0xFFEE33
 // Picker hooks: the spell tables (empty: the spell-slot rules' own).
 struct pwr_picker_hooks_t {
     // Known row: total spells known per ring 1..9 at a class level.
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through pk_known_row; tests set it
     std::function<std::vector<int32_t>(int32_t cls, int32_t cls_lv)> known_row;
     // To pick: spells to pick per ring 1..9 at a class level.
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through pk_to_pick; tests set it
     std::function<std::vector<int32_t>(const unit_t& u, int32_t cls, int32_t cls_lv)> to_pick;
 };
 // Picker hooks: the one set.
 pwr_picker_hooks_t& pwr_picker_hooks();
+// Picker rows: known_spls_row and spls_to_pick, or the seam's answer when a test set it.
+std::vector<int32_t> pk_known_row(int32_t cls, int32_t cls_lv);
+std::vector<int32_t> pk_to_pick(const unit_t& u, int32_t cls, int32_t cls_lv);
 
 // Unit has power or equivalent: the power, or a later power of its chain ("grp").
 bool u_has_pwr_eqv(const unit_t& u, int32_t id);

@@ -48,6 +48,18 @@ pwr_text_hooks_t& pwr_text_hooks()
     return h;
 }
 
+bool pwr_text_help_open()
+{
+    const auto& seam = pwr_text_hooks().help_open;
+    return seam ? seam() : hlp_running();
+}
+
+bool pwr_text_hr_open()
+{
+    const auto& seam = pwr_text_hooks().hr_dlg_open;
+    return seam ? seam() : hr_dlg_open != 0;
+}
+
 namespace {
 
 constexpr uint32_t col_desc = 0xffddddcc;    // description
@@ -57,17 +69,6 @@ constexpr uint32_t col_heavy = 0xff808080;   // light-armour power worn heavy
 
 bool hook_on(const std::function<bool()>& f) { return f && f(); }
 
-// The help browser runs; the house-rule dialog is open: each through its seam.
-bool help_open()
-{
-    const auto& f = pwr_text_hooks().help_open;
-    return f ? f() : hlp_running();
-}
-bool hr_open()
-{
-    const auto& f = pwr_text_hooks().hr_dlg_open;
-    return f ? f() : hr_dlg_open != 0;
-}
 
 // Text name: the shown name of a text key.
 Str tn(const char16_t* key) { return get_text(key).n; }
@@ -142,7 +143,7 @@ const unit_t* card_unit_take()
     const unit_t* u = act_card_unit;
     act_card_unit = nullptr;
     // While the help browser or the house-rule dialog is open the cards are generic.
-    if (help_open() || hr_open()) return nullptr;
+    if (pwr_text_help_open() || pwr_text_hr_open()) return nullptr;
     if (u) return u;
     if (act_menu_unit) return act_menu_unit;
     if (screen_unit) return screen_unit;
@@ -398,7 +399,7 @@ void card_use(Str& out, const act_t& a, const unit_t* u, uint32_t flags)
         caption(out, u"s_sr", v);
     }
     const auto& h = pwr_text_hooks();
-    if (help_open() || hook_on(h.supplies_on)) {
+    if (pwr_text_help_open() || hook_on(h.supplies_on)) {
         const int32_t m = a.mat_cost();
         if (m != 0) caption(out, u"s_mat_use", str_fmt(u"%d", m));
     }

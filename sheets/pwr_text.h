@@ -26,10 +26,10 @@ extern const unit_t* panel_unit;
 // Power text hooks: screens of later subsystems; an empty hook gives the answer beside it.
 struct pwr_text_hooks_t {
     // Help browser open.
-    // seam: empty calls hlp_running; replaced by PwrText
+    // seam: empty calls hlp_running, read through pwr_text_help_open; replaced by PwrText
     std::function<bool()> help_open;
     // House-rule dialog open.
-    // seam: empty reads hr_dlg_open; replaced by PwrText
+    // seam: empty reads hr_dlg_open, read through pwr_text_hr_open; replaced by PwrText
     std::function<bool()> hr_dlg_open;
     // Supplies rule on: spell materials are counted (empty: false).
     // filled by world/world_bind.cpp
@@ -37,6 +37,9 @@ struct pwr_text_hooks_t {
 };
 // Power text hooks: the one set.
 pwr_text_hooks_t& pwr_text_hooks();
+// Help browser open (hlp_running), house-rule dialog open (hr_dlg_open): or the seam's answer.
+bool pwr_text_help_open();
+bool pwr_text_hr_open();
 
 // Power body text: title, requirements, description, weapon or school list, house-rule notes.
 Str pwr_body_text(const Pwr& p);

@@ -128,6 +128,13 @@ spl_slot_hooks_t& spl_slot_hooks()
     return h;
 }
 
+bool spl_slot_chk_box(const std::vector<Str>& lines, const std::vector<int32_t>& values,
+                      std::vector<int32_t>& checked)
+{
+    const auto& seam = spl_slot_hooks().chk_box;
+    return seam ? seam(lines, values, checked) : z_chk_box(lines, values, checked, 0, box_default, 0, -15);
+}
+
 bool day_slots(const unit_t& u, int32_t cls, std::vector<int32_t>& out)
 {
     namespace ss = spl_slots_cpp;
@@ -376,9 +383,7 @@ int32_t convert_prep_spls(unit_t& u, int32_t cls, int32_t id, bool count_only)
         }
     if (count_only) return clamp32(total);
     std::vector<int32_t> checked;
-    const auto& box = spl_slot_hooks().chk_box;
-    const bool ok = box ? box(lines, values, checked) : z_chk_box(lines, values, checked, 0, box_default, 0, -15);
-    if (!ok) return 0;
+    if (!spl_slot_chk_box(lines, values, checked)) return 0;
     const auto n = static_cast<int32_t>(checked.size());
     for (int32_t v : checked) u.pwrs.add_uses(v, -1);
     u.pwrs.add_uses(id, n);

@@ -17,12 +17,15 @@ using spl_rows_t = std::vector<std::vector<int32_t>>;
 // Spell slot hooks: the check box of the conversion (empty: the real box).
 struct spl_slot_hooks_t {
     // Check box: the player ticks lines; false when cancelled, else the ticked values in checked.
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through spl_slot_chk_box; tests set it
     std::function<bool(const std::vector<Str>& lines, const std::vector<int32_t>& values,
                        std::vector<int32_t>& checked)> chk_box;
 };
 // Spell slot hooks: the one set.
 spl_slot_hooks_t& spl_slot_hooks();
+// Spell slot check box: the toolkit's check box, or the seam's answer when a test set it.
+bool spl_slot_chk_box(const std::vector<Str>& lines, const std::vector<int32_t>& values,
+                      std::vector<int32_t>& checked);
 
 // Day slots: slots per day per spell level of class cls for the unit; false when it gives none.
 bool day_slots(const unit_t& u, int32_t cls, std::vector<int32_t>& out);

@@ -39,10 +39,10 @@ struct tip_hooks_t {
     // filled by menus/load_dlg.cpp
     std::function<Str(int32_t game, int32_t slot)> save_slot_desc;
     // Spell ids of a class and spell level; of a school.
-    // seam: empty calls cls_spl_ids; replaced by TipIdsTest
+    // seam: empty calls cls_spl_ids, read through tip_cls_spls; replaced by TipIdsTest
     std::function<std::vector<int32_t>(int32_t cls, int32_t lv)> cls_spl_ids;
     // (empty: the spells of the school)
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, tests replace it, read through tip_school_spls
     std::function<std::vector<int32_t>(int32_t school)> school_spl_ids;
     // Spell list text of ids (empty: their names, one a line).
     // norule: the spell-school tooltip reads it; no rule says what fills it
@@ -64,15 +64,21 @@ struct tip_hooks_t {
     std::function<Str(const char16_t* kind, const void* obj)> obj_text;
 
     // Unit summary with flags (128 for a monster): the unit sheet.
-    // seam: empty calls mk_u_sheet; replaced by TipIdsTest
+    // seam: empty calls mk_u_sheet, read through tip_xs; replaced by TipIdsTest
     std::function<Str(const unit_t& u, uint32_t flags)> u_xs;
     // Unit section by its id kind ("u_abis", "u_skls", ...): the count, the body into body when given.
-    // seam: empty calls tip_u_sect; replaced by TipIdsTest
+    // seam: empty calls tip_u_sect, read through tip_sect; replaced by TipIdsTest
     std::function<int32_t(const char16_t* kind, const unit_t& u, Str* body)> u_sect;
     // Unit figure by its id kind ("u_hp", "u_init", "u_abi", "u_skl"; arg the index or skill):
     // the value, the explanation into t.
-    // seam: empty calls tip_u_fig; replaced by TipIdsTest
+    // seam: empty calls tip_u_fig, read through tip_fig; replaced by TipIdsTest
     std::function<int32_t(const char16_t* kind, const unit_t& u, int32_t arg, Str& t)> u_fig;
 };
 // Tooltip hooks: the installed set.
 tip_hooks_t& tip_hooks();
+// Tooltip hooks' readers: the seam's answer when a test set it, else the service beside it.
+std::vector<int32_t> tip_cls_spls(int32_t cls, int32_t lv);                     // cls_spl_ids
+std::vector<int32_t> tip_school_spls(int32_t school);                           // spls_of_school
+Str tip_xs(const unit_t& u, uint32_t flags);                                    // mk_u_sheet
+int32_t tip_sect(const char16_t* kind, const unit_t& u, Str* body);             // tip_u_sect
+int32_t tip_fig(const char16_t* kind, const unit_t& u, int32_t arg, Str& t);  // tip_u_fig

@@ -173,20 +173,6 @@ void star_fix(Str& t)
     if (t.empty()) t = nm(u"s_pending");
 }
 
-// Unit figure of the sheet, through its seam.
-int32_t sheet_fig(const char16_t* kind, const unit_t& u, int32_t arg, Str& t)
-{
-    const auto& f = tip_hooks().u_fig;
-    return f ? f(kind, u, arg, t) : tip_u_fig(kind, u, arg, t);
-}
-
-// Unit summary of the sheet, through its seam.
-Str sheet_xs(const unit_t& u, uint32_t flags)
-{
-    const auto& f = tip_hooks().u_xs;
-    return f ? f(u, flags) : mk_u_sheet(u, flags);
-}
-
 // Fixed defences of the figure kinds: kind, defence index, title key.
 struct def_fig_t {
     const char16_t* kind;
@@ -264,7 +250,7 @@ Str unit_card(const unit_t& u)
         ~keep_t() { u_xs_shows = old; }
     } keep;
     u_xs_shows = 14;
-    return sheet_xs(u, u.kind == 1 ? 128u : 0u);
+    return tip_xs(u, u.kind == 1 ? 128u : 0u);
 }
 
 // Unit texts of a known unit kind.
@@ -273,7 +259,7 @@ Str unit_text(sv kind, const unit_t& u, const obj_ref_t& r)
     const std::u16string k(kind);
     if (kind == u"u") return mk_u_tip(&u);
     if (kind == u"u_xs")
-        return sheet_xs(u, u.kind == 1 ? 128u : 0u);
+        return tip_xs(u, u.kind == 1 ? 128u : 0u);
     if (kind == u"u_card") return unit_card(u);
     if (kind == u"u_face_b") {
         const Str path = u_face_path(u);
@@ -306,7 +292,7 @@ Str unit_text(sv kind, const unit_t& u, const obj_ref_t& r)
         else if (kind == u"u_langs") v = u_langs_text(u.langs, &t);
         else if (kind == u"u_bab") v = u_bab_cls(u, &t);
         else if (kind == u"u_bab_ex") v = u_bab(u, &t);
-        else v = sheet_fig(s.kind, u, 0, t);
+        else v = tip_fig(s.kind, u, 0, t);
         star_fix(t);
         return mk_value_heading(nm(s.title), v, t, s.icon, 3);
     }
@@ -320,7 +306,7 @@ Str unit_text(sv kind, const unit_t& u, const obj_ref_t& r)
     if (kind == u"u_abi") {
         if (r.a < 0 || r.a > 5) return Str();
         Str t;
-        const int32_t v = sheet_fig(u"u_abi", u, r.a, t);
+        const int32_t v = tip_fig(u"u_abi", u, r.a, t);
         const Str ico = str_fmt(u"ico/abi_%d", r.a);
         return mk_value_heading(abi_txt(r.a).n, v, t, ico.c_str(), 3);
     }
@@ -343,8 +329,7 @@ Str unit_text(sv kind, const unit_t& u, const obj_ref_t& r)
     for (const auto& s : sects) {
         if (kind != s.kind) continue;
         Str body;
-        const auto& f = tip_hooks().u_sect;
-        const int32_t n = f ? f(s.kind, u, &body) : tip_u_sect(s.kind, u, &body);
+        const int32_t n = tip_sect(s.kind, u, &body);
         if (n == 0) body = Str();
         return mk_count_heading(nm(s.title), n, body, s.icon, 3);
     }
@@ -353,6 +338,24 @@ Str unit_text(sv kind, const unit_t& u, const obj_ref_t& r)
 }
 
 }  // namespace tip_objs_cpp
+
+int32_t tip_fig(const char16_t* kind, const unit_t& u, int32_t arg, Str& t)
+{
+    const auto& seam = tip_hooks().u_fig;
+    return seam ? seam(kind, u, arg, t) : tip_u_fig(kind, u, arg, t);
+}
+
+Str tip_xs(const unit_t& u, uint32_t flags)
+{
+    const auto& seam = tip_hooks().u_xs;
+    return seam ? seam(u, flags) : mk_u_sheet(u, flags);
+}
+
+int32_t tip_sect(const char16_t* kind, const unit_t& u, Str* body)
+{
+    const auto& seam = tip_hooks().u_sect;
+    return seam ? seam(kind, u, body) : tip_u_sect(kind, u, body);
+}
 
 bool tip_resolve_obj(std::u16string_view id, Str& out)
 {

@@ -194,7 +194,7 @@ void resolve_record(sv v, Str& out)
     int32_t n[2] = {0, 0};
     if (key.starts_with(u"cls_spls:")) {
         if (!scan_ints(key, u"cls_spls:", n, 2)) return;
-        const std::vector<int32_t> ids = h.cls_spl_ids ? h.cls_spl_ids(n[0], n[1]) : cls_spl_ids(n[0], n[1]);
+        const std::vector<int32_t> ids = tip_cls_spls(n[0], n[1]);
         const Str title = str_fmt(txt_by_key(u"li_spl_ring").c_str(), n[1]);
         const Str icon = str_fmt(u"clss/cls_%d", n[0]);
         out = mk_count_heading(title, static_cast<int32_t>(ids.size()), spl_names(ids), icon.c_str(), 3);
@@ -202,7 +202,7 @@ void resolve_record(sv v, Str& out)
     }
     if (key.starts_with(u"som_spls:")) {
         if (!scan_ints(key, u"som_spls:", n, 1)) return;
-        const std::vector<int32_t> ids = h.school_spl_ids ? h.school_spl_ids(n[0]) : spls_of_school(n[0]);
+        const std::vector<int32_t> ids = tip_school_spls(n[0]);
         const Str body = h.spl_list ? h.spl_list(ids) : spl_names(ids);
         out = mk_count_heading(spl_cat_rec(n[0]).n, static_cast<int32_t>(ids.size()), body, nullptr, 3);
         return;
@@ -312,6 +312,18 @@ tip_hooks_t& tip_hooks()
 {
     static tip_hooks_t h;
     return h;
+}
+
+std::vector<int32_t> tip_cls_spls(int32_t cls, int32_t lv)
+{
+    const auto& seam = tip_hooks().cls_spl_ids;
+    return seam ? seam(cls, lv) : cls_spl_ids(cls, lv);
+}
+
+std::vector<int32_t> tip_school_spls(int32_t school)
+{
+    const auto& seam = tip_hooks().school_spl_ids;
+    return seam ? seam(school) : spls_of_school(school);
 }
 
 Str pty_funds_tip()

@@ -107,6 +107,15 @@ u_bar_hooks_t& u_bar_hooks()
     return h;
 }
 
+void bar_u_dlg_show(unit_t& u)
+{
+    const auto& seam = u_bar_hooks().u_dlg_show;
+    if (seam)
+        seam(u);
+    else
+        u_dlg_show(u, nullptr);
+}
+
 // ---- Unit bar ----
 
 u_bar_t::u_bar_t()
@@ -294,10 +303,7 @@ void u_bar_t::open_unit(unit_t& u)
 {
     if (!(style & ubs_pc_info))
         return;
-    if (const auto& show = u_bar_hooks().u_dlg_show)
-        show(u);
-    else
-        u_dlg_show(u, nullptr);
+    bar_u_dlg_show(u);
 }
 
 li_t* u_bar_t::u_bar_find(const unit_t* u) const

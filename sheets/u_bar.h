@@ -27,7 +27,7 @@ inline constexpr uint32_t sign_conds = 0x200;   // the conditions column
 // Unit bar hooks: services of other screens; an empty hook gives the answer beside it.
 struct u_bar_hooks_t {
     // Unit dialog on a unit.
-    // seam: empty calls u_dlg_show; replaced by UBarTest, UCtxRoute
+    // seam: empty calls u_dlg_show, read through bar_u_dlg_show; replaced by UBarTest, UCtxRoute
     std::function<void(unit_t& u)> u_dlg_show;
     // Follower portrait: draws a hired follower's portrait into the cell; false when the unit is
     // not a follower (empty: not a follower).
@@ -36,6 +36,8 @@ struct u_bar_hooks_t {
 };
 // Unit bar hooks: the one set.
 u_bar_hooks_t& u_bar_hooks();
+// Unit bar's unit dialog: u_dlg_show, or the seam when a test set it.
+void bar_u_dlg_show(unit_t& u);
 
 // Unit bar: portraits of units, optionally bound to a vector of units it reorders.
 class u_bar_t : public bar_t {

@@ -45,6 +45,33 @@ Str sect(const unit_t& u, uint32_t flags, uint32_t bit, const char16_t* name, bo
 
 }  // namespace
 
+int32_t sheet_ai_type(const unit_t& u)
+{
+    const auto& seam = u_sheet_hooks().ai_type;
+    return seam ? seam(u) : u_ai_type(u);
+}
+
+bool sheet_can_ao(const unit_t& u)
+{
+    const auto& seam = u_sheet_hooks().can_ao;
+    return seam ? seam(u) : u_can_ao_now(u);
+}
+
+Str sheet_atk_lines(const unit_t& u, uint32_t flags)
+{
+    const auto& seam = u_sheet_hooks().atk_lines;
+    return seam ? seam(u, flags) : mk_u_atk_lines(u, flags);
+}
+
+Str sheet_cls_lv_line(const unit_t& u, uint32_t flags)
+{
+    const auto& seam = u_sheet_hooks().cls_lv_line;
+    if (seam)
+        return seam(u, flags);
+    const auto& nh = u_names_hooks();
+    return nh.lv_kind_line ? nh.lv_kind_line(u, flags, 0) : mk_u_lv_mark(u);
+}
+
 uint32_t u_hp_colour(const unit_t& u)
 {
     const int64_t m = u.drv[drv_max_hp];
@@ -130,8 +157,7 @@ Str mk_u_abis_sect(const unit_t& u, uint32_t flags)
     static const char16_t* const ai_keys[3] = {u"ai_inst", u"ai_tac", u"ai_tac2"};
     Str mark;
     if (u.flags & 0x400) {
-        const auto& hk = u_sheet_hooks();
-        const int32_t t = std::clamp(hk.ai_type ? hk.ai_type(u) : u_ai_type(u), 1, 3);
+        const int32_t t = std::clamp(sheet_ai_type(u), 1, 3);
         mark = str_fmt(u"<r><t=#ai_%d_nd><ico=ico/%s></t></r>", t, ai_keys[t - 1]);
     }
     if (flags & 0x2) {
@@ -159,9 +185,8 @@ Str mk_u_atks_sect(const unit_t& u, uint32_t flags)
     const int32_t best = std::max(u.atk_val(atk_kind::melee, nullptr), u.atk_val(atk_kind::ranged, nullptr));
     Str extra = str_fmt(u"<c=tw t=&u_atks:%p>%d</c>", addr(u), best);
     extra.append_fmt(u" <c=y t=&%s:%p>(%d)</c>", Str(u.lv <= 20 ? u"u_bab" : u"u_bab_ex"), addr(u), u_bab(u));
-    const auto& hk = u_sheet_hooks();
-    const Str right = (hk.can_ao ? hk.can_ao(u) : u_can_ao_now(u)) ? Str(u"<ico=ico/ao t=$can_ao>") : Str();
-    const Str body = hk.atk_lines ? hk.atk_lines(u, flags) : mk_u_atk_lines(u, flags);
+    const Str right = sheet_can_ao(u) ? Str(u"<ico=ico/ao t=$can_ao>") : Str();
+    const Str body = sheet_atk_lines(u, flags);
     return mk_u_atks_hdr(Str(u"atks"), extra, body, right);
 }
 
@@ -185,15 +210,8 @@ Str mk_u_sheet(const unit_t& u, uint32_t flags)
     Str s = mk_u_face_img(u, 5, 72);
     s.append_fmt(u"<f=#%d>%s</f>", 17, u.disp_name());
     if (!u.u_is_known()) return s;
-    const auto& hk = u_sheet_hooks();
-    const auto& nh = u_names_hooks();
     s.append(u"\n");
-    if (hk.cls_lv_line)
-        s.append(hk.cls_lv_line(u, 0x20000000));
-    else if (nh.lv_kind_line)
-        s.append(nh.lv_kind_line(u, 0x20000000, 0));
-    else
-        s.append(mk_u_lv_mark(u));
+    s.append(sheet_cls_lv_line(u, 0x20000000));
     s.append(u"\n");
     if (u.drv[drv_max_hp] <= 0) return s;
     s.append_fmt(u"<min_x=0 dy=%d><h3>%s<r>%s %s</r></h3>", lang_index() == 0 ? 16 : 24, mk_u_hp_fig(u, 7),

@@ -108,6 +108,30 @@ u_sheet_hooks_t& u_sheet_hooks()
     return h;
 }
 
+std::vector<Str> sheet_auras(const unit_t& u)
+{
+    const auto& seam = u_sheet_hooks().auras;
+    return seam ? seam(u) : u_aura_lines(u);
+}
+
+void sheet_pwr_list(Str& out, const unit_t& u, const std::vector<int32_t>& ids)
+{
+    const auto& seam = u_sheet_hooks().pwr_list;
+    if (seam)
+        out.append(seam(u, ids, 24));
+    else
+        u_pwr_lines(out, u, ids, 0, false);
+}
+
+void sheet_pwr_line(Str& out, const unit_t& u, int32_t id, int32_t mode)
+{
+    const auto& seam = u_sheet_hooks().pwr_line;
+    if (seam)
+        out.append(seam(u, id, mode));
+    else
+        u_pwr_line(out, u, id, mode);
+}
+
 std::vector<Str> u_aura_lines(const unit_t& u)
 {
     std::vector<Str> lines;
@@ -215,8 +239,7 @@ int32_t u_abi_body(const unit_t& u, int32_t abi, Str* out)
 
 int32_t u_conds_body(const unit_t& u, Str* out)
 {
-    const auto& hk = u_sheet_hooks();
-    const std::vector<Str> auras = hk.auras ? hk.auras(u) : u_aura_lines(u);
+    const std::vector<Str> auras = sheet_auras(u);
     const int32_t n = static_cast<int32_t>(u.conds.conds.size() + auras.size());
     if (out != nullptr && n > 0) {
         const int32_t from = out->len();
@@ -292,11 +315,7 @@ int32_t u_feats_body(const unit_t& u, Str* out)
 {
     const std::vector<int32_t> ids = feat_ids(u);
     if (out != nullptr && !ids.empty()) {
-        const auto& hk = u_sheet_hooks();
-        if (hk.pwr_list)
-            out->append(hk.pwr_list(u, ids, 24));
-        else
-            u_pwr_lines(*out, u, ids, 0, false);
+        sheet_pwr_list(*out, u, ids);
     }
     return static_cast<int32_t>(ids.size());
 }
@@ -304,7 +323,6 @@ int32_t u_feats_body(const unit_t& u, Str* out)
 int32_t u_sacts_body(const unit_t& u, Str* out)
 {
     const bool all = u_pnl_unpreps != 0 || hr_spl_cd != 0;
-    const auto& hk = u_sheet_hooks();
     int32_t n = 0;
     const int32_t from = out ? out->len() : 0;
     for (int32_t id : u_sact_ids(u)) {
@@ -314,10 +332,7 @@ int32_t u_sacts_body(const unit_t& u, Str* out)
             if (lv == 0 && uses == 0) continue;
         }
         if (out != nullptr) {
-            if (hk.pwr_line)
-                out->append(hk.pwr_line(u, id, 8));
-            else
-                u_pwr_line(*out, u, id, 8);
+            sheet_pwr_line(*out, u, id, 8);
             out->append(u"\n");
         }
         ++n;

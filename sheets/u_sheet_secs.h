@@ -14,29 +14,38 @@ class unit_t;
 // Unit sheet hooks: texts of later subsystems; an empty hook gives the answer beside it.
 struct u_sheet_hooks_t {
     // Auras: the aura lines acting on the unit.
-    // seam: empty calls u_aura_lines; replaced by USheetTest
+    // seam: empty calls u_aura_lines, read through sheet_auras; replaced by USheetTest
     std::function<std::vector<Str>(const unit_t& u)> auras;
     // Attack lines: the unit's attack lines by the caller's flags.
-    // seam: empty calls mk_u_atk_lines; replaced by USheetTest
+    // seam: empty calls mk_u_atk_lines, read through sheet_atk_lines; replaced by USheetTest
     std::function<Str(const unit_t& u, uint32_t flags)> atk_lines;
     // Class, level and kind line (empty: the names' level and kind line, else the level mark).
-    // seam: its empty default reaches the level and kind line the game shows; tests set it
+    // seam: its empty default reaches the level and kind line the game shows;
+    // read through sheet_cls_lv_line; tests set it
     std::function<Str(const unit_t& u, uint32_t flags)> cls_lv_line;
     // Power list: the list text of powers with an icon size (empty: the unit's power lines).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, tests replace it, read through sheet_pwr_list
     std::function<Str(const unit_t& u, const std::vector<int32_t>& ids, int32_t ico)> pwr_list;
     // Power line: the unit's line of a power in a mode (empty: the unit's power line).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, tests replace it, read through sheet_pwr_line
     std::function<Str(const unit_t& u, int32_t id, int32_t mode)> pwr_line;
     // Planner type 1..3 of a unit the battle AI moves.
-    // seam: empty calls u_ai_type; replaced by USheetTest
+    // seam: empty calls u_ai_type, read through sheet_ai_type; replaced by USheetTest
     std::function<int32_t(const unit_t& u)> ai_type;
     // Can attack of opportunity: a battle runs and the unit still has one this round.
-    // seam: empty calls u_can_ao_now; replaced by USheetTest
+    // seam: empty calls u_can_ao_now, read through sheet_can_ao; replaced by USheetTest
     std::function<bool(const unit_t& u)> can_ao;
 };
 // Unit sheet hooks: the one set.
 u_sheet_hooks_t& u_sheet_hooks();
+// Unit sheet hooks' readers: the seam's answer when a test set it, else the text beside it.
+std::vector<Str> sheet_auras(const unit_t& u);              // u_aura_lines
+Str sheet_atk_lines(const unit_t& u, uint32_t flags);       // mk_u_atk_lines
+Str sheet_cls_lv_line(const unit_t& u, uint32_t flags);     // the names' level and kind line, else the mark
+void sheet_pwr_list(Str& out, const unit_t& u, const std::vector<int32_t>& ids);  // appends u_pwr_lines
+void sheet_pwr_line(Str& out, const unit_t& u, int32_t id, int32_t mode);         // appends u_pwr_line
+int32_t sheet_ai_type(const unit_t& u);                     // u_ai_type
+bool sheet_can_ao(const unit_t& u);                         // u_can_ao_now
 // Unit aura lines: one line per effect in progress on the unit.
 std::vector<Str> u_aura_lines(const unit_t& u);
 // Unit planner type 1..3 the battle AI moves the unit with.

@@ -81,6 +81,12 @@ void end_journey()
 
 }  // namespace pty_travel
 
+std::vector<wld_mon_ref_t> travel_mon_ptys()
+{
+    const auto& seam = travel_hooks().mon_ptys;
+    return seam ? seam() : pty_travel::mon_ptys();
+}
+
 travel_hooks_t& travel_hooks()
 {
     static travel_hooks_t h;
@@ -240,8 +246,7 @@ void wld_mon_alert()
 {
     if (world_kind == wk_fixed || !wld_travel_watch || wld_tvl_chk <= 0)
         return;
-    const auto& f = travel_hooks().mon_ptys;
-    const std::vector<wld_mon_ref_t> mons = f ? f() : pty_travel::mon_ptys();
+    const std::vector<wld_mon_ref_t> mons = travel_mon_ptys();
     auto visible = [](const wld_mon_ref_t& m) { return wld_pty_visible(m.cell, {}); };
     std::erase_if(wld_alerted_mons, [&](int32_t id) {
         const auto it = std::find_if(mons.begin(), mons.end(), [&](const wld_mon_ref_t& m) { return m.id == id; });

@@ -20,7 +20,7 @@ struct wld_mon_ref_t {
 // default is the neutral answer beside it.
 struct travel_hooks_t {
     // Monster parties on the world map.
-    // seam: empty calls the world parties' list; replaced by TravelTest
+    // seam: empty calls the world parties' list, read through travel_mon_ptys; replaced by TravelTest
     std::function<std::vector<wld_mon_ref_t>()> mon_ptys;
     // Quests' arrival check (story): nothing.
     // filled by story/gen_quests_bind.cpp
@@ -37,6 +37,8 @@ struct travel_hooks_t {
 };
 // Travel hooks: the one set.
 travel_hooks_t& travel_hooks();
+// Monster parties on the world map: the world parties' list, or the seam's when a test set it.
+std::vector<wld_mon_ref_t> travel_mon_ptys();
 
 // Travel speed: the time speed a travel order sets ("spd" of the clock record; 1 at a new game).
 extern int32_t travel_speed;

@@ -94,6 +94,24 @@ Str service_text(uint32_t flag)
 
 }  // namespace site_setup
 
+void site_market_stock(wsite_t& s, std::vector<itm2_t>& out)
+{
+    const auto& seam = site_hooks().market_stock;
+    if (seam)
+        seam(s, out);
+    else
+        market_stock(out, s);
+}
+
+void site_local_specs(wsite_t& s)
+{
+    const auto& seam = site_hooks().local_specialties;
+    if (seam)
+        seam(s);
+    else
+        local_specialties(s);
+}
+
 int32_t town_size_weighted(int32_t lo, int32_t hi)
 {
     std::vector<int32_t> sizes;
@@ -225,13 +243,8 @@ void update_site_levels()
 {
     crt_srand(uint32_t(adv_cfg.wld_seed));
     rnd();
-    const auto& spc = site_hooks().local_specialties;
-    for (wsite_t* s : sites_twn()) {
-        if (spc)
-            spc(*s);
-        else
-            local_specialties(*s);
-    }
+    for (wsite_t* s : sites_twn())
+        site_local_specs(*s);
     crt_srand(uint32_t(month_first_day()) + uint32_t(adv_cfg.wld_seed));
     rnd();
     for (wsite_t* s : sites_dgn()) {
@@ -438,10 +451,7 @@ void town_month_stock(wsite_t& s)
     const int32_t svc = site_types_table(s.type).services;
     const int32_t lv = std::max(plyr_pty().lv(), 1);
     if (svc & tsv_market) {
-        if (const auto& f = site_hooks().market_stock)
-            f(s, s.stock[3]);
-        else
-            market_stock(s.stock[3], s);
+        site_market_stock(s, s.stock[3]);
     }
     if (svc & tsv_smith)
         stock_smith(s.stock[4], lv, s.town_size);

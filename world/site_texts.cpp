@@ -51,6 +51,12 @@ Str labelled(const char16_t* key, const Str& value)
 
 }  // namespace site_texts
 
+Str site_chlg_lv(int32_t level)
+{
+    const auto& seam = site_hooks().mk_chlg_lv;
+    return seam ? seam(level) : mk_chlg_lv(level);
+}
+
 Str site_heading(const Str& text)
 {
     return str_fmt(u"<f=b+ c=y hr=b>%s</f>\n", text);
@@ -194,8 +200,7 @@ Str site_tooltip(const wsite_t& s)
     // Only a dungeon seen shows its level.
     if (is_dgn_type(t) && seen) {
         out += u"<hr>";
-        const auto& f = site_hooks().mk_chlg_lv;
-        out += f ? f(s.level) : mk_chlg_lv(s.level);
+        out += site_chlg_lv(s.level);
     }
     if (is_res_type(t)) {
         out += u"\n";

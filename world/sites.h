@@ -42,7 +42,7 @@ struct site_hooks_t {
     // filled by scenes/scenes_bind.cpp
     std::function<int32_t(const wsite_t& s)> dgn_lyr_count;
     // Challenge level caption (sheets).
-    // seam: empty calls mk_chlg_lv; replaced by SiteTextsTest
+    // seam: empty calls mk_chlg_lv, read through site_chlg_lv; replaced by SiteTextsTest
     std::function<Str(int32_t level)> mk_chlg_lv;
     // Jobs: a town's offers made, discarded, and the monthly clean-up (story): nothing.
     // filled by story/jobs_bind.cpp
@@ -58,10 +58,10 @@ struct site_hooks_t {
     // filled by story/story_bind.cpp
     std::function<bool(const wsite_t& s)> qst_holds_site;
     // Market stock of a town (empty: the goods prices' market_stock; tests set it).
-    // seam: its empty default is what the game runs
+    // seam: its empty default is what the game runs, read through site_market_stock
     std::function<void(wsite_t& s, std::vector<itm2_t>& out)> market_stock;
     // Local specialties chosen for a town (empty: the goods prices' local_specialties; tests set it).
-    // seam: its empty default is what the game runs
+    // seam: its empty default is what the game runs, read through site_local_specs
     std::function<void(wsite_t& s)> local_specialties;
     // Dungeon data reset of a site (scenes): nothing beyond the site's flag.
     // filled by scenes/scenes_bind.cpp
@@ -88,6 +88,10 @@ struct site_hooks_t {
 };
 // Site hooks: the one set.
 site_hooks_t& site_hooks();
+// Site hooks' readers: the seam when a test set it, else the service beside it.
+Str site_chlg_lv(int32_t level);                                   // mk_chlg_lv
+void site_market_stock(wsite_t& s, std::vector<itm2_t>& out);      // the goods prices' market_stock
+void site_local_specs(wsite_t& s);                                 // the goods prices' local_specialties
 
 // Sites by id: owns the records; entry 0 and gaps are null.
 std::vector<std::unique_ptr<wsite_t>>& sites_by_id();

@@ -58,33 +58,12 @@ void run(const std::function<void()>& f)
         f();
 }
 
-// Runs a world step's seam when a test set it, else the step itself.
-void run_or(const std::function<void()>& f, void (*step)())
-{
-    if (f)
-        f();
-    else
-        step();
-}
-
-// Relation of a site through the seam, none when the site does not exist.
-int32_t* relation_of(int32_t site)
-{
-    if (auto& f = clk_hooks().site_relation)
-        return f(site);
-    wsite_t* s = site_exact(site);
-    return s ? &s->relation : nullptr;
-}
-
 // The work of a new day, in its order (the day number already moved on).
 void new_day()
 {
     const clk_hooks_t& h = clk_hooks();
     if (game_day % 10 == 0) {
-        if (h.log_clear)
-            h.log_clear();
-        else
-            log_view_clear();
+        clk_log_clear();
     }
     if (game_day % month_len == 0) {
         month_start_snapshot();
@@ -99,13 +78,13 @@ void new_day()
     }
     if (scene_kind >= 1 && scene_kind <= 3)
         daily_upkeep();
-    run_or(h.bank_interest, [] { bank_interest_day(game_day); });
+    clk_bank_interest();
     run(h.jobs_daily);
-    run_or(h.sites_daily, sites_daily);
+    clk_sites_daily();
     run(h.businesses_daily);
     run(h.followers_daily);
-    run_or(h.reserves_daily, [] { bk_pcs_train_monthly(game_day); });
-    run_or(h.wld_ptys_daily, wld_ptys_daily);
+    clk_reserves_daily();
+    clk_wld_ptys_daily();
     run(h.adv_evts_daily);
     if (adv_auto_save != 0 && adv_auto_save_days > 0 && game_day % adv_auto_save_days == 0)
         run(h.auto_save);
@@ -150,6 +129,81 @@ clk_hooks_t& clk_hooks()
 {
     static clk_hooks_t h;
     return h;
+}
+
+void clk_bank_interest()
+{
+    const auto& seam = clk_hooks().bank_interest;
+    if (seam)
+        seam();
+    else
+        bank_interest_day(game_day);
+}
+
+void clk_sites_daily()
+{
+    const auto& seam = clk_hooks().sites_daily;
+    if (seam)
+        seam();
+    else
+        sites_daily();
+}
+
+void clk_reserves_daily()
+{
+    const auto& seam = clk_hooks().reserves_daily;
+    if (seam)
+        seam();
+    else
+        bk_pcs_train_monthly(game_day);
+}
+
+void clk_wld_ptys_daily()
+{
+    const auto& seam = clk_hooks().wld_ptys_daily;
+    if (seam)
+        seam();
+    else
+        wld_ptys_daily();
+}
+
+void clk_log_clear()
+{
+    const auto& seam = clk_hooks().log_clear;
+    if (seam)
+        seam();
+    else
+        log_view_clear();
+}
+
+void clk_pty_restore(int32_t day)
+{
+    const auto& seam = clk_hooks().pty_restore;
+    if (seam)
+        seam(day);
+    else
+        restore_all();
+}
+
+int32_t* clk_site_relation(int32_t site)
+{
+    const auto& seam = clk_hooks().site_relation;
+    if (seam)
+        return seam(site);
+    wsite_t* s = site_exact(site);
+    return s ? &s->relation : nullptr;
+}
+
+Str clk_site_link(int32_t site)
+{
+    const auto& seam = clk_hooks().site_link;
+    return seam ? seam(site) : site_link_by_id(site);
+}
+
+bool clk_confirm(const Str& text, const Str& caption)
+{
+    const auto& seam = clk_hooks().confirm;
+    return seam ? seam(text, caption) : z_cfm_box(text, caption, 0x30000);
 }
 
 void advance_game_time(int32_t s)
@@ -239,9 +293,7 @@ bool rest_start()
     Str text = rest.d;
     text += u"\n\n";
     text += wld_clock::tx(u"s_cfm_post");
-    const auto& h = clk_hooks();
-    const bool yes = h.confirm ? h.confirm(text, rest.n) : z_cfm_box(text, rest.n, 0x30000);
-    if (!yes)
+    if (!clk_confirm(text, rest.n))
         return false;
     ui_busy = 1;
     plyr_pty().rest_secs = 1;
@@ -267,10 +319,7 @@ void rest_progress(int32_t s)
 void rest_finish()
 {
     plyr_pty().sup -= 1;
-    if (auto& f = clk_hooks().pty_restore)
-        f(game_day);
-    else
-        restore_all();
+    clk_pty_restore(game_day);
     wld_clock::scene_notice(str_fmt(u"-1%s", u"<ico=ico/sup>"));
     Str line(u"<ico=ico/sup> ");
     line += wld_clock::tx(u"rest_done_msg");
@@ -342,7 +391,7 @@ bool site_add_relation(int32_t change, int32_t site)
 {
     if (change == 0)
         return false;
-    int32_t* rel = wld_clock::relation_of(site);
+    int32_t* rel = clk_site_relation(site);
     if (!rel)
         return false;
     *rel = wld_clock::clamp_rep(int64_t(*rel) + change);
@@ -354,12 +403,11 @@ void add_rep_and_relation(int32_t rep, int32_t rel, int32_t site, Str& text)
     pty_add_reputation(rep);
     text += u"\n";
     text += str_fmt(wld_clock::tx(u"add_reputation_msg").c_str(), rep);
-    const auto& h = clk_hooks();
     // A site that does not exist takes no change and gets no message.
-    if (!wld_clock::relation_of(site))
+    if (!clk_site_relation(site))
         return;
     site_add_relation(rel, site);
-    const Str link = h.site_link ? h.site_link(site) : site_link_by_id(site);
+    const Str link = clk_site_link(site);
     text += u"\n";
     text += str_fmt(wld_clock::tx(u"add_relation_msg").c_str(), link, rel);
 }

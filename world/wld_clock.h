@@ -48,7 +48,7 @@ struct clk_hooks_t {
     // filled by story/story_bind.cpp
     std::function<void(int32_t hour)> hourly;
     // Log clear: the bound log view's text cleared (none: the toolkit's log view cleared).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through clk_log_clear; tests set it
     std::function<void()> log_clear;
     // Adventure message: a message with its style (none: a user notice of the text).
     // filled by story/guild_lv.cpp
@@ -59,19 +59,19 @@ struct clk_hooks_t {
     // Bank interest, jobs, sites' daily step, businesses, followers, reserve characters, world
     // parties and adventure events: the daily steps in their order (none: nothing each, but for
     // the world's own steps, whose empty default runs the step).
-    // seam: empty calls bank_interest_day; replaced by ClockTest
+    // seam: empty calls bank_interest_day, read through clk_bank_interest; replaced by ClockTest
     std::function<void()> bank_interest;
     // filled by story/job_prog_bind.cpp
     std::function<void()> jobs_daily;
-    // seam: empty calls sites_daily; replaced by ClockTest
+    // seam: empty calls sites_daily, read through clk_sites_daily; replaced by ClockTest
     std::function<void()> sites_daily;
     // filled by business/business_bind.cpp
     std::function<void()> businesses_daily;
     // filled by story/npcs_bind.cpp
     std::function<void()> followers_daily;
-    // seam: empty calls bk_pcs_train_monthly; replaced by ClockTest
+    // seam: empty calls bk_pcs_train_monthly, read through clk_reserves_daily; replaced by ClockTest
     std::function<void()> reserves_daily;
-    // seam: empty calls wld_ptys_daily; replaced by ClockTest
+    // seam: empty calls wld_ptys_daily, read through clk_wld_ptys_daily; replaced by ClockTest
     std::function<void()> wld_ptys_daily;
     // filled by story/adv_evt_run.cpp
     std::function<void()> adv_evts_daily;
@@ -82,26 +82,37 @@ struct clk_hooks_t {
     // filled by business/business_bind.cpp
     std::function<void()> business_tick;
     // Party restore: the party fully restored on a day (none: every standing member restored).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through clk_pty_restore; tests set it
     std::function<void(int32_t day)> pty_restore;
     // Site relation: a pointer to the relation of a site, none when the site does not exist.
-    // seam: empty calls site_exact; replaced by ClockTest
+    // seam: empty calls site_exact, read through clk_site_relation; replaced by ClockTest
     std::function<int32_t*(int32_t site)> site_relation;
     // Site link text: the link mark-up of a site.
-    // seam: empty calls site_link_by_id; replaced by ClockTest
+    // seam: empty calls site_link_by_id, read through clk_site_link; replaced by ClockTest
     std::function<Str(int32_t site)> site_link;
     // Party cell: the player's world party cell.
-    // seam: empty calls wld_player_cell; replaced by ClockTest, the world benchmark
+    // seam: empty calls wld_player_cell, read through clk_pty_cell; replaced by ClockTest, the world benchmark
     std::function<pt_t()> pty_cell;
     // Follower hours: the followers' adjustment of a step's hours on a terrain (none: unchanged).
     // filled by story/npcs_bind.cpp
     std::function<int32_t(int32_t hours, int32_t terr)> follower_hours;
     // Confirm: a confirmation box with a text and a caption (none: a yes/no box of the toolkit).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through clk_confirm; tests set it
     std::function<bool(const Str& text, const Str& caption)> confirm;
 };
 // Clock hooks: the one set.
 clk_hooks_t& clk_hooks();
+// Clock hooks' readers: the seam when a test set it, else the service beside it.
+void clk_bank_interest();                              // bank_interest_day of today
+void clk_sites_daily();                                // sites_daily
+void clk_reserves_daily();                             // bk_pcs_train_monthly of today
+void clk_wld_ptys_daily();                             // wld_ptys_daily
+void clk_log_clear();                                  // the toolkit's log view cleared
+void clk_pty_restore(int32_t day);                     // every standing member restored
+int32_t* clk_site_relation(int32_t site);              // site_exact's relation, null without the site
+Str clk_site_link(int32_t site);                       // site_link_by_id
+pt_t clk_pty_cell();                                   // wld_player_cell
+bool clk_confirm(const Str& text, const Str& caption);  // the toolkit's yes/no box
 
 // Advance game time: the clock step; seconds outside 1..86400 do nothing.
 void advance_game_time(int32_t s);

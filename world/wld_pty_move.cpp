@@ -377,6 +377,46 @@ wld_move_hooks_t& wld_move_hooks()
     return h;
 }
 
+bool wld_move_ask(const Str& text, const Str& yes, const Str& yes_tip, const Str& no, const Str& no_tip)
+{
+    const auto& seam = wld_move_hooks().ask;
+    if (seam)
+        return seam(text, yes, yes_tip, no, no_tip);
+    return z_cfm2_box(text, yes, yes_tip, no, no_tip, box_default, 0x430000);
+}
+
+void wld_move_greet(const Str& text, const Str& button)
+{
+    const auto& seam = wld_move_hooks().greet;
+    if (seam)
+        seam(text, button);
+    else
+        wld_greet_box(text, button);
+}
+
+int32_t wld_move_fight(const wld_pty_t& p, bool local)
+{
+    const auto& seam = wld_move_hooks().fight;
+    if (seam)
+        return seam(p, local);
+    return local ? btl_run_local(p.enc, p.pt, btl_src, 0) : btl_run(p.enc, btl_map_world, btl_src, 0);
+}
+
+int32_t wld_move_flee(int32_t lv)
+{
+    const auto& seam = wld_move_hooks().flee;
+    return seam ? seam(lv) : flee_world(lv);
+}
+
+void wld_move_ani(const Str& ani)
+{
+    const auto& seam = wld_move_hooks().battle_ani;
+    if (seam)
+        seam(ani);
+    else
+        ani_play_imgs(ani, cur_pty_rect(), af_row_4 | af_slower | af_block | af_layer_top);
+}
+
 const wld_dir_t& wld_dir(int32_t i) { return wld_move::wdirs[i >= 0 && i < 8 ? i : 0]; }
 
 // A field has no site: its field id tells it from the world map.
@@ -630,7 +670,6 @@ int32_t wld_pty_meet(wld_pty_t& p)
         return meet_none;
     p.fill_units();
     const Str members = cat(u"\n\n", wld_pty_members_text(p));
-    wld_move_hooks_t& h = wld_move_hooks();
     const bool ask = (wld_disp_opts & wdo_ask_fight) != 0;
     if (p.tp == wpt_mons || p.tp == wpt_anml) {
         if (!ask)
@@ -640,13 +679,11 @@ int32_t wld_pty_meet(wld_pty_t& p)
         const int32_t lv = enc_grp_fit_lv(p.enc, int32_t(plyr_pty().members.size()));
         const Str no_tip = mons ? str_fmt(txt(u"s_casualty_rate").c_str(), flee_casualty_rate(lv)) : Str();
         const Str yes = txt(u"s_atks"), yes_tip = cat(text, u"! "), no = txt(mons ? u"s_flee" : u"leave");
-        const bool attack = h.ask ? h.ask(text, yes, yes_tip, no, no_tip)
-                                  : z_cfm2_box(text, yes, yes_tip, no, no_tip, box_default, 0x430000);
-        if (attack)
+        if (wld_move_ask(text, yes, yes_tip, no, no_tip))
             return wld_pty_battle(p);
         if (!mons)
             return meet_left;
-        const int32_t r = h.flee ? h.flee(lv) : flee_world(lv);
+        const int32_t r = wld_move_flee(lv);
         if (r == 4)
             wld_move::escape_from(p);
         return r;
@@ -655,10 +692,7 @@ int32_t wld_pty_meet(wld_pty_t& p)
         if (!(wld_disp_opts & wdo_ask_greet))
             return meet_none;
         const Str text = cat(txt(p.tp == wpt_civ ? u"s_wld_npc_cfm" : u"s_wld_adv_cfm"), members);
-        if (h.greet)
-            h.greet(text, txt(u"leave"));
-        else
-            wld_greet_box(text, txt(u"leave"));
+        wld_move_greet(text, txt(u"leave"));
         return meet_greeted;
     }
     return meet_none;
@@ -666,16 +700,12 @@ int32_t wld_pty_meet(wld_pty_t& p)
 
 int32_t wld_pty_battle(wld_pty_t& p)
 {
-    wld_move_hooks_t& h = wld_move_hooks();
     // The clock stops before the crossed swords: their frames would otherwise walk the party on,
     // into a site even, before the fight with the band it met.
     time_speed = 0;
     ui_play_snd("btl", 0);
     // The crossed swords play out over the party's marker before the fight starts.
-    if (h.battle_ani)
-        h.battle_ani(u"wld/_a_btl");
-    else
-        ani_play_imgs(u"wld/_a_btl", cur_pty_rect(), af_row_4 | af_slower | af_block | af_layer_top);
+    wld_move_ani(u"wld/_a_btl");
     const int32_t tp = p.tp;
     const bool tame = tp == wpt_anml || tp == wpt_civ || tp == wpt_anml_near;
     if (tame) {
@@ -695,16 +725,14 @@ int32_t wld_pty_battle(wld_pty_t& p)
     }
     p.fill_units();
     const bool local = !wld_on_world_map();
-    const int32_t r = h.fight ? h.fight(p, local)
-                      : local ? btl_run_local(p.enc, p.pt, btl_src, 0)
-                              : btl_run(p.enc, btl_map_world, btl_src, 0);
+    const int32_t r = wld_move_fight(p, local);
     rwd_xp_pct = 100;
     rwd_gold_set = rwd_unset;
     rwd_rep_set = rwd_unset;
     rwd_itms_set.clear();
     if (r == 2) {
-        if (h.pty_beaten)
-            h.pty_beaten(p);
+        if (const auto& f = wld_move_hooks().pty_beaten)
+            f(p);
         wld_move::remove_party(p);
     } else if ((r == 4 || adv_cfg.game_diff == 1) && !tame) {
         wld_move::escape_from(p);

@@ -25,19 +25,19 @@ inline constexpr int32_t meet_none = 0, meet_greeted = 1, meet_left = 6;
 // World party move hooks; each empty default is named beside it.
 struct wld_move_hooks_t {
     // Ask: the attack-or-not box with two buttons and their tips; true to attack.
-    // seam: empty calls z_cfm2_box; replaced by WldMoveTest
+    // seam: empty calls z_cfm2_box, read through wld_move_ask; replaced by WldMoveTest
     std::function<bool(const Str& text, const Str& yes, const Str& yes_tip, const Str& no, const Str& no_tip)> ask;
     // Greet: a message box with one button.
-    // seam: empty calls wld_greet_box; replaced by WldMoveTest, WldScene
+    // seam: empty calls wld_greet_box, read through wld_move_greet; replaced by WldMoveTest, WldScene
     std::function<void(const Str& text, const Str& button)> greet;
     // Fight: the battle against a party's encounter on the world or the local map; its result.
-    // seam: empty calls btl_run_local or btl_run; replaced by WldMoveTest
+    // seam: empty calls btl_run_local or btl_run, read through wld_move_fight; replaced by WldMoveTest
     std::function<int32_t(const wld_pty_t& p, bool local)> fight;
     // Flee: the world-map flight at an enemy level; 4 escaped.
-    // seam: empty calls flee_world; replaced by WldMoveTest
+    // seam: empty calls flee_world, read through wld_move_flee; replaced by WldMoveTest
     std::function<int32_t(int32_t lv)> flee;
     // Battle animation over the player's party marker.
-    // seam: empty calls ani_play_imgs; replaced by WldMoveTest, for it runs frames
+    // seam: empty calls ani_play_imgs, read through wld_move_ani; replaced by WldMoveTest, for it runs frames
     std::function<void(const Str& ani)> battle_ani;
     // Jobs told of a beaten party (empty: nothing).
     // filled by story/job_prog_bind.cpp
@@ -52,6 +52,12 @@ struct wld_move_hooks_t {
     std::function<void(pt_t from, pt_t to)> token_slide;
 };
 wld_move_hooks_t& wld_move_hooks();
+// World party move hooks' readers: the seam when a test set it, else the service beside it.
+bool wld_move_ask(const Str& text, const Str& yes, const Str& yes_tip, const Str& no, const Str& no_tip);  // z_cfm2_box
+void wld_move_greet(const Str& text, const Str& button);  // wld_greet_box
+int32_t wld_move_fight(const wld_pty_t& p, bool local);   // btl_run_local or btl_run
+int32_t wld_move_flee(int32_t lv);                        // flee_world
+void wld_move_ani(const Str& ani);                        // ani_play_imgs over the party's marker
 
 // In the world scene (not on a local map): battles run on the world map.
 bool wld_on_world_map();

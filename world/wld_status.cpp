@@ -18,6 +18,18 @@ sts_hooks_t& sts_hooks()
     return h;
 }
 
+Str sts_sup_mark()
+{
+    const auto& seam = sts_hooks().sup_mark;
+    return seam ? seam() : sup_text();
+}
+
+Str sts_mat_mark()
+{
+    const auto& seam = sts_hooks().mat_mark;
+    return seam ? seam() : mat_text();
+}
+
 namespace wld_status {
 // Level mark: the first member's level (0 for an empty party) as a 24-pixel amount.
 Str lv_mark()
@@ -68,10 +80,10 @@ Str mk_adv_status_marks()
     s.append(u"    ");
     s.append(pty_load_tip_text());
     s.append(u"    ");
-    s.append(h.sup_mark ? h.sup_mark() : sup_text());
+    s.append(sts_sup_mark());
     if (sup_rules_on()) {
         s.append(u"    ");
-        s.append(h.mat_mark ? h.mat_mark() : mat_text());
+        s.append(sts_mat_mark());
     }
     s.append(u"    ");
     s.append(mk_rep(p.rep, 0x100));

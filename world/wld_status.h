@@ -13,10 +13,10 @@ struct sts_hooks_t {
     // filled by story/guild_lv.cpp
     std::function<Str()> guild_badge;
     // Supplies mark: the supplies amount with its cap.
-    // seam: empty calls sup_text; replaced by WldStatusTest
+    // seam: empty calls sup_text, read through sts_sup_mark; replaced by WldStatusTest
     std::function<Str()> sup_mark;
     // Materials mark: the spell materials amount with its cap.
-    // seam: empty calls mat_text; replaced by WldStatusTest
+    // seam: empty calls mat_text, read through sts_mat_mark; replaced by WldStatusTest
     std::function<Str()> mat_mark;
     // Quest board open: the guild's quest board is open in the generated world (empty: false).
     // filled by story/gen_quests_bind.cpp
@@ -27,6 +27,9 @@ struct sts_hooks_t {
 };
 // Status hooks: the one set.
 sts_hooks_t& sts_hooks();
+// Supplies and materials marks: sup_text and mat_text, or the seam's answer when a test set it.
+Str sts_sup_mark();
+Str sts_mat_mark();
 
 // Status level flags: 24-pixel icons with the label below.
 inline constexpr int sts_flags = 0x4100;

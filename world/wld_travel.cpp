@@ -24,6 +24,12 @@ constexpr int32_t pty_type_player = 7;
 
 }  // namespace wld_travel
 
+pt_t clk_pty_cell()
+{
+    const auto& seam = clk_hooks().pty_cell;
+    return seam ? seam() : wld_player_cell();
+}
+
 int32_t step_hours(int32_t pty_type, pt_t cell)
 {
     const wmap_t& m = wld_map();
@@ -54,8 +60,7 @@ double path_cost_days(double cost)
 Str& travel_time_estimate(pt_t target, Str& out)
 {
     out = Str();
-    const auto& h = clk_hooks();
-    const pt_t p = h.pty_cell ? h.pty_cell() : wld_player_cell();
+    const pt_t p = clk_pty_cell();
     if (p == pt_none)
         return out;
     if (p == target) {

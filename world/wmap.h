@@ -77,21 +77,26 @@ struct wld_site_ref_t {
 // sites. Each empty default asks the site registry.
 struct wld_map_hooks_t {
     // Sites: every site of the site list.
-    // seam: empty calls wld_site_refs; replaced by WldTest, the world benchmark
+    // seam: empty calls wld_site_refs, read through wld_map_sites; replaced by WldTest, the world benchmark
     std::function<std::vector<wld_site_ref_t>()> sites;
     // Site size by type: the footprint 1, 2 or 3 of a site type.
     // seam: empty calls site_size_by_type, read through wld_site_size; replaced by WldTest, WldShowTest, the
     // world benchmark
     std::function<int32_t(int32_t type)> site_size;
     // Read sites section: reads the sites of the fixed world from a file.
-    // seam: empty calls read_sites_section; replaced by WldFileTest
+    // seam: empty calls read_sites_section, read through wld_read_sites; replaced by WldFileTest
     std::function<void(const Str& file)> read_sites;
     // Sites link owners: links every site to its town.
-    // seam: empty calls sites_link_owners; replaced by WldTest
+    // seam: empty calls sites_link_owners, read through wld_link_owners; replaced by WldTest
     std::function<void()> link_owners;
 };
 // World map hooks: the one set.
 wld_map_hooks_t& wld_map_hooks();
+// World map hooks' readers: the site registry (wld_site_refs, read_sites_section,
+// sites_link_owners), or the seam when a test set it.
+std::vector<wld_site_ref_t> wld_map_sites();
+void wld_read_sites(const Str& file);
+void wld_link_owners();
 // World site size: the footprint 1..3 of a site type (site_size_by_type), or the seam's answer
 // when a test set it.
 int32_t wld_site_size(int32_t type);

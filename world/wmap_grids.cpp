@@ -78,13 +78,31 @@ rect_t site_area(const wld_site_ref_t& s)
     return {s.cell.x, s.cell.y, n, n};
 }
 
-std::vector<wld_site_ref_t> sites()
+}  // namespace wmap_grids
+
+std::vector<wld_site_ref_t> wld_map_sites()
 {
-    const auto& h = wld_map_hooks();
-    return h.sites ? h.sites() : wld_site_refs();
+    const auto& seam = wld_map_hooks().sites;
+    return seam ? seam() : wld_site_refs();
 }
 
-}  // namespace wmap_grids
+void wld_read_sites(const Str& file)
+{
+    const auto& seam = wld_map_hooks().read_sites;
+    if (seam)
+        seam(file);
+    else
+        read_sites_section(file);
+}
+
+void wld_link_owners()
+{
+    const auto& seam = wld_map_hooks().link_owners;
+    if (seam)
+        seam();
+    else
+        sites_link_owners();
+}
 
 grid_t& wld_site_grid()
 {
@@ -125,7 +143,7 @@ void wld_build_site_grid()
     grid_t& g = wmap_grids::site_g;
     wmap_grids::fit(g, m.width(), m.height());
     g.fill(wld_no_site);
-    for (const wld_site_ref_t& s : wmap_grids::sites())
+    for (const wld_site_ref_t& s : wld_map_sites())
         if (g.contains(s.cell))
             g.at(s.cell) = s.id;
 }
@@ -159,7 +177,7 @@ void wld_build_zone_grids()
             open.at(x, y) = m.pass_at(x, y) != pass_obst ? 1 : 0;
     free = open;
     wild = open;
-    for (const wld_site_ref_t& s : wmap_grids::sites()) {
+    for (const wld_site_ref_t& s : wld_map_sites()) {
         const rect_t r = wmap_grids::site_area(s);
         grid_fill_rect(free, r.x, r.y, r.w, r.h, 0);
         if (s.type < 1 || s.type > 4)
@@ -282,10 +300,7 @@ bool load_fixed_world_from(const Str& folder)
     wmap_grids::paint_explored(true);
     Str sites = folder;
     sites += u"wld_1_sites.txt";
-    if (auto& f = wld_map_hooks().read_sites)
-        f(sites);
-    else
-        read_sites_section(sites);
+    wld_read_sites(sites);
     return read;
 }
 
@@ -309,10 +324,7 @@ void wld_map_setup()
     m.rebuild_costs();
     wld_build_overview_tex();
     wmap_grids::paint_explored(true);
-    if (auto& f = wld_map_hooks().link_owners)
-        f();
-    else
-        sites_link_owners();
+    wld_link_owners();
 }
 
 bool wld_path_cost(pt_t from, pt_t to, double& out)

@@ -8,6 +8,7 @@
 #include "units/save/u_game_vars.h"
 #include "world/sites.h"
 #include "world/wld_opts.h"
+#include "world/wld_pty.h"
 #include "world/world_bind.h"
 #include "wld_test_util.h"
 
@@ -160,6 +161,26 @@ TEST_F(TravelTest, WatchStopsOncePerMonsterInSight)
     plyr_wld_pty().pt = {0, 0};
     ASSERT_TRUE(wld_travel_to({8, 0}, false));
     EXPECT_EQ(walk(), 8);
+}
+
+// The watch through the world's own parties, its seam left empty: a monster party coming into
+// sight stops the journey two cells away and is remembered as reported.
+TEST_F(TravelTest, WatchSeesTheWorldsOwnMonsterParties)
+{
+    gen_rows({std::string(30, '.')});
+    wld_map_setup();
+    wld_ptys_clear();
+    plyr_wld_pty().pt = {0, 0};
+    const wld_pty_t* mon = wld_pty_new({12, 0}, wpt_mons, 0, 0, 0, 0);
+    ASSERT_NE(mon, nullptr);
+    const int32_t id = mon->id;
+    ASSERT_TRUE(wld_travel_to({20, 0}, true));
+    for (int32_t h = 0; h < 40 && time_speed != 0 && !wld_travel_path.empty(); ++h)
+        wld_travel_hour();
+    EXPECT_EQ(plyr_wld_pty().pt, (pt_t{10, 0}));
+    EXPECT_EQ(time_speed, 0);
+    EXPECT_EQ(wld_alerted_mons, (std::vector<int32_t>{id}));
+    wld_ptys_clear();
 }
 
 TEST_F(TravelTest, SightRadiusAndPixels)

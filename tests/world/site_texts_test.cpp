@@ -1,6 +1,8 @@
 // Site texts: links, labels, captions, tooltips and briefs, mark-up exactly as built.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/scene.h"
 #include "base/lang.h"
 #include "base/lua_sc.h"
@@ -40,6 +42,7 @@ protected:
             fort_brief = "F[%s|%s]"
             local_specialties = "Spec"
             s_none = "none"
+            chlg_lv = "Challenge"
             town_szs = { [3] = { n = "Village", b = "a village" }, [8] = { n = "Metropolis", b = "a metropolis" } }
             town_prosperity_0 = "P0 %d"
             town_prosperity_40 = "P40 %d"
@@ -133,6 +136,26 @@ TEST_F(SiteTextsTest, TooltipsOfKinds)
     EXPECT_NE(tt.find("\n<t=$jurisdictions_nd c=taw>Rules:</t> <c=fc_bb t=#wsite_1>"), std::string::npos) << tt;
     EXPECT_NE(tt.find("</c>,<c=fc_bb t=#wsite_3>Grey Pit</c>"), std::string::npos) << tt;
     EXPECT_NE(tt.find("\n<c=twa>Restock:</c> " + u8(mk_date(60))), std::string::npos) << tt;
+}
+
+// A seen dungeon's tooltip ends with its challenge level as the encounter texts write it, its
+// seam left empty: the level, and 1 for a level below 2.
+TEST_F(SiteTextsTest, ASeenDungeonEndsWithItsChallengeLevel)
+{
+    game_day = 40;
+    wsite_t* cave = site_create({1, 1}, 5, 0, Str());
+    cave->last_visit = 35;
+    const struct {
+        int32_t level;
+        const char* shown;
+    } rows[] = {{7, "7"}, {2, "2"}, {1, "1"}, {0, "1"}};
+    for (const auto& r : rows) {
+        cave->level = r.level;
+        const std::string t = u8(site_tooltip(*cave));
+        const std::string tail = t.substr(t.rfind("<hr>") + 4);
+        EXPECT_EQ(tail.rfind("<c=twa>Challenge: </c><c=#", 0), 0u) << tail;
+        EXPECT_TRUE(tail.ends_with(std::string(">") + r.shown + "</c>")) << "level " << r.level << ": " << tail;
+    }
 }
 
 TEST_F(SiteTextsTest, BriefKeys)

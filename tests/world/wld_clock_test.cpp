@@ -13,9 +13,12 @@
 #include "app/hooks.h"
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
+#include "items/bank.h"
 #include "maps/loc_gen.h"
 #include "units/party/u_pty_gold.h"
 #include "units/save/u_adv_cfg.h"
+#include "world/sites.h"
+#include "world/wld_pty.h"
 #include "world/wld_opts.h"
 #include "world/world_bind.h"
 #include "units/stats/u_stat_q.h"
@@ -522,6 +525,81 @@ TEST_F(ClockTest, StepHoursAndTravelEstimate)
     EXPECT_EQ(u8(travel_time_estimate({3, 0}, t)), "") << "no path onto a mountain";
     wld_tvl_lmt = 0;
     EXPECT_EQ(u8(travel_time_estimate({1, 0}, t)), "0+<ico=ico/day>") << "farther than the limit";
+}
+
+// The day's own steps with their seams left empty, as the game runs them: on the bank's monthly day
+// the account earns its 1%, and the rest's end frees every standing member of their conditions
+// while the fallen stay down with theirs.
+TEST_F(ClockTest, TheDaysOwnStepsPayTheBankAndRestoreTheRested)
+{
+    clk_hooks().bank_interest = nullptr;
+    clk_hooks().pty_restore = nullptr;
+    bank_t& b = bank();
+    const double gp = b.gp;
+    const bool changed = b.changed;
+    b.gp = 1000;
+    game_day = 28;
+    advance_game_days(86400);
+    EXPECT_EQ(b.gp, 1000) << "day 29: no interest yet";
+    advance_game_days(86400);
+    EXPECT_EQ(b.gp, 1010) << "day 30 pays the month's interest";
+    b.gp = gp;
+    b.changed = changed;
+
+    plyr_pty_t& p = plyr_pty();
+    p.sup = 3;
+    const size_t before = p.members.size();
+    for (int32_t hp : {5, 0}) {
+        auto u = std::make_unique<unit_t>();
+        u->drv[drv_max_hp] = 20;
+        u->hp = hp;
+        u->conds.conds[7].id = 7;
+        p.members.push_back(u.release());
+    }
+    std::vector<unit_t*> added(p.members.begin() + std::ptrdiff_t(before), p.members.end());
+    rest_finish();
+    EXPECT_TRUE(added[0]->conds.conds.empty()) << "the rested are freed of their conditions";
+    EXPECT_EQ(added[1]->hp, 0) << "the fallen stay down";
+    EXPECT_EQ(added[1]->conds.conds.size(), 1u) << "and keep theirs";
+    EXPECT_EQ(p.sup, 2);
+    for (unit_t* u : added) {
+        p.members.erase(std::find(p.members.begin(), p.members.end(), u));
+        delete u;
+    }
+}
+
+// A town's relation and its link through the site registry, the seams left empty: the relation
+// moves within its bounds and the message links the town by its name; a town that is not there
+// takes nothing. The travel estimate starts from the player's own party cell.
+TEST_F(ClockTest, ATownsRelationAndTheTravelEstimateThroughTheGamesOwnRoad)
+{
+    clk_hooks().site_relation = nullptr;
+    clk_hooks().site_link = nullptr;
+    clk_hooks().pty_cell = nullptr;
+    sites_clear();
+    gen_rows({"..........",
+              "..........",
+              ".........."});
+    wld_map_setup();
+    wsite_t* town = site_create({5, 1}, 3, 0, Str(u"Highwall"));
+    ASSERT_NE(town, nullptr);
+    town->relation = 95;
+    Str text(u"Done.");
+    add_rep_and_relation(2, 10, town->id, text);
+    EXPECT_EQ(town->relation, 100);
+    EXPECT_EQ(u8(text), "Done.\nRep +2\nRel <c=fc_bb t=#wsite_" + std::to_string(town->id) + ">Highwall</c> +10");
+    Str none(u"x");
+    add_rep_and_relation(0, 5, town->id + 1, none);
+    EXPECT_EQ(u8(none), "x\nRep +0") << "no such town";
+
+    wld_pty_t& me = plyr_wld_pty();
+    const pt_t at = me.pt;
+    me.pt = {0, 2};
+    Str t;
+    EXPECT_EQ(u8(travel_time_estimate({0, 2}, t)), "0<ico=ico/clock>");
+    EXPECT_EQ(u8(travel_time_estimate({0, 0}, t)), "2<ico=ico/clock>");
+    me.pt = at;
+    sites_clear();
 }
 
 TEST_F(ClockTest, NewGameStartsAtEightWithTheClockStopped)

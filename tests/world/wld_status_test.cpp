@@ -130,4 +130,25 @@ TEST_F(WldStatusTest, HooksAddBadgeMaterialsAndSiteCounters)
     game_mode = mode;
 }
 
+// The supplies and materials marks of the game's own road, their seams left empty: each amount
+// beside its icon, the materials only in an adventure that keeps them.
+TEST_F(WldStatusTest, TheMarksShowTheAmountsBesideTheirIcons)
+{
+    sts_hooks().sup_mark = nullptr;
+    sts_hooks().mat_mark = nullptr;
+    const game_mode_t mode = game_mode;
+    const int32_t mat_on = adv_cfg.mat_on;
+    game_mode = gm_adv;
+    adv_cfg.mat_on = 0;
+    plyr_pty().mat = 4;
+    std::string s = u8(mk_adv_status());
+    EXPECT_NE(s.find("<ico24=ico/sup>9<c=ta>/"), std::string::npos) << s;
+    EXPECT_EQ(s.find("ico/mat"), std::string::npos) << "no materials without their rule: " << s;
+    adv_cfg.mat_on = 1;
+    s = u8(mk_adv_status());
+    EXPECT_NE(s.find("<ico24=ico/mat>4<c=ta>/"), std::string::npos) << s;
+    adv_cfg.mat_on = mat_on;
+    game_mode = mode;
+}
+
 }  // namespace
