@@ -286,7 +286,6 @@ void act_ctx_t::execute()
 
 bool act_ctx_t::cast_fails()
 {
-    act_hooks_t& h = act_hooks();
     const bool spell = (act->flags & pwf_spl) != 0;
     if ((spell || (act->kws & (1u << 21)) != 0) && actor->conds.has(fid::cond_deaf)) {
         if (roll_pct(20, cond_by_id(fid::cond_deaf).n, act_run_impl::red(act_run_impl::tx(u"failed")),
@@ -386,7 +385,6 @@ void do_act_t::on_outcome(atk_info_t& r, const act_outcome_t& o)
 {
     if (!tgt_valid)
         return;
-    act_hooks_t& h = act_hooks();
     const bool seen = btl_seen_by_player(o.pt) || std::find(pwrs_detect.begin(), pwrs_detect.end(), order.id) != pwrs_detect.end();
     if (seen)
         shown = true;
