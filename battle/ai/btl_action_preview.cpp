@@ -35,6 +35,33 @@ prev_hooks_t& prev_hooks()
     return h;
 }
 
+void prev_roll_mods(const unit_t& a, const unit_t& t, const btl_order_t& o, const act_t& act, int32_t& sum,
+                    int32_t& miss)
+{
+    if (const auto& h = prev_hooks().roll_mod_sum)
+        h(a, t, o, act, sum, miss);
+    else
+        act_roll_mod_sum(a, t, o, act, sum, miss);
+}
+
+int32_t prev_dmg_mult(const unit_t& u, int32_t act)
+{
+    const auto& h = prev_hooks().dmg_mult_pwr;
+    return h ? h(u, act) : u_dmg_mult_pwr(act, u);
+}
+
+double prev_dmg_value(const dmg_vec_t& terms, const unit_t& t)
+{
+    const auto& h = prev_hooks().dmg_value;
+    return h ? h(terms, t) : dmg_expected(terms, t);
+}
+
+int32_t prev_ai_flags(const unit_t& u)
+{
+    const auto& h = prev_hooks().ai_flags;
+    return h ? h(u) : int32_t(ai_scratch().flags);
+}
+
 namespace btl_prev_impl {
 
 constexpr uint32_t prev_tgt_detects = 0x1;        // "tgt_flags": a detection power
@@ -96,14 +123,6 @@ int32_t pre_roll_pct(const act_t& a, const atk_info_t& r, const unit_t& u, const
 int32_t sr_pct(const unit_t& u, const unit_t& t)
 {
     return chk_pct(int64_t{u.caster_lv()} + u.drv[drv_unsr], t.drv[drv_sr]);
-}
-
-// Damage value: the expected damage of terms on a unit.
-double dmg_value(const dmg_vec_t& terms, const unit_t& t)
-{
-    if (const auto& h = prev_hooks().dmg_value)
-        return h(terms, t);
-    return dmg_expected(terms, t);
 }
 
 // Title line: the unit's bold name, with its summoner.
@@ -314,7 +333,7 @@ int32_t stat_score(const stat_act_t& s)
                 continue;
             const bool host = hostile(a, t);
             if (!r.dmgs.empty())
-                add(sc, dmg_value(r.dmgs, t), r.hit, host);
+                add(sc, prev_dmg_value(r.dmgs, t), r.hit, host);
             if (!r.conds.empty())
                 add(sc, stat_conds_value(r.conds, t), r.hit, host);
         }
@@ -401,8 +420,7 @@ int32_t act_score(unit_t& u, btl_order_t& o, const act_t& act, int32_t kind)
     int32_t n_extra = 0;
     if (u_full_atk(u, o.id, o.flags) || u_charge_atk(u, o)) {
         n_extra = atk_bab_xatks(u);
-        const auto& fl = prev_hooks().ai_flags;
-        const int32_t flags = fl ? fl(u) : int32_t(ai_scratch().flags);
+        const int32_t flags = prev_ai_flags(u);
         if (o.id == fid::pwr_atk_ranged && (uint32_t(flags) & ai_c::sf_rapid) != 0) {
             ++n_extra;
             o.id = fid::pwr_act_rapid_shot;
@@ -420,10 +438,7 @@ int32_t act_score(unit_t& u, btl_order_t& o, const act_t& act, int32_t kind)
         int32_t p = 100;
         if (bonus != roll_none && v != TGT_AUTO) {
             int32_t b = bonus, miss = 0;
-            if (const auto& h = prev_hooks().roll_mod_sum)
-                h(u, *t, o, act, b, miss);
-            else
-                act_roll_mod_sum(u, *t, o, act, b, miss);
+            prev_roll_mods(u, *t, o, act, b, miss);
             p = hit_chance(act.def, b, v);
             if (miss > 0)
                 pct_apply(p, 100 - miss);
@@ -439,8 +454,7 @@ int32_t act_score(unit_t& u, btl_order_t& o, const act_t& act, int32_t kind)
             p = -p;
         sum += p;
     }
-    const auto& mh = prev_hooks().dmg_mult_pwr;
-    const int32_t mult = mh ? mh(u, o.id) : u_dmg_mult_pwr(o.id, u);
+    const int32_t mult = prev_dmg_mult(u, o.id);
     const int32_t m = mult != 0 ? clamp32(int64_t{mult} * 100) : act.pwr_v;
     int32_t total = clamp32(sum);
     return pct_apply(total, m);

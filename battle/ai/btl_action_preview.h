@@ -42,23 +42,33 @@ struct pt_xy_less {
 struct prev_hooks_t {
     // Roll modifier sum: the number-only situational modifiers of an attack on t, changing the
     // attack sum and the miss chance.
-    // seam: empty calls act_roll_mod_sum; replaced by BtlPrevTest
+    // seam: empty calls act_roll_mod_sum, read through prev_roll_mods; replaced by BtlPrevTest
     std::function<void(const unit_t& a, const unit_t& t, const btl_order_t& o, const act_t& act, int32_t& sum,
                        int32_t& miss)>
         roll_mod_sum;
     // Damage multiplier of an action for the unit, 0 none.
-    // seam: empty calls u_dmg_mult_pwr; replaced by BtlPrevTest
+    // seam: empty calls u_dmg_mult_pwr, read through prev_dmg_mult; replaced by BtlPrevTest
     std::function<int32_t(const unit_t& u, int32_t act)> dmg_mult_pwr;
     // Damage value: the expected damage of the terms on the unit (empty: dmg_expected, with its
     // resistances and reductions).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through prev_dmg_value; tests replace it
     std::function<double(const dmg_vec_t& terms, const unit_t& t)> dmg_value;
     // AI flags: the planner's scratch flags for the unit.
-    // seam: empty reads ai_scratch().flags; replaced by BtlPrevTest
+    // seam: empty reads ai_scratch().flags, read through prev_ai_flags; replaced by BtlPrevTest
     std::function<int32_t(const unit_t& u)> ai_flags;
 };
 // Preview hooks: the one set.
 prev_hooks_t& prev_hooks();
+// The seams' readers: the real service, or the seam's answer when a test set it.
+// Roll modifiers: act_roll_mod_sum, the number-only modifiers of an attack on t.
+void prev_roll_mods(const unit_t& a, const unit_t& t, const btl_order_t& o, const act_t& act, int32_t& sum,
+                    int32_t& miss);
+// Damage multiplier: u_dmg_mult_pwr of the action for the unit, 0 none.
+int32_t prev_dmg_mult(const unit_t& u, int32_t act);
+// Damage value: dmg_expected, the expected damage of the terms on the unit.
+double prev_dmg_value(const dmg_vec_t& terms, const unit_t& t);
+// AI flags: ai_scratch().flags.
+int32_t prev_ai_flags(const unit_t& u);
 
 // Statistic action: the preview context; one lives for one preview.
 class stat_act_t : public act_ctx_t {

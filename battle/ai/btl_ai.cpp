@@ -229,12 +229,11 @@ void eval_id(ai_plan_t& P, int32_t id, int32_t kind, ai_cell_t& r, int32_t& aoo_
         return;
     if (!act_tgt_cells(u, id, S.tgt_cells, cf::unit))
         return;
-    const auto& score = ai_hooks().act_score;
     // The scorer may aim other cells: the list is ours to walk.
     const std::vector<pt_t> cells = S.tgt_cells;
     for (pt_t t : cells) {
         btl_order_t o = at(id, t);
-        const double s = score ? score(u, o, *a, kind) : double(act_score(u, o, *a, kind));
+        const double s = ai_act_score(u, o, *a, kind);
         if (s > 0)
             consider(P, o, std::min<int64_t>(int64_t(std::min(s, 9.0e18)), std::numeric_limits<int32_t>::max()), r,
                      aoo);
@@ -569,6 +568,12 @@ ai_hooks_t& ai_hooks()
 {
     static ai_hooks_t h;
     return h;
+}
+
+double ai_act_score(unit_t& u, btl_order_t& o, const act_t& a, int32_t kind)
+{
+    const auto& f = ai_hooks().act_score;
+    return f ? f(u, o, a, kind) : double(act_score(u, o, a, kind));
 }
 
 ai_scratch_t& ai_scratch()

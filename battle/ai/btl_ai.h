@@ -18,11 +18,13 @@ class ex_info_t;
 struct ai_hooks_t {
     // Action score: the quick score of an order of the unit with the action; kind 1 scores help,
     // else harm; may change the order's id.
-    // seam: empty calls act_score; replaced by AiTest, BtlSimTest
+    // seam: empty calls act_score, read through ai_act_score; replaced by AiTest, BtlSimTest
     std::function<double(unit_t& u, btl_order_t& o, const act_t& a, int32_t kind)> act_score;
 };
 // Planner hooks: the one set.
 ai_hooks_t& ai_hooks();
+// Action score: act_score, or the seam's answer when a test set it.
+double ai_act_score(unit_t& u, btl_order_t& o, const act_t& a, int32_t kind);
 
 // Planner constants.
 namespace ai_c {

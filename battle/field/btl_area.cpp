@@ -199,6 +199,14 @@ bool area_same_kind(int32_t pwr, pt_t c)
     return a->pwr == pwr || (area_webby(a->pwr) && area_webby(pwr));
 }
 
+void area_do_eff(eff_area_t& a, const std::vector<pt_t>& cells)
+{
+    if (const auto& f = btl_area_hooks().do_eff)
+        f(a, cells);
+    else
+        area_act(a, cells);
+}
+
 void area_turn_tick(const unit_t* caster)
 {
     namespace ba = btl_area;
@@ -208,10 +216,7 @@ void area_turn_tick(const unit_t* caster)
             continue;
         {
             const std::vector<pt_t> cells = a->cells;
-            if (const auto& f = btl_area_hooks().do_eff)
-                f(*a, cells);
-            else
-                area_act(*a, cells);
+            area_do_eff(*a, cells);
             // The effect may have burnt or cleared the area.
             a = area_by_id(id);
             if (a == nullptr)
@@ -242,10 +247,7 @@ void area_enter(unit_t& u)
         eff_area_t* a = area_by_id(id);
         if (a == nullptr || !a->has(c))
             continue;
-        if (const auto& f = btl_area_hooks().do_eff)
-            f(*a, {c});
-        else
-            area_act(*a, {c});
+        area_do_eff(*a, {c});
     }
     if (u_area_conds_update(c, &u))
         ba::flush_log();

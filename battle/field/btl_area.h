@@ -35,7 +35,7 @@ inline constexpr int32_t area_dur_forever = 10000;
 // Battle area hooks: services of the action context and the battle scene (empty: nothing).
 struct btl_area_hooks_t {
     // Do effect area: what the area does to the units on those of its cells.
-    // seam: empty calls area_act; replaced by BtlAreas, ActWalkArea, DefAct
+    // seam: empty calls area_act, read through area_do_eff; replaced by BtlAreas, ActWalkArea, DefAct
     std::function<void(eff_area_t& a, const std::vector<pt_t>& cells)> do_eff;
     // Cell effect: an effect image played on a cell (empty: nothing).
     // filled by battle_ui/battle_ui_bind.cpp
@@ -43,6 +43,8 @@ struct btl_area_hooks_t {
 };
 // Battle area hooks: the one set.
 btl_area_hooks_t& btl_area_hooks();
+// Area do effect: area_act on those cells, or the seam's answer when a test set it.
+void area_do_eff(eff_area_t& a, const std::vector<pt_t>& cells);
 
 // Area serial: the id of the last area made in this program run (a replay's starting state).
 extern int32_t area_serial;

@@ -51,33 +51,6 @@ void fit(pass_grid_t& g, const base_tmap_t& m)
         pass_node_grid_build(g, m.width(), m.height());
 }
 
-// The side has explored the cell.
-bool explored_by_side(pt_t c, int32_t side)
-{
-    const auto& f = hooks.explored_by_side;
-    return f ? f(c, side) : btl_explored_by_side(c, side);
-}
-
-// The lasting areas on the field.
-std::vector<bf_mv_area_t> mv_areas()
-{
-    if (hooks.areas)
-        return hooks.areas();
-    std::vector<bf_mv_area_t> out;
-    for (const auto& a : areas())
-        out.push_back({a->id, a->pwr, a->cells});
-    return out;
-}
-
-// The unit is immune to the area.
-bool area_immune(const unit_t& m, int32_t id)
-{
-    if (hooks.area_immune)
-        return hooks.area_immune(m, id);
-    const eff_area_t* a = area_by_id(id);
-    return a != nullptr && u_area_immune(m, *a);
-}
-
 // Filters of the unit and area steps: the mover's side sees the cell (fog mode on), and the
 // cell is in the obstacle filter when one is set.
 bool cell_taken(pt_t c, const unit_t& m)
@@ -99,7 +72,7 @@ void fog_step(G& g, const unit_t& m, int32_t mode)
         for (int32_t x = 0; x < g.w; ++x) {
             const pt_t c{x, y};
             if ((mode & mv_mode::unseen_plain) != 0) {
-                if (!explored_by_side(c, m.btl.side))
+                if (!mv_explored(c, m.btl.side))
                     g.at(c).cls = cls_plain;
             } else if (!btl_side_sees(c, m)) {
                 g.at(c).cls = pass_obst;
@@ -147,7 +120,7 @@ void area_step(G& g, const unit_t& m)
     for (const bf_mv_area_t& a : mv_areas()) {
         if (a.pwr == fid::pwr_area_no_raise || a.pwr == fid::pwr_area_raise_2 || a.pwr == fid::pwr_area_559)
             continue;
-        if (area_immune(m, a.id))
+        if (mv_area_immune(m, a.id))
             continue;
         for (pt_t c : a.cells)
             if (g.contains(c) && cell_taken(c, m) && g.at(c).cls < cls_hard)
@@ -217,6 +190,30 @@ int32_t cls_at(pt_t p)
 btl_move_hooks_t& btl_move_hooks()
 {
     return btl_move::hooks;
+}
+
+bool mv_explored(pt_t c, int32_t side)
+{
+    const auto& f = btl_move_hooks().explored_by_side;
+    return f ? f(c, side) : btl_explored_by_side(c, side);
+}
+
+std::vector<bf_mv_area_t> mv_areas()
+{
+    if (const auto& f = btl_move_hooks().areas)
+        return f();
+    std::vector<bf_mv_area_t> out;
+    for (const auto& a : areas())
+        out.push_back({a->id, a->pwr, a->cells});
+    return out;
+}
+
+bool mv_area_immune(const unit_t& m, int32_t id)
+{
+    if (const auto& f = btl_move_hooks().area_immune)
+        return f(m, id);
+    const eff_area_t* a = area_by_id(id);
+    return a != nullptr && u_area_immune(m, *a);
 }
 
 bool pt_walkable(pt_t p)

@@ -41,25 +41,25 @@ struct bf_mv_area_t {
 // one does the neutral thing named beside it.
 struct btl_move_hooks_t {
     // Light refresh: own light and the vision of the unit's side after it moved.
-    // seam: empty calls btl_u_light_refresh; replaced by BtlWalk, BattleBindTest, BtlSimTest
+    // seam: empty calls btl_u_light_refresh, read through mv_light_refresh; replaced by BtlWalk, BattleBindTest, BtlSimTest
     std::function<void(unit_t& u)> light_refresh;
     // Area enter: the unit enters the lasting areas under it.
-    // seam: empty calls area_enter; replaced by BtlWalk
+    // seam: empty calls area_enter, read through mv_area_enter; replaced by BtlWalk
     std::function<void(unit_t& u)> area_enter;
     // Areas: every lasting area with its cells, in list order.
-    // seam: empty calls areas (as move areas); replaced by BtlMoveCosts
+    // seam: empty calls areas (as move areas), read through mv_areas; replaced by BtlMoveCosts
     std::function<std::vector<bf_mv_area_t>()> areas;
     // Area immune: the unit is immune to the lasting area of that id.
-    // seam: empty calls u_area_immune; replaced by BtlMoveCosts
+    // seam: empty calls u_area_immune, read through mv_area_immune; replaced by BtlMoveCosts
     std::function<bool(const unit_t& u, int32_t area_id)> area_immune;
     // Explored by side: the side has seen the cell at some time.
-    // seam: empty calls btl_explored_by_side; replaced by BtlMoveCosts
+    // seam: empty calls btl_explored_by_side, read through mv_explored; replaced by BtlMoveCosts
     std::function<bool(pt_t cell, int32_t side)> explored_by_side;
     // Hostile in view: an AI-played unit sees a hostile unit.
-    // seam: empty calls ai_hostile_in_view; replaced by BtlWalk
+    // seam: empty calls ai_hostile_in_view, read through mv_hostile_seen; replaced by BtlWalk
     std::function<bool(const unit_t& u)> hostile_in_view;
     // Can use action: the unit can still use the action now.
-    // seam: empty calls u_can_use_act; replaced by BtlWalk, BtlSimple
+    // seam: empty calls u_can_use_act, read through mv_can_use; replaced by BtlWalk, BtlSimple
     std::function<bool(const unit_t& u, int32_t act)> can_use_act;
     // Step animation: the scene shows the unit stepping to the cell (empty: nothing).
     // filled by battle_ui/combat_feedback_bind.cpp
@@ -76,11 +76,28 @@ struct btl_move_hooks_t {
     std::function<void(unit_t& u, const char* key)> stat;
     // Trial cost: builds the move order to the cell and charges its costs to the unit's turn
     // state.
-    // seam: empty calls u_pay_act for the move order; replaced by BtlMoveTrial
+    // seam: empty calls u_pay_act for the move order, read through mv_trial_cost; replaced by BtlMoveTrial
     std::function<void(unit_t& u, pt_t to)> trial_cost;
 };
 // Battle move hooks: the one set.
 btl_move_hooks_t& btl_move_hooks();
+// The seams' readers: the real service, or the seam's answer when a test set it.
+// Light refresh: btl_u_light_refresh after the unit moved.
+void mv_light_refresh(unit_t& u);
+// Area enter: area_enter, the unit enters the lasting areas under it.
+void mv_area_enter(unit_t& u);
+// Move areas: every lasting area with its cells (areas), in list order.
+std::vector<bf_mv_area_t> mv_areas();
+// Area immune: u_area_immune against the live area of that id (false when it is gone).
+bool mv_area_immune(const unit_t& u, int32_t area_id);
+// Explored: btl_explored_by_side.
+bool mv_explored(pt_t cell, int32_t side);
+// Hostile seen: ai_hostile_in_view.
+bool mv_hostile_seen(const unit_t& u);
+// Can use: u_can_use_act.
+bool mv_can_use(const unit_t& u, int32_t act);
+// Trial cost: u_pay_act for the move order to the cell.
+void mv_trial_cost(unit_t& u, pt_t to);
 
 // Point walkable: inside the battle map and its walking class is not 6 (false without a map).
 bool pt_walkable(pt_t p);

@@ -45,6 +45,12 @@ bool btl_side_sees(pt_t cell, const unit_t& u)
     return h ? h(cell, u) : btl_seen_by_side(cell, u.btl.side);
 }
 
+bool btl_aoo_ready(const unit_t& u)
+{
+    const auto& h = btl_q_hooks().can_aoo;
+    return h ? h(u) : u_can_aoo(u);
+}
+
 int32_t d20_dist(int32_t dx, int32_t dy, int32_t flags)
 {
     const int32_t a = std::abs(dx), b = std::abs(dy);
@@ -145,8 +151,7 @@ bool btl_rel_ok(const unit_t& lhs, const unit_t& rhs, uint32_t flags, int32_t a,
     if ((flags & r::adj_open) && !pt_adj_open(lhs.pos, rhs.pos))
         return false;
     if (flags & r::can_aoo) {
-        const auto& h = btl_q_hooks().can_aoo;
-        if (!(h ? h(rhs) : u_can_aoo(rhs)))
+        if (!btl_aoo_ready(rhs))
             return false;
     }
     if ((flags & r::has_pwr) && !rhs.pwrs.has(a))

@@ -41,7 +41,7 @@ inline constexpr uint32_t first_only = 0x80000000u;  // the search stops at the 
 // answer named beside it.
 struct btl_q_hooks_t {
     // Can attack of opportunity: the unit can make one now.
-    // seam: empty calls u_can_aoo; replaced by BtlRelOk
+    // seam: empty calls u_can_aoo, read through btl_aoo_ready; replaced by BtlRelOk
     std::function<bool(const unit_t& u)> can_aoo;
     // Seen by side: the side of the unit sees the cell now.
     // seam: empty calls btl_seen_by_side, read through btl_side_sees; replaced by BtlRelOk, BtlMoveCosts
@@ -51,6 +51,8 @@ struct btl_q_hooks_t {
 btl_q_hooks_t& btl_q_hooks();
 // Side sees: the unit's side sees the cell now (btl_seen_by_side), or the seam's answer when a test set it.
 bool btl_side_sees(pt_t cell, const unit_t& u);
+// AoO ready: the unit can make an attack of opportunity now (u_can_aoo), or the seam's answer.
+bool btl_aoo_ready(const unit_t& u);
 
 // d20 distance: straight steps count 1, diagonal steps 1 and 2 alternately; flag 0x1 the larger
 // difference.

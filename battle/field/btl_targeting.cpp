@@ -39,27 +39,6 @@ constexpr int32_t act_view_only = fid::pwr_mark_slay;  // its cells must be in t
 // Targeting grid: the grid of the last preparation.
 const pass_grid_t* cur_grid = nullptr;
 
-// The action gate, the trial moves of a foreseen order and their undoing.
-bool can_use(const unit_t& u, int32_t id)
-{
-    const auto& f = btl_tgt_hooks().can_use_act;
-    return f ? f(u, id) : u_can_use_act(u, id);
-}
-void trial_move(unit_t& u, pt_t cell)
-{
-    if (const auto& f = btl_tgt_hooks().trial_move)
-        f(u, cell);
-    else
-        u_trial_move(u, cell);
-}
-void trial_undo(unit_t& u)
-{
-    if (const auto& f = btl_tgt_hooks().trial_undo)
-        f(u);
-    else
-        u_trial_undo(u);
-}
-
 // The action record of an id, null for a plain power or an unknown id.
 const act_t* act_of(int32_t id) { return pwr_exists(id) ? pwr_by_id(id).as_act() : nullptr; }
 
@@ -119,6 +98,64 @@ btl_tgt_hooks_t& btl_tgt_hooks()
 {
     static btl_tgt_hooks_t h;
     return h;
+}
+
+bool tgt_fog_on()
+{
+    const auto& f = btl_tgt_hooks().fog_on;
+    return f ? f() : bf_fog_on() != 0;
+}
+
+bool tgt_explored(const unit_t& u, pt_t cell)
+{
+    const auto& f = btl_tgt_hooks().explored;
+    return f ? f(u, cell) : btl_explored_by_side(cell, u.btl.side);
+}
+
+bool tgt_can_shift(const unit_t& u, pt_t cell)
+{
+    const auto& f = btl_tgt_hooks().can_shift_to;
+    return f ? f(u, cell) : u_can_shift_to(u, cell);
+}
+
+bool tgt_can_use(const unit_t& u, int32_t id)
+{
+    const auto& f = btl_tgt_hooks().can_use_act;
+    return f ? f(u, id) : u_can_use_act(u, id);
+}
+
+std::vector<stat_marker_t> tgt_stat_marks(const unit_t& u, const btl_order_t& order)
+{
+    if (const auto& f = btl_tgt_hooks().stat_markers)
+        return f(u, order);
+    // The preview only reads the unit; the context type wants it writable.
+    std::vector<stat_marker_t> m;
+    stat_markers(const_cast<unit_t&>(u), order, m);
+    return m;
+}
+
+void tgt_stat_preview(const unit_t& u, const btl_order_t& order, std::vector<stat_marker_t>& marks, Str& text)
+{
+    if (const auto& f = btl_tgt_hooks().stat_preview)
+        f(u, order, marks, text);
+    else
+        stat_preview(const_cast<unit_t&>(u), order, marks, text);
+}
+
+void tgt_trial_move(unit_t& u, pt_t cell)
+{
+    if (const auto& f = btl_tgt_hooks().trial_move)
+        f(u, cell);
+    else
+        u_trial_move(u, cell);
+}
+
+void tgt_trial_undo(unit_t& u)
+{
+    if (const auto& f = btl_tgt_hooks().trial_undo)
+        f(u);
+    else
+        u_trial_undo(u);
 }
 
 const pass_grid_t* tgt_grid_prep(const unit_t& u, int32_t mode)
@@ -228,10 +265,7 @@ bool act_tgt_rule(const unit_t& u, int32_t id, pt_t from, pt_t cell)
     if (m->fly_pass_at(cell.x, cell.y) != 6)
         return true;
     // A wall the side has never seen might be open ground: it may be aimed at under the fog.
-    const btl_tgt_hooks_t& h = btl_tgt_hooks();
-    const bool fog = h.fog_on ? h.fog_on() : bf_fog_on() != 0;
-    const bool explored = h.explored ? h.explored(u, cell) : btl_explored_by_side(cell, u.btl.side);
-    return fog && !explored;
+    return tgt_fog_on() && !tgt_explored(u, cell);
 }
 
 int32_t lof_class(pt_t from, pt_t to, bool melee)
@@ -393,8 +427,7 @@ bool act_can_target_unit(const unit_t& u, int32_t id, const unit_t& tgt)
 
 btl_order_t btl_move_order(const unit_t& u, pt_t cell, uint32_t flags)
 {
-    const auto& shift = btl_tgt_hooks().can_shift_to;
-    if (shift ? shift(u, cell) : u_can_shift_to(u, cell))
+    if (tgt_can_shift(u, cell))
         flags |= ord_shift;
     return {fid::pwr_ord_move, 0, cell.x, cell.y, flags};
 }
@@ -542,7 +575,7 @@ void btl_marks_for_act(const unit_t& u, int32_t id, int32_t arg)
 {
     btl_marks_clear();
     const btl_tgt_hooks_t& h = btl_tgt_hooks();
-    if (!btl_tgt::can_use(u, id))
+    if (!tgt_can_use(u, id))
         return;
     for (pt_t c : act_tgt_cells_vec(u, id)) {
         pt_t scr{0, 0};
@@ -550,15 +583,8 @@ void btl_marks_for_act(const unit_t& u, int32_t id, int32_t arg)
         if (!h.view_cell || !h.view_cell(c, scr, tile))
             continue;
         const btl_order_t o{id, arg, c.x, c.y, 0};
-        if (h.stat_markers) {
-            const std::vector<stat_marker_t> m = h.stat_markers(u, o);
-            btl_marks.insert(btl_marks.end(), m.begin(), m.end());
-        } else {
-            // The preview only reads the unit; the context type wants it writable.
-            std::vector<stat_marker_t> m;
-            stat_markers(const_cast<unit_t&>(u), o, m);
-            btl_marks.insert(btl_marks.end(), m.begin(), m.end());
-        }
+        const std::vector<stat_marker_t> m = tgt_stat_marks(u, o);
+        btl_marks.insert(btl_marks.end(), m.begin(), m.end());
     }
     btl_marks_mode = 2;
 }
@@ -575,12 +601,9 @@ namespace btl_tgt {
 // Preview: the order's markers and tooltip text, mode 1.
 void preview(const unit_t& u, const btl_order_t& order)
 {
-    if (!can_use(u, order.id))
+    if (!tgt_can_use(u, order.id))
         return;
-    if (const auto& f = btl_tgt_hooks().stat_preview)
-        f(u, order, btl_marks, btl_preview_text);
-    else
-        stat_preview(const_cast<unit_t&>(u), order, btl_marks, btl_preview_text);
+    tgt_stat_preview(u, order, btl_marks, btl_preview_text);
     btl_marks_mode = 1;
 }
 
@@ -598,10 +621,10 @@ void btl_marks_preview(const unit_t& u, const btl_order_t& order)
 
 void btl_marks_preview_at(unit_t& u, pt_t cell, const btl_order_t& order)
 {
-    btl_tgt::trial_move(u, cell);
+    tgt_trial_move(u, cell);
     btl_marks_clear();
     btl_tgt::preview(u, order);
-    btl_tgt::trial_undo(u);
+    tgt_trial_undo(u);
 }
 
 void btl_marks_default(const unit_t& u)
@@ -614,9 +637,9 @@ void btl_marks_default_at(unit_t& u, pt_t cell)
 {
     if (!btl_tgt::marks_asked())
         return;
-    btl_tgt::trial_move(u, cell);
+    tgt_trial_move(u, cell);
     btl_tgt::default_marks(u);
-    btl_tgt::trial_undo(u);
+    tgt_trial_undo(u);
 }
 
 void btl_marks_cur()

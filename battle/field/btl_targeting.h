@@ -36,32 +36,32 @@ struct stat_marker_t {
 struct btl_tgt_hooks_t {
     // Targeting costs: prepares the targeting node grid for the unit in a cost mode and gives it
     // (empty: the movement rules' targeting grid, with their fog and unit steps).
-    // seam: its empty default is what the game runs; btl_tgt_test sets the plain map grid
+    // seam: its empty default is what the game runs, read through tgt_grid_prep; btl_tgt_test sets the plain map grid
     std::function<const pass_grid_t*(const unit_t& u, int32_t mode)> tgt_costs;
     // Fog on: the fog mode of the movement rules.
-    // seam: empty calls bf_fog_on; replaced by BtlTgt
+    // seam: empty calls bf_fog_on, read through tgt_fog_on; replaced by BtlTgt
     std::function<bool()> fog_on;
     // Explored: the unit's side has explored the cell.
-    // seam: empty calls btl_explored_by_side; replaced by BtlTgt
+    // seam: empty calls btl_explored_by_side, read through tgt_explored; replaced by BtlTgt
     std::function<bool(const unit_t& u, pt_t cell)> explored;
     // Can shift to: a move of the unit to the cell is a shift.
-    // seam: empty calls u_can_shift_to; replaced by BtlTgt
+    // seam: empty calls u_can_shift_to, read through tgt_can_shift; replaced by BtlTgt
     std::function<bool(const unit_t& u, pt_t cell)> can_shift_to;
     // Can use action: the unit may use the action now.
-    // seam: empty calls u_can_use_act; replaced by BtlTgt
+    // seam: empty calls u_can_use_act, read through tgt_can_use; replaced by BtlTgt
     std::function<bool(const unit_t& u, int32_t id)> can_use_act;
     // Statistic markers: the markers of one order.
-    // seam: empty calls stat_markers; replaced by BtlTgt
+    // seam: empty calls stat_markers, read through tgt_stat_marks; replaced by BtlTgt
     std::function<std::vector<stat_marker_t>(const unit_t& u, const btl_order_t& order)> stat_markers;
     // Statistic preview: the markers and tooltip text of an order.
-    // seam: empty calls stat_preview; replaced by BtlTgt
+    // seam: empty calls stat_preview, read through tgt_stat_preview; replaced by BtlTgt
     std::function<void(const unit_t& u, const btl_order_t& order, std::vector<stat_marker_t>& marks, Str& text)>
         stat_preview;
     // Trial move: the unit tried on a cell.
-    // seam: empty calls u_trial_move; replaced by BtlTgt
+    // seam: empty calls u_trial_move, read through tgt_trial_move; replaced by BtlTgt
     std::function<void(unit_t& u, pt_t cell)> trial_move;
     // Trial undo: the trial move taken back.
-    // seam: empty calls u_trial_undo; replaced by BtlTgt
+    // seam: empty calls u_trial_undo, read through tgt_trial_undo; replaced by BtlTgt
     std::function<void(unit_t& u)> trial_undo;
     // View cell: the battle view shows the cell; its screen top-left and tile size (empty: not shown).
     // filled by battle_ui/battle_ui_bind.cpp
@@ -72,6 +72,23 @@ struct btl_tgt_hooks_t {
 };
 // Targeting hooks: the one set.
 btl_tgt_hooks_t& btl_tgt_hooks();
+// The seams' readers: the real service, or the seam's answer when a test set it.
+// Fog on: bf_fog_on.
+bool tgt_fog_on();
+// Explored: btl_explored_by_side for the unit's side.
+bool tgt_explored(const unit_t& u, pt_t cell);
+// Can shift: u_can_shift_to.
+bool tgt_can_shift(const unit_t& u, pt_t cell);
+// Can use: u_can_use_act.
+bool tgt_can_use(const unit_t& u, int32_t id);
+// Statistic marks: stat_markers of one order.
+std::vector<stat_marker_t> tgt_stat_marks(const unit_t& u, const btl_order_t& order);
+// Statistic preview: stat_preview, the order's markers and tooltip text.
+void tgt_stat_preview(const unit_t& u, const btl_order_t& order, std::vector<stat_marker_t>& marks, Str& text);
+// Trial move: u_trial_move.
+void tgt_trial_move(unit_t& u, pt_t cell);
+// Trial undo: u_trial_undo.
+void tgt_trial_undo(unit_t& u);
 
 // Battle marks: the markers shown by the battle scene.
 extern std::vector<stat_marker_t> btl_marks;

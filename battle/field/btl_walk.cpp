@@ -123,14 +123,13 @@ int32_t walk(unit_t& u, pt_t target, uint32_t order_flags)
             break;
         }
         if (!final_cell) {
-            const auto& hook = btl_move_hooks();
             if ((order_flags & ord_stop_on_sight) != 0 && ai_played(u) && bf_units_at(u.pos) == 1 &&
-                (hook.hostile_in_view ? hook.hostile_in_view(u) : ai_hostile_in_view(u))) {
+                mv_hostile_seen(u)) {
                 result = walk_stopped;
                 break;
             }
             const bool threatened = (bf_node_flags(u.pos) & pn_no_pass) != 0;
-            const bool can_go_on = hook.can_use_act ? hook.can_use_act(u, act_move) : u_can_use_act(u, act_move);
+            const bool can_go_on = mv_can_use(u, act_move);
             if (threatened || !can_go_on || (free_at_start && u_held(u))) {
                 result = walk_stopped;
                 if (u.hp >= 1)
@@ -149,17 +148,50 @@ int32_t walk(unit_t& u, pt_t target, uint32_t order_flags)
 void move_quiet(unit_t& u, pt_t cell)
 {
     // A trial move pays what the move order to the cell would cost.
-    if (btl_move_hooks().trial_cost) {
-        btl_move_hooks().trial_cost(u, cell);
-    } else {
-        const btl_order_t o = btl_move_order(u, cell, 0);
-        u_pay_act(u, o.id, o.flags);
-    }
+    mv_trial_cost(u, cell);
     u.btl.facing = u_line_dir(u, u.pos, cell);
     u.pos = cell;
 }
 
 }  // namespace btl_walk
+
+void mv_light_refresh(unit_t& u)
+{
+    if (const auto& f = btl_move_hooks().light_refresh)
+        f(u);
+    else
+        btl_u_light_refresh(u);
+}
+
+void mv_area_enter(unit_t& u)
+{
+    if (const auto& f = btl_move_hooks().area_enter)
+        f(u);
+    else
+        area_enter(u);
+}
+
+bool mv_hostile_seen(const unit_t& u)
+{
+    const auto& f = btl_move_hooks().hostile_in_view;
+    return f ? f(u) : ai_hostile_in_view(u);
+}
+
+bool mv_can_use(const unit_t& u, int32_t act)
+{
+    const auto& f = btl_move_hooks().can_use_act;
+    return f ? f(u, act) : u_can_use_act(u, act);
+}
+
+void mv_trial_cost(unit_t& u, pt_t to)
+{
+    if (const auto& f = btl_move_hooks().trial_cost) {
+        f(u, to);
+        return;
+    }
+    const btl_order_t o = btl_move_order(u, to, 0);
+    u_pay_act(u, o.id, o.flags);
+}
 
 u_turn_state_t u_turn_state_save(const unit_t& u)
 {
@@ -259,11 +291,7 @@ void u_place_at(unit_t& u, pt_t cell)
 
 void u_after_move(unit_t& u, bool enter_areas)
 {
-    const auto& h = btl_move_hooks();
-    if (h.light_refresh)
-        h.light_refresh(u);
-    else
-        btl_u_light_refresh(u);
+    mv_light_refresh(u);
     btl_auras_refresh();
     // A grip or link may no longer hold from the new cell.
     conds_check_links();
@@ -271,12 +299,8 @@ void u_after_move(unit_t& u, bool enter_areas)
     for (unit_t* o : btl_st().units)
         if (o != nullptr && (o->pwrs.has(fid::pwr_pack_299) || o->pwrs.has(fid::pwr_pack_300)))
             o->recalc();
-    if (enter_areas) {
-        if (h.area_enter)
-            h.area_enter(u);
-        else
-            area_enter(u);
-    }
+    if (enter_areas)
+        mv_area_enter(u);
 }
 
 void u_trial_move(unit_t& u, pt_t cell)

@@ -64,6 +64,12 @@ deploy_hooks_t& deploy_hooks()
     return h;
 }
 
+bool deploy_place_party(const std::vector<unit_t*>& units, pt_t anchor, pt_t ref)
+{
+    const auto& h = deploy_hooks().place_party;
+    return h ? h(units, anchor, ref) : form_place_party(units, anchor, ref);
+}
+
 bool deploy_candidates()
 {
     g_deploy.cands.clear();
@@ -163,6 +169,5 @@ bool btl_deploy(const std::vector<unit_t*>& player, const std::vector<unit_t*>& 
         warn("the enemy group did not fit on the map");
     g_deploy.dist = deploy_dist();
     std::stable_sort(g_deploy.cands.begin(), g_deploy.cands.end(), deploy_closer);
-    const auto& h = deploy_hooks().place_party;
-    return h ? h(player, g_deploy.anchor, ref) : form_place_party(player, g_deploy.anchor, ref);
+    return deploy_place_party(player, g_deploy.anchor, ref);
 }

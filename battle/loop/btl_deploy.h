@@ -28,11 +28,14 @@ deploy_state_t& deploy_st();
 struct deploy_hooks_t {
     // Place party: places the player's list through deploy_put, using the sorted candidates and
     // the reference cell; false when it ran out (empty: the party's formation, form_place_party).
-    // seam: its empty default is what the game runs; the deployment tests place in list order
+    // seam: its empty default is what the game runs, read through deploy_place_party; the deployment tests place
+    // in list order
     std::function<bool(const std::vector<unit_t*>& units, pt_t anchor, pt_t ref)> place_party;
 };
 // Deployment hooks: the one set.
 deploy_hooks_t& deploy_hooks();
+// Deploy place party: form_place_party, or the seam's answer when a test set it.
+bool deploy_place_party(const std::vector<unit_t*>& units, pt_t anchor, pt_t ref);
 
 // Deploy candidates: the cells of the largest walkable region of the battle map, in row order,
 // shuffled; false (with a message) when there is none.

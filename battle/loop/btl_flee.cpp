@@ -26,6 +26,28 @@ flee_hooks_t& flee_hooks()
     return h;
 }
 
+bool flee_ask(const Str& text, const Str& caption)
+{
+    const auto& h = flee_hooks().confirm;
+    return h ? h(text, caption) : z_cfm_box(text, caption, 0);
+}
+
+void flee_tell(const Str& text, const Str& caption)
+{
+    if (const auto& h = flee_hooks().msg)
+        h(text, caption);
+    else
+        z_msg2_box(text, caption, 512, box_auto_size, box_auto_size, nullptr, nullptr);
+}
+
+void flee_notice(const Str& text, uint32_t colour)
+{
+    if (const auto& h = flee_hooks().notice)
+        h(text, colour);
+    else
+        ani_notify_text(text, colour, 19, 0);
+}
+
 namespace btl_flee {
 
 constexpr uint32_t victim_filter = 0x11A;  // hostile, not summoned, standing, within the allowance
@@ -46,17 +68,13 @@ int64_t hp_all(const unit_t& u) { return int64_t{u.hp} + u.tmp_hp; }
 // Ask: the question in the confirm box.
 bool ask(const Str& text)
 {
-    const auto& h = flee_hooks().confirm;
-    return h ? h(text, tx(u"s_flee")) : z_cfm_box(text, tx(u"s_flee"), 0);
+    return flee_ask(text, tx(u"s_flee"));
 }
 
 // Tell: the outcome in the message box, sized to its text.
 void tell(const Str& text)
 {
-    if (const auto& h = flee_hooks().msg)
-        h(text, tx(u"s_flee"));
-    else
-        z_msg2_box(text, tx(u"s_flee"), 512, box_auto_size, box_auto_size, nullptr, nullptr);
+    flee_tell(text, tx(u"s_flee"));
 }
 
 // Pursuer: a unit of an enemy side (not the player's, not neutral) that can move.
@@ -120,10 +138,7 @@ void flee_battle()
     if (btl_st().map == nullptr)
         return;
     if (game_vars().no_flee != 0) {
-        if (const auto& h = flee_hooks().notice)
-            h(bf::tx(u"s_no_do_now"), flee_refused_col);
-        else
-            ani_notify_text(bf::tx(u"s_no_do_now"), flee_refused_col, 19, 0);
+        flee_notice(bf::tx(u"s_no_do_now"), flee_refused_col);
         return;
     }
     if (game_mode == gm_arena) {

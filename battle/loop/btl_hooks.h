@@ -47,19 +47,19 @@ struct btl_hooks_t {
     // filled by battle_ui/battle_ui_bind.cpp
     std::function<bool()> scene_current;
     // Quit requested: the program is quitting (empty: app_quit_requested).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through btl_quit_asked; tests replace it
     std::function<bool()> quit_requested;
     // Round limit: a round count that ends a battle with code 1 (empty: none; only headless runs
     // set it, against a stalemate).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through btl_round_cap; tests replace it
     std::function<int32_t()> round_limit;
 
     // AI take turn: the battle AI queues orders for the unit.
-    // seam: empty calls ai_take_turn; replaced by BtlLoopTest, BtlSimTest, BtlRunnerTest, btl_trace
+    // seam: empty calls ai_take_turn, read through btl_ai_turn; replaced by BtlLoopTest, BtlSimTest, BtlRunnerTest, btl_trace
     std::function<void(unit_t& u)> ai_take_turn;
     // Battle run order: runs one order; true when it went through (empty: only the wait and
     // end-turn orders run, every other is refused).
-    // seam: empty calls btl_run_order; replaced by BtlLoopTest, BtlPwrUse, BtlSimTest, BtlRunnerTest, btl_trace
+    // seam: empty calls btl_run_order, read through btl_order_run; replaced by BtlLoopTest, BtlPwrUse, BtlSimTest, BtlRunnerTest, btl_trace
     // (the arena trace of menus/arn_trace.cpp wraps it)
     std::function<bool(unit_t& u, const btl_order_t& o)> btl_run_order;
     // Unit can use action: the unit may use the action now.
@@ -70,16 +70,16 @@ struct btl_hooks_t {
     // seam: empty calls area_turn_tick, read through btl_area_tick; replaced by BtlLoopTest
     std::function<void(unit_t& u)> area_turn_tick;
     // Battlefield objects round tick.
-    // seam: empty calls bfo_round_tick; replaced by BtlLoopTest
+    // seam: empty calls bfo_round_tick, read through btl_bfo_tick; replaced by BtlLoopTest
     std::function<void()> bfo_round_tick;
     // Pass grid: the battle's own line-of-fire node grid built (true) or freed.
-    // seam: empty calls bf_build_pass_grid and bf_free_pass_grid; replaced by summ_trace
+    // seam: empty calls bf_build_pass_grid and bf_free_pass_grid, read through btl_pass_grid; replaced by summ_trace
     std::function<void(bool build)> pass_grid;
     // Light initialise: light and vision of the whole battlefield.
-    // seam: empty calls btl_light_start at the set level; replaced by summ_trace
+    // seam: empty calls btl_light_start at the set level, read through btl_light_init; replaced by summ_trace
     std::function<void()> light_init;
     // Light free: the light and vision grids freed.
-    // seam: empty calls btl_light_end; replaced by summ_trace
+    // seam: empty calls btl_light_end, read through btl_light_free; replaced by summ_trace
     std::function<void()> light_free;
     // Seen by player: the player sees the cell.
     // seam: empty calls btl_seen_by_player, read through btl_player_sees; replaced by BtlScene, BtlAni
@@ -112,3 +112,20 @@ void btl_area_tick(unit_t& u);
 bool btl_player_sees(pt_t cell);
 // Light level: the battlefield's, btl_lit().lvl.
 int32_t btl_lit_lvl();
+// Read in battle/loop/btl_loop.cpp:
+// Quit asked: app_quit_requested.
+bool btl_quit_asked();
+// Round cap: the round count that ends a battle with code 1; INT32_MAX (none) in the game.
+int32_t btl_round_cap();
+// AI turn: ai_take_turn, the battle AI queues the unit's orders.
+void btl_ai_turn(unit_t& u);
+// Order run: btl_run_order; true when the order went through.
+bool btl_order_run(unit_t& u, const btl_order_t& o);
+// Field-object tick: bfo_round_tick.
+void btl_bfo_tick();
+// Pass grid: bf_build_pass_grid, or bf_free_pass_grid.
+void btl_pass_grid(bool build);
+// Light initialise: btl_light_start at the set level.
+void btl_light_init();
+// Light free: btl_light_end.
+void btl_light_free();

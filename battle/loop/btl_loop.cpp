@@ -1,6 +1,7 @@
 #include "battle/loop/btl_loop.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -48,13 +49,6 @@ constexpr uint32_t rf_atk_roll = 0x2;
 // Rounds that condition 2404 lasts: until an attack-roll action ends it.
 constexpr int32_t dur_fav_wpn = 10000;
 
-// Quit: the program asked to quit.
-bool quit()
-{
-    const auto& h = btl_hooks().quit_requested;
-    return h ? h() : app_quit_requested();
-}
-
 // Call: a hook with arguments when it is filled.
 template <class F, class... A>
 void call(const F& f, A&&... a)
@@ -69,16 +63,6 @@ bool delayed(const unit_t& u)
     return (u.btl.turn_flags & tf_delayed) != 0;
 }
 
-// Pass grid: built for a new battle, freed after it.
-void pass_grid(bool build)
-{
-    if (const auto& h = btl_hooks().pass_grid)
-        h(build);
-    else if (build)
-        bf_build_pass_grid();
-    else
-        bf_free_pass_grid();
-}
 
 // New round: the turn order wrapped; every standing unit has its full action points again.
 void new_cycle()
@@ -210,25 +194,14 @@ int32_t stance(const unit_t& u, int32_t pwr, int32_t& cond)
     return 0;
 }
 
-// Run order: through the battle's one order entry.
-bool run_order(unit_t& u, const btl_order_t& o)
-{
-    if (const auto& h = btl_hooks().btl_run_order)
-        return h(u, o);
-    return btl_run_order(u, o);
-}
-
 // AI step: the battle AI (or the forced behaviour) queues the unit's orders.
 void ai_step(unit_t& u)
 {
-    const btl_hooks_t& h = btl_hooks();
     const bool forced = (u.conds.flags & cfl_no_ctrl) != 0;
     if (forced)
         ai_forced_turn(u);
-    else if (h.ai_take_turn)
-        h.ai_take_turn(u);
     else
-        ai_take_turn(u);
+        btl_ai_turn(u);
 }
 
 // Run queued: the unit's queued orders in order until one is refused or fails, then the queue
@@ -242,7 +215,7 @@ int32_t run_queued(unit_t& u)
             break;
         stance_cond(u, o.id);
         ++ran;
-        if (!run_order(u, o))
+        if (!btl_order_run(u, o))
             break;
     }
     u.btl.orders.clear();
@@ -281,13 +254,72 @@ void leave_unplaced(const base_tmap_t& map)
 
 }  // namespace btl_loop
 
+bool btl_quit_asked()
+{
+    const auto& h = btl_hooks().quit_requested;
+    return h ? h() : app_quit_requested();
+}
+
+int32_t btl_round_cap()
+{
+    const auto& h = btl_hooks().round_limit;
+    return h ? h() : INT32_MAX;
+}
+
+void btl_ai_turn(unit_t& u)
+{
+    if (const auto& h = btl_hooks().ai_take_turn)
+        h(u);
+    else
+        ai_take_turn(u);
+}
+
+bool btl_order_run(unit_t& u, const btl_order_t& o)
+{
+    const auto& h = btl_hooks().btl_run_order;
+    return h ? h(u, o) : btl_run_order(u, o);
+}
+
+void btl_bfo_tick()
+{
+    if (const auto& h = btl_hooks().bfo_round_tick)
+        h();
+    else
+        bfo_round_tick();
+}
+
+void btl_pass_grid(bool build)
+{
+    if (const auto& h = btl_hooks().pass_grid)
+        h(build);
+    else if (build)
+        bf_build_pass_grid();
+    else
+        bf_free_pass_grid();
+}
+
+void btl_light_init()
+{
+    if (const auto& h = btl_hooks().light_init)
+        h();
+    else
+        btl_light_start(btl_lit().lvl);
+}
+
+void btl_light_free()
+{
+    if (const auto& h = btl_hooks().light_free)
+        h();
+    else
+        btl_light_end();
+}
+
 void btl_setup(const std::vector<unit_t*>& party, const std::vector<unit_t*>& enemy, base_tmap_t* map)
 {
     namespace bl = btl_loop;
     btl_state_t& st = btl_st();
-    const btl_hooks_t& h = btl_hooks();
     st.map = map;
-    bl::pass_grid(true);
+    btl_pass_grid(true);
     st.side_a.clear();
     st.side_b.clear();
     for (unit_t* u : party)
@@ -327,10 +359,7 @@ void btl_setup(const std::vector<unit_t*>& party, const std::vector<unit_t*>& en
         u->btl.blk.fill(0);
     }
     // The runner sets the level before the set-up; the set-up builds the grids for it.
-    if (h.light_init)
-        h.light_init();
-    else
-        btl_light_start(btl_lit().lvl);
+    btl_light_init();
 }
 
 namespace btl_loop {
@@ -368,14 +397,10 @@ void open_battle()
 bool round_header()
 {
     btl_state_t& st = btl_st();
-    const btl_hooks_t& h = btl_hooks();
     const Str num = str_fmt(u"<c=#%08x>%d</c>", round_colour, st.round + 1);
     log_add(str_fmt(get_text(u"round_log").n.c_str(), num));
-    if (h.bfo_round_tick)
-        h.bfo_round_tick();
-    else
-        bfo_round_tick();
-    if (h.round_limit && st.round >= h.round_limit()) {
+    btl_bfo_tick();
+    if (st.round >= btl_round_cap()) {
         btl_set_result(btl_res::left);
         return true;
     }
@@ -423,7 +448,7 @@ step_t turn_step(unit_t& u)
     } else {
         h.player_turn(u);
         st.input_break = 0;
-        if (st.result != btl_res::running || quit())
+        if (st.result != btl_res::running || btl_quit_asked())
             return step_t::battle_over;
         if (st.auto_turn != 0)
             return step_t::again;
@@ -449,7 +474,7 @@ bool run_turn(unit_t& u)
             st.auto_turn = 0;
             st.manual_turn = 1;
         }
-        if (st.result != btl_res::running || quit())
+        if (st.result != btl_res::running || btl_quit_asked())
             return false;
         if (u.hp <= 0) {
             pass_fallen(u);
@@ -500,12 +525,11 @@ void btl_cleanup()
 {
     namespace bl = btl_loop;
     btl_state_t& st = btl_st();
-    const btl_hooks_t& h = btl_hooks();
     // The party picks up the weapons it dropped in the fight.
     for (unit_t* u : st.side_a)
         if (u != nullptr && u->eqpts.pick_up_wpns() > 0)
             u->recalc();
-    bl::pass_grid(false);
+    btl_pass_grid(false);
     st.map = nullptr;
     st.cur_u = nullptr;
     btl_time_stop_u = nullptr;
@@ -517,15 +541,12 @@ void btl_cleanup()
     // The sides point at groups the runner frees after the battle.
     st.side_a.clear();
     st.side_b.clear();
-    if (h.light_free)
-        h.light_free();
-    else
-        btl_light_end();
+    btl_light_free();
 }
 
 bool btl_is_over()
 {
-    return !btl_no_result() || btl_loop::quit();
+    return !btl_no_result() || btl_quit_asked();
 }
 
 void btl_turn_begin(unit_t& u)

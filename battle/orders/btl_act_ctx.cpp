@@ -34,6 +34,28 @@ void act_unit_outcome(do_act_t& c, atk_info_t& r, const act_outcome_t& o)
         act_apply_unit(c, r, o);
 }
 
+void act_roll_mods(act_ctx_t& c, atk_info_t& r, unit_t& u, int32_t& value)
+{
+    if (const auto& f = act_hooks().roll_mods)
+        f(c, r, u, value);
+    else
+        roll_mods(c, r, u, value);
+}
+
+void act_item_recs(std::vector<atk_info_t>& recs, const unit_t& u, const btl_order_t& o)
+{
+    if (const auto& f = act_hooks().item_recs)
+        f(recs, u, o);
+    else if (const itm2_t* it = order_itm(u, o))
+        itm_atk_infos(recs, *it);
+}
+
+bool act_ammo_ok(const unit_t& u, const atk_info_t& r)
+{
+    const auto& f = act_hooks().ammo_ready;
+    return f ? f(u, r) : act_ammo_ready(u, r);
+}
+
 int32_t act_charge_flag = 0;
 int32_t act_fe_bonus = 0;
 int32_t act_smite_bonus = 0;
@@ -181,10 +203,7 @@ void make_recs(act_ctx_t& c)
 {
     c.atks.clear();
     if (c.order.flags & of_item) {
-        if (const auto& f = act_hooks().item_recs)
-            f(c.atks, *c.actor, c.order);
-        else if (const itm2_t* it = order_itm(*c.actor, c.order))
-            itm_atk_infos(c.atks, *it);
+        act_item_recs(c.atks, *c.actor, c.order);
         return;
     }
     int32_t fl = int32_t(c.order.flags);
@@ -272,8 +291,7 @@ void run_recs(act_ctx_t& c, std::vector<pt_t>& cells)
         if (!c.actor_can_act())
             break;
         if (ranged_wpn(a)) {
-            const auto& ready = act_hooks().ammo_ready;
-            if (!(ready ? ready(*c.actor, r) : act_ammo_ready(*c.actor, r)))
+            if (!act_ammo_ok(*c.actor, r))
                 continue;
         }
         if (!next_target(c, rt, cells))
@@ -390,8 +408,5 @@ void act_ctx_t::on_outcome(atk_info_t&, const act_outcome_t&) {}
 
 void act_ctx_t::roll_mods(atk_info_t& r, unit_t& u, int32_t& value)
 {
-    if (const auto& f = act_hooks().roll_mods)
-        f(*this, r, u, value);
-    else
-        ::roll_mods(*this, r, u, value);
+    act_roll_mods(*this, r, u, value);
 }

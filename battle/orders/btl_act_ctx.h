@@ -54,31 +54,31 @@ class do_act_t;
 // answer named beside it.
 struct act_hooks_t {
     // Roll modifiers of an attack against a unit.
-    // seam: empty calls roll_mods; replaced by ActRunTest, BtlPrevTest, res_trace
+    // seam: empty calls roll_mods, read through act_roll_mods; replaced by ActRunTest, BtlPrevTest, res_trace
     std::function<void(act_ctx_t& c, atk_info_t& r, unit_t& u, int32_t& value)> roll_mods;
     // Apply unit: the per-unit handling of a unit outcome.
     // seam: empty calls act_apply_unit, read through act_unit_outcome; replaced by ActRunTest, ActWalk, FollowTest, ItmUse
     std::function<void(do_act_t& c, atk_info_t& r, const act_outcome_t& o)> apply_unit;
     // Apply other: the handling of cell, fallen, area and empty outcomes.
-    // seam: empty calls act_apply_other; replaced by Spec
+    // seam: empty calls act_apply_other, read through act_other_outcome; replaced by Spec
     std::function<void(do_act_t& c, atk_info_t& r, const act_outcome_t& o)> apply_other;
     // Follow-ups after an action: false when a cleave's own order fails.
-    // seam: empty calls act_follow_ups; replaced by ActRunTest
+    // seam: empty calls act_follow_ups, read through act_follow; replaced by ActRunTest
     std::function<bool(do_act_t& c)> follow_ups;
     // Item records: the attack records of an item order.
-    // seam: empty calls itm_atk_infos of the order's item; replaced by ActWalk
+    // seam: empty calls itm_atk_infos of the order's item, read through act_item_recs; replaced by ActWalk
     std::function<void(std::vector<atk_info_t>& recs, const unit_t& u, const btl_order_t& o)> item_recs;
     // Ammunition ready: the weapon of a ranged record can shoot (empty: act_ammo_ready).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through act_ammo_ok; tests replace it
     std::function<bool(const unit_t& u, const atk_info_t& r)> ammo_ready;
     // Ammunition spend: one piece of ammunition or the thrown weapon spent (empty: act_ammo_spend).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through act_ammo_use; tests replace it
     std::function<void(unit_t& u, const atk_info_t* r)> ammo_spend;
     // Play sound by name (empty: nothing).
     // filled by battle_ui/battle_ui_bind.cpp
     std::function<void(const Str& name)> play_snd;
     // Arcane failure chance of the unit in percent (empty: its spell failure statistic).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through act_arcane_fail; tests replace it
     std::function<int32_t(const unit_t& u)> arcane_fail;
     // Statistics: an action counted, with whether it was used up (empty: nothing).
     // filled by battle_ui/btl_stats.cpp
@@ -87,7 +87,7 @@ struct act_hooks_t {
     // filled by battle_ui/battle_ui_bind.cpp
     std::function<void()> stat_markers;
     // Simple action: runs an order without targets.
-    // seam: empty calls do_simple_act; replaced by ActRunTest, BtlSimple
+    // seam: empty calls do_simple_act, read through act_simple; replaced by ActRunTest, BtlSimple
     std::function<bool(unit_t& u, const btl_order_t& o)> simple_act;
     // Party materials: the spell materials of an action taken from the party (empty: nothing).
     // filled by world/world_bind.cpp
@@ -107,6 +107,23 @@ struct act_hooks_t {
 act_hooks_t& act_hooks();
 // Unit outcome: act_apply_unit, or the seam's handling when a test set it.
 void act_unit_outcome(do_act_t& c, atk_info_t& r, const act_outcome_t& o);
+// The other seams' readers: the real service, or the seam's answer when a test set it.
+// Roll modifiers: roll_mods of an attack against a unit (battle/orders/btl_act_ctx.cpp).
+void act_roll_mods(act_ctx_t& c, atk_info_t& r, unit_t& u, int32_t& value);
+// Other outcome: act_apply_other, cell, fallen, area and empty outcomes (btl_act_run.cpp).
+void act_other_outcome(do_act_t& c, atk_info_t& r, const act_outcome_t& o);
+// Follow: act_follow_ups after an action; false when a cleave's own order fails (btl_act_run.cpp).
+bool act_follow(do_act_t& c);
+// Item records: itm_atk_infos of the order's item (btl_act_ctx.cpp).
+void act_item_recs(std::vector<atk_info_t>& recs, const unit_t& u, const btl_order_t& o);
+// Ammunition ok: act_ammo_ready (btl_act_ctx.cpp).
+bool act_ammo_ok(const unit_t& u, const atk_info_t& r);
+// Ammunition use: act_ammo_spend (btl_act_run.cpp).
+void act_ammo_use(unit_t& u, const atk_info_t* r);
+// Arcane failure: the unit's spell failure statistic (btl_act_run.cpp).
+int32_t act_arcane_fail(const unit_t& u);
+// Simple: do_simple_act, an order without targets (btl_act_run.cpp).
+bool act_simple(unit_t& u, const btl_order_t& o);
 
 // Last-roll values the roll modifiers fill; cleared by every new context.
 extern int32_t act_charge_flag;  // the charge flag counted by the statistics

@@ -68,6 +68,40 @@ cd_pair_t cd_pair(unit_t& u, const act_t& a)
 
 }  // namespace act_run_impl
 
+bool act_simple(unit_t& u, const btl_order_t& o)
+{
+    const auto& f = act_hooks().simple_act;
+    return f ? f(u, o) : do_simple_act(u, o);
+}
+
+void act_other_outcome(do_act_t& c, atk_info_t& r, const act_outcome_t& o)
+{
+    if (const auto& f = act_hooks().apply_other)
+        f(c, r, o);
+    else
+        act_apply_other(c, r, o);
+}
+
+bool act_follow(do_act_t& c)
+{
+    const auto& f = act_hooks().follow_ups;
+    return f ? f(c) : act_follow_ups(c);
+}
+
+void act_ammo_use(unit_t& u, const atk_info_t* r)
+{
+    if (const auto& f = act_hooks().ammo_spend)
+        f(u, r);
+    else
+        act_ammo_spend(u, r);
+}
+
+int32_t act_arcane_fail(const unit_t& u)
+{
+    const auto& f = act_hooks().arcane_fail;
+    return f ? f(u) : u.drv[drv_spl_fail];
+}
+
 bool act_is_simple(int32_t id)
 {
     return id == fid::pwr_ord_move || id == fid::pwr_ord_swap_wpns || id == fid::pwr_ord_use_itm ||
@@ -128,9 +162,7 @@ void u_act_cd_init(unit_t& u)
 bool btl_run_order(unit_t& u, const btl_order_t& o)
 {
     if (act_is_simple(o.id)) {
-        if (const auto& f = act_hooks().simple_act)
-            return f(u, o);
-        return do_simple_act(u, o);
+        return act_simple(u, o);
     }
     do_act_t ctx(u, o);
     return ctx.run();
@@ -222,10 +254,7 @@ bool do_act_t::run()
         if (itm2_t* kit = bag_find_id(fid::itm_tpl_m_surgeon_kit))
             kit->use_charge(1);
     if (order.arg == fid::pwr_act_bow_1201) {
-        if (h.ammo_spend)
-            h.ammo_spend(*actor, nullptr);
-        else
-            act_ammo_spend(*actor, nullptr);
+        act_ammo_use(*actor, nullptr);
     }
     // Unseen actions against the computer's own units tell the player nothing.
     if (btl_seen_by_player(actor->pos) || n_pc_tgts != 0)
@@ -236,7 +265,7 @@ bool do_act_t::run()
         h.stat_markers();
     if (spent)
         return false;
-    return h.follow_ups ? h.follow_ups(*this) : act_follow_ups(*this);
+    return act_follow(*this);
 }
 
 void act_ctx_t::execute()
@@ -257,7 +286,6 @@ void act_ctx_t::execute()
 
 bool act_ctx_t::cast_fails()
 {
-    act_hooks_t& h = act_hooks();
     const bool spell = (act->flags & pwf_spl) != 0;
     if ((spell || (act->kws & (1u << 21)) != 0) && actor->conds.has(fid::cond_deaf)) {
         if (roll_pct(20, cond_by_id(fid::cond_deaf).n, act_run_impl::red(act_run_impl::tx(u"failed")),
@@ -266,7 +294,7 @@ bool act_ctx_t::cast_fails()
             return true;
         }
     }
-    const int32_t asf = h.arcane_fail ? h.arcane_fail(*actor) : actor->drv[drv_spl_fail];
+    const int32_t asf = act_arcane_fail(*actor);
     if (!spell || asf <= 0 || !pwr_beyond_unit(*actor, *act))
         return false;
     const bool minstrel = pwr_lv_in_cls(*act, fid::cls_cls_minstrel) != pwr_lv_never;
@@ -318,10 +346,7 @@ int32_t do_act_t::apply_at(const atk_info_t& r, pt_t p)
     if (!btl_seen_by_player(p))
         hidden = true;
     if (act->atk == atk_kind::ranged) {
-        if (act_hooks().ammo_spend)
-            act_hooks().ammo_spend(*actor, &r);
-        else
-            act_ammo_spend(*actor, &r);
+        act_ammo_use(*actor, &r);
     }
     return n;
 }
@@ -360,7 +385,6 @@ void do_act_t::on_outcome(atk_info_t& r, const act_outcome_t& o)
 {
     if (!tgt_valid)
         return;
-    act_hooks_t& h = act_hooks();
     const bool seen = btl_seen_by_player(o.pt) || std::find(pwrs_detect.begin(), pwrs_detect.end(), order.id) != pwrs_detect.end();
     if (seen)
         shown = true;
@@ -369,10 +393,8 @@ void do_act_t::on_outcome(atk_info_t& r, const act_outcome_t& o)
         log_enable(false);
     if (o.kind == ok_unit) {
         act_unit_outcome(*this, r, o);
-    } else if (h.apply_other) {
-        h.apply_other(*this, r, o);
     } else {
-        act_apply_other(*this, r, o);
+        act_other_outcome(*this, r, o);
     }
     log_enable(was_on);
 }

@@ -99,8 +99,7 @@ bool always_ok(const unit_t& u, const act_t& r, int32_t id)
     if (spell && (!u_cast_abi_ok(u, r) || u.conds.first_of(conds_no_spl) != 0))
         return false;
     if (id == fid::pwr_ord_use_itm) {
-        const auto& bag = valid_hooks().bag_has_power_itm;
-        if (!(bag ? bag(u) : party_bag_has_power_itm(u)) || u.conds.first_of(conds_no_itm) != 0)
+        if (!valid_bag_potion(u) || u.conds.first_of(conds_no_itm) != 0)
             return false;
     }
     if (id == fid::pwr_ord_end_state && !u_has_end_act_cond(u))
@@ -162,6 +161,12 @@ bool in_battle_ok(const unit_t& u, const act_t& r, int32_t id)
 }
 
 }  // namespace btl_can_use_cpp
+
+bool valid_bag_potion(const unit_t& u)
+{
+    const auto& f = valid_hooks().bag_has_power_itm;
+    return f ? f(u) : btl_can_use_cpp::party_bag_has_power_itm(u);
+}
 
 bool u_can_use_act(const unit_t& u, int32_t id)
 {

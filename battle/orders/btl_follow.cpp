@@ -39,6 +39,26 @@ follow_hooks_t& follow_hooks()
     return h;
 }
 
+std::vector<unit_t*> follow_cmps(const unit_t& u)
+{
+    const auto& h = follow_hooks().companions;
+    return h ? h(u) : u_summons_of(u, 2);
+}
+
+void follow_give_conds(do_act_t& c, atk_info_t& r, const roll_res_t& rr, unit_t& t)
+{
+    if (const auto& h = follow_hooks().give_conds)
+        h(c, r, rr, t);
+    else
+        act_give_conds(c, r, rr, t);
+}
+
+int32_t follow_ai_lv(const unit_t& u)
+{
+    const auto& h = follow_hooks().ai_lv;
+    return h ? h(u) : ai_level(u);
+}
+
 namespace btl_follow_impl {
 
 constexpr uint32_t col_white = 0xfff8f8eeu;  // floating text colour
@@ -68,22 +88,6 @@ int64_t hp_all(const unit_t& u) { return int64_t{u.hp} + u.tmp_hp; }
 // Enemy: another side than a, and a is not neutral.
 bool enemy_of(const unit_t& a, const unit_t& u) { return u.btl.side != a.btl.side && a.btl.side != btl_side_neutral; }
 
-// AI level of a unit.
-int32_t ai_lv(const unit_t& u)
-{
-    const auto& h = follow_hooks().ai_lv;
-    return h ? h(u) : ai_level(u);
-}
-
-// Give conditions of the record to a target for a roll result.
-void give_conds(do_act_t& c, atk_info_t& r, const roll_res_t& rr, unit_t& t)
-{
-    if (const auto& h = follow_hooks().give_conds)
-        h(c, r, rr, t);
-    else
-        act_give_conds(c, r, rr, t);
-}
-
 // Spell sharing and spreading: to the companions and to units listening with power 1618.
 void share_spell(do_act_t& c)
 {
@@ -100,14 +104,13 @@ void share_spell(do_act_t& c)
     atk_info_t& r = c.atks.front();
     roll_res_t rr;
     rr.flags = rr_hit;
-    const auto& cmps = follow_hooks().companions;
     if ((act.flags & pwf_spl) && u_vec_has(c.reached_units, &a)) {
-        for (unit_t* m : cmps ? cmps(a) : u_summons_of(a, 2)) {
+        for (unit_t* m : follow_cmps(a)) {
             if (m == nullptr || m->hp <= 0 || (hr_share_spls == 0 && cheb_dist(m->pos, a.pos) != 1))
                 continue;
             log_end_line();
             log_buf() += str_fmt(u"%s: ", pn(fid::pwr_cmp_share));
-            give_conds(c, r, rr, *m);
+            follow_give_conds(c, r, rr, *m);
         }
     }
     for (unit_t* u : btl_units_within(a, pv(fid::pwr_ft_quick_gift), btl_rel::not_self)) {
@@ -120,7 +123,7 @@ void share_spell(do_act_t& c)
             continue;
         log_end_line();
         log_buf() += str_fmt(u"%s: ", pn(fid::pwr_ft_quick_gift));
-        give_conds(c, r, rr, *u);
+        follow_give_conds(c, r, rr, *u);
     }
     log_flush();
 }
@@ -128,7 +131,7 @@ void share_spell(do_act_t& c)
 // Cleave target: random below AI level 3, else the weakest (the first of equals).
 unit_t* cleave_tgt(const unit_t& a, const std::vector<unit_t*>& tg)
 {
-    if (ai_lv(a) < 3)
+    if (follow_ai_lv(a) < 3)
         return ptr_vec_pick_random(tg);
     unit_t* best = nullptr;
     for (unit_t* t : tg)

@@ -19,13 +19,13 @@ struct roll_res_t;
 // answer named beside it.
 struct follow_hooks_t {
     // Companions: the unit's summons made by a companion power.
-    // seam: empty calls u_summons_of (companions); replaced by FollowTest
+    // seam: empty calls u_summons_of (companions), read through follow_cmps; replaced by FollowTest
     std::function<std::vector<unit_t*>(const unit_t& u)> companions;
     // Give conditions: the record's conditions given to a target for a roll result.
-    // seam: empty calls act_give_conds; replaced by FollowTest
+    // seam: empty calls act_give_conds, read through follow_give_conds; replaced by FollowTest
     std::function<void(do_act_t& c, atk_info_t& r, const roll_res_t& rr, unit_t& t)> give_conds;
     // AI level of a unit, 1..3.
-    // seam: empty calls ai_level; replaced by FollowTest
+    // seam: empty calls ai_level, read through follow_ai_lv; replaced by FollowTest
     std::function<int32_t(const unit_t& u)> ai_lv;
     // Multi-select: the player picks units from a list under a title; false when cancelled
     // (empty: every unit, as for the AI).
@@ -36,6 +36,13 @@ struct follow_hooks_t {
 };
 // Follow-up hooks: the one set.
 follow_hooks_t& follow_hooks();
+// The seams' readers: the real service, or the seam's answer when a test set it.
+// Companions: u_summons_of the unit's companion powers.
+std::vector<unit_t*> follow_cmps(const unit_t& u);
+// Give conditions: act_give_conds, the record's conditions for a roll result.
+void follow_give_conds(do_act_t& c, atk_info_t& r, const roll_res_t& rr, unit_t& t);
+// AI level: ai_level, 1..3.
+int32_t follow_ai_lv(const unit_t& u);
 
 // Pointer vector pick random: a random element, or the first when there are fewer than two
 // (null for an empty list).

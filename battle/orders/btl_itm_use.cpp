@@ -43,16 +43,16 @@ constexpr uint32_t col_refuse = 0xFFEE3366u;
 // Notice font.
 constexpr int32_t notice_font = 19;
 
-// Notice: a user notice through the hook, else the toolkit's.
-void notice(const Str& text, uint32_t colour, uint32_t flags)
+
+}  // namespace btl_itm_use
+
+void itm_use_notice(const Str& text, uint32_t colour, uint32_t flags)
 {
     if (const auto& f = itm_use_hooks().notice)
         f(text, colour, flags);
     else
-        ui_notify(text, colour, notice_font, flags);
+        ui_notify(text, colour, btl_itm_use::notice_font, flags);
 }
-
-}  // namespace btl_itm_use
 
 namespace biu = btl_itm_use;
 
@@ -195,7 +195,7 @@ bool do_act_out_btl_t::run()
         order.id = ent.itm->pwr;
         if (const act_t* a = pwr_by_id(order.id).as_act())
             act = a;
-        biu::notice(str_fmt(biu::tx(u"s_used_f").c_str(), u.name_or_unnamed(), ent.itm->disp_name()), biu::col_used, 1);
+        itm_use_notice(str_fmt(biu::tx(u"s_used_f").c_str(), u.name_or_unnamed(), ent.itm->disp_name()), biu::col_used, 1);
         log_buf() += biu::use_line(u, *ent.itm);
     } else {
         log_start();
@@ -227,7 +227,7 @@ void itm_use_out_btl(unit_t& u, const out_ent_t& e)
     const int64_t hp_all = int64_t(u.hp) + u.tmp_hp;
     const bool full = e.itm->pwr == fid::pwr_spl_mend && hp_all >= u.drv[drv_max_hp];
     if (u.hp <= 0 || full) {
-        biu::notice(biu::tx(u"s_no_do_now"), biu::col_refuse, 3);
+        itm_use_notice(biu::tx(u"s_no_do_now"), biu::col_refuse, 3);
         return;
     }
     if (const act_t* a = pwr_by_id(e.itm->pwr).as_act())

@@ -19,11 +19,13 @@ struct itm_use_hooks_t {
     // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u, int32_t pwr)> act_ani;
     // User notice: floated (flag 1) and into the message log (flag 2) (empty: ui_notify).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through itm_use_notice; tests replace it
     std::function<void(const Str& text, uint32_t colour, uint32_t flags)> notice;
 };
 // Item use hooks: the one set.
 itm_use_hooks_t& itm_use_hooks();
+// Item use notice: ui_notify, or the seam's answer when a test set it.
+void itm_use_notice(const Str& text, uint32_t colour, uint32_t flags);
 
 // Bag item reference: how an item order and an action-bar entry of id 5 name a party-bag slot
 // (the slot + 1, so that 0 stays "no item chosen"); 0 for a slot outside the bag.

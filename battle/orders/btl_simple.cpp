@@ -24,6 +24,30 @@ simple_hooks_t& simple_hooks()
     return h;
 }
 
+void simple_use_item(unit_t& u, const btl_order_t& o)
+{
+    if (const auto& f = simple_hooks().use_item_in_btl)
+        f(u, o);
+    else
+        use_item_in_btl(u, o);
+}
+
+void simple_end_state(unit_t& u, int32_t cond)
+{
+    if (const auto& f = simple_hooks().simple_grap_end)
+        f(u, cond);
+    else
+        simple_grap_end(u, cond);
+}
+
+void simple_end_spell(unit_t& u, int32_t cond)
+{
+    if (const auto& f = simple_hooks().simple_cond_end)
+        f(u, cond);
+    else
+        simple_cond_end(u, cond);
+}
+
 namespace btl_simple {
 
 // Text: the shown text of a key.
@@ -112,7 +136,6 @@ bool do_simple_act_t::run()
         return false;
     if (!(res & ar_used_up)) {
         const act_hooks_t& ah = act_hooks();
-        const simple_hooks_t& sh = simple_hooks();
         if (ah.announce_act)
             ah.announce_act(u, o);
         switch (o.id) {
@@ -125,10 +148,7 @@ bool do_simple_act_t::run()
             bs::swap_wpns(u, ord_arg_id(o));
             break;
         case fid::pwr_ord_use_itm:
-            if (sh.use_item_in_btl)
-                sh.use_item_in_btl(u, o);
-            else
-                use_item_in_btl(u, o);
+            simple_use_item(u, o);
             break;
         case fid::pwr_ord_delay:
             btl_delay_turn(u);
@@ -139,16 +159,10 @@ bool do_simple_act_t::run()
             bs::end_turn(u);
             break;
         case fid::pwr_ord_end_state:
-            if (sh.simple_grap_end)
-                sh.simple_grap_end(u, ord_arg_id(o));
-            else
-                simple_grap_end(u, ord_arg_id(o));
+            simple_end_state(u, ord_arg_id(o));
             break;
         case fid::pwr_ord_end_spell:
-            if (sh.simple_cond_end)
-                sh.simple_cond_end(u, ord_arg_id(o));
-            else
-                simple_cond_end(u, ord_arg_id(o));
+            simple_end_spell(u, ord_arg_id(o));
             break;
         default:
             break;

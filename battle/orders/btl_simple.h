@@ -13,17 +13,24 @@
 // Simple action hooks: services of later battle parts; an empty hook does what is named beside it.
 struct simple_hooks_t {
     // Use item in battle: the order's item used by the unit.
-    // seam: empty calls use_item_in_btl; replaced by BtlSimple
+    // seam: empty calls use_item_in_btl, read through simple_use_item; replaced by BtlSimple
     std::function<void(unit_t& u, const btl_order_t& o)> use_item_in_btl;
     // Simple grapple end: order 423 ends the unit's condition.
-    // seam: empty calls simple_grap_end; replaced by BtlSimple
+    // seam: empty calls simple_grap_end, read through simple_end_state; replaced by BtlSimple
     std::function<void(unit_t& u, int32_t cond)> simple_grap_end;
     // Simple condition end: order 424 dismisses the unit's condition.
-    // seam: empty calls simple_cond_end; replaced by BtlSimple
+    // seam: empty calls simple_cond_end, read through simple_end_spell; replaced by BtlSimple
     std::function<void(unit_t& u, int32_t cond)> simple_cond_end;
 };
 // Simple action hooks: the one set.
 simple_hooks_t& simple_hooks();
+// The seams' readers: the real service, or the seam's answer when a test set it.
+// Use item: use_item_in_btl, the order's item used by the unit.
+void simple_use_item(unit_t& u, const btl_order_t& o);
+// End state: simple_grap_end, order 423 ends the unit's condition.
+void simple_end_state(unit_t& u, int32_t cond);
+// End spell: simple_cond_end, order 424 dismisses the unit's condition.
+void simple_end_spell(unit_t& u, int32_t cond);
 
 // Do simple action context: runs one simple order.
 class do_simple_act_t : public act_ctx_base_t {

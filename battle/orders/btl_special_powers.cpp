@@ -35,6 +35,28 @@ spec_hooks_t& spec_hooks()
     return h;
 }
 
+bool spec_mnv_outcome(do_act_t& c, int32_t flag, unit_t& a, const act_outcome_t& o)
+{
+    const auto& f = spec_hooks().mnv_outcome;
+    return f ? f(c, flag, a, o) : mnv_spec_outcome(c.order.id, flag, a, *o.unit);
+}
+
+void spec_summon_at(unit_t& a, int32_t pwr, pt_t cell)
+{
+    if (const auto& f = spec_hooks().summon_at)
+        f(a, pwr, cell);
+    else
+        summon_at(a, btl_order_t{pwr, 0, cell.x, cell.y, 0});
+}
+
+void spec_animate_dead(unit_t& a, unit_t& fallen, int32_t pwr)
+{
+    if (const auto& f = spec_hooks().animate_dead)
+        f(a, fallen, pwr);
+    else
+        animate_dead(a, btl_order_t{pwr, 0, fallen.pos.x, fallen.pos.y, 0}, fallen);
+}
+
 namespace btl_spec {
 
 // Text: the shown text of a key.
@@ -138,8 +160,7 @@ bool unit_outcome(do_act_t& c, int32_t flag, unit_t& a, const act_outcome_t& o)
     const int32_t p = c.order.id;
     if (o.unit == nullptr)
         return false;
-    const auto& m = spec_hooks().mnv_outcome;
-    if (m ? m(c, flag, a, o) : mnv_spec_outcome(c.order.id, flag, a, *o.unit))
+    if (spec_mnv_outcome(c, flag, a, o))
         return true;
     unit_t& u = *o.unit;
     if (listed(pwrs_detect, p))
@@ -182,10 +203,7 @@ bool fallen_outcome(int32_t p, unit_t& a, const act_outcome_t& o)
         return true;
     }
     if (p == fid::pwr_act_animate_dead) {
-        if (const auto& f = spec_hooks().animate_dead)
-            f(a, *o.unit, p);
-        else
-            animate_dead(a, btl_order_t{p, 0, o.unit->pos.x, o.unit->pos.y, 0}, *o.unit);
+        spec_animate_dead(a, *o.unit, p);
         return true;
     }
     return false;
@@ -211,10 +229,7 @@ bool area_outcome(const do_act_t& c, int32_t p, unit_t& a, const act_outcome_t& 
 bool empty_outcome(int32_t p, int32_t func, unit_t& a, const act_outcome_t& o)
 {
     if (func == 82) {
-        if (const auto& f = spec_hooks().summon_at)
-            f(a, p, o.pt);
-        else
-            summon_at(a, btl_order_t{p, 0, o.pt.x, o.pt.y, 0});
+        spec_summon_at(a, p, o.pt);
         return true;
     }
     if (tele_to_pwr(p)) {

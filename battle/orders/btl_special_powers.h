@@ -17,17 +17,24 @@ struct eff_area_t;
 // Special power hooks: services of other battle parts; an empty hook gives the answer beside it.
 struct spec_hooks_t {
     // Maneuver outcome: the maneuver moves handle a unit outcome first; true when handled.
-    // seam: empty calls mnv_spec_outcome; replaced by SpecOutcomes
+    // seam: empty calls mnv_spec_outcome, read through spec_mnv_outcome; replaced by SpecOutcomes
     std::function<bool(do_act_t& c, int32_t flag, unit_t& a, const act_outcome_t& o)> mnv_outcome;
     // Summon at: the summoning power's creatures called onto the cell.
-    // seam: empty calls summon_at; replaced by SpecOutcomes
+    // seam: empty calls summon_at, read through spec_summon_at; replaced by SpecOutcomes
     std::function<void(unit_t& a, int32_t pwr, pt_t cell)> summon_at;
     // Animate dead: new creatures raised from the fallen unit.
-    // seam: empty calls animate_dead; replaced by SpecOutcomes
+    // seam: empty calls animate_dead, read through spec_animate_dead; replaced by SpecOutcomes
     std::function<void(unit_t& a, unit_t& fallen, int32_t pwr)> animate_dead;
 };
 // Special power hooks: the one set.
 spec_hooks_t& spec_hooks();
+// The seams' readers: the real service, or the seam's answer when a test set it.
+// Maneuver outcome: mnv_spec_outcome on the outcome's unit (which is set); true when handled.
+bool spec_mnv_outcome(do_act_t& c, int32_t flag, unit_t& a, const act_outcome_t& o);
+// Summon at: summon_at, the power's creatures called onto the cell.
+void spec_summon_at(unit_t& a, int32_t pwr, pt_t cell);
+// Animate dead: animate_dead, new creatures raised from the fallen unit.
+void spec_animate_dead(unit_t& a, unit_t& fallen, int32_t pwr);
 
 // Action special outcome: the outcome of the context's power handled by id; true when done here
 // (its damage and conditions are then skipped). The flag is handed to the maneuver moves.

@@ -46,6 +46,32 @@ res_hooks_t& res_hooks()
     return hooks;
 }
 
+void res_special(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)
+{
+    if (const auto& h = res_hooks().special_outcome)
+        h(c, r, t, res);
+    else
+        act_special_outcome(c, res.flags, *c.actor, act_outcome_t{ok_unit, t.pos, 0, &t, nullptr});
+}
+
+bool res_mnv_greater(const unit_t& a, int32_t act)
+{
+    const auto& h = res_hooks().mnv_greater;
+    return h ? h(a, act) : u_mnv_greater(act, a, true);
+}
+
+std::pair<int32_t, int32_t> res_dmg_shields(const unit_t& t)
+{
+    if (const auto& h = res_hooks().dmg_shields)
+        return h(t);
+    std::pair<int32_t, int32_t> codes{0, 0};
+    if (t.pwrs.has(fid::pwr_dmg_shield_thorn))
+        codes.first = pwr_by_id(fid::pwr_dmg_shield_thorn).v;
+    if (t.pwrs.has(fid::pwr_dmg_shield_fire))
+        codes.second = pwr_by_id(fid::pwr_dmg_shield_fire).v;
+    return codes;
+}
+
 namespace btl_res_impl {
 
 // The largest die shift passed on: a d20 cannot move further, and a bigger shift would overflow.
@@ -268,16 +294,7 @@ bool act_deflect(do_act_t& c, const atk_info_t& r, unit_t& t)
 void act_dmg_shields(do_act_t& c, unit_t& t)
 {
     unit_t& a = *c.actor;
-    const auto& h = res_hooks().dmg_shields;
-    std::pair<int32_t, int32_t> codes{0, 0};
-    if (h) {
-        codes = h(t);
-    } else {
-        if (t.pwrs.has(fid::pwr_dmg_shield_thorn))
-            codes.first = pwr_by_id(fid::pwr_dmg_shield_thorn).v;
-        if (t.pwrs.has(fid::pwr_dmg_shield_fire))
-            codes.second = pwr_by_id(fid::pwr_dmg_shield_fire).v;
-    }
+    const std::pair<int32_t, int32_t> codes = res_dmg_shields(t);
     const std::pair<int32_t, uint32_t> shields[] = {{codes.first, 4u}, {codes.second, 16u}};
     for (const auto& [code, types] : shields) {
         if (code <= 0)
@@ -329,10 +346,7 @@ bool hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
     const bool was_prone = t.conds.has(fid::cond_prone);
     const bool was_alive = t.hp > 0;
     // The power's own rule by id on the struck unit; the maneuver moves come first.
-    if (h.special_outcome)
-        h.special_outcome(c, r, t, res);
-    else
-        act_special_outcome(c, res.flags, *c.actor, act_outcome_t{ok_unit, t.pos, 0, &t, nullptr});
+    res_special(c, r, t, res);
     act_on_hit(c, r, res, t);
     if (h.after_hit)
         h.after_hit(c, r, t, res);
@@ -348,7 +362,7 @@ bool hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
     // A unit that fell lets go of its grips and links.
     conds_check_links();
     // The greater feats answer as if knocked down; the pass that knocked down is checked here.
-    if (t.hp > 0 && u_is_hostile_to(a, t) && (h.mnv_greater ? h.mnv_greater(a, c.order.id) : u_mnv_greater(c.order.id, a, true))
+    if (t.hp > 0 && u_is_hostile_to(a, t) && res_mnv_greater(a, c.order.id)
         && (c.order.id != fid::pwr_mnv_105 || knocked) && !u_vec_has(c.mnv_hit, &t))
         c.mnv_hit.push_back(&t);
     if (c.order.id == fid::pwr_self_1147)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "battle/resolve/btl_roll.h"
 #include "rules/dmg.h"
@@ -23,13 +24,13 @@ struct btl_order_t;
 // hook gives the answer named beside it.
 struct res_hooks_t {
     // Special outcome: the action's own rule on a hit unit, maneuvers included.
-    // seam: empty calls act_special_outcome; replaced by ResUnit
+    // seam: empty calls act_special_outcome, read through res_special; replaced by ResUnit
     std::function<void(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)> special_outcome;
     // After hit: the action's own rule after its damage and conditions (empty: nothing).
     // norule: the hit's resolution reads it; no rule says what fills it
     std::function<void(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)> after_hit;
     // Maneuver greater: the actor has the greater feat of the order's maneuver.
-    // seam: empty calls u_mnv_greater; replaced by ResUnit
+    // seam: empty calls u_mnv_greater, read through res_mnv_greater; replaced by ResUnit
     std::function<bool(const unit_t& a, int32_t act)> mnv_greater;
     // Melee responses: the target's other responses to a melee hit by a (empty: nothing).
     // norule: no rule says what fills it; the game runs the empty default
@@ -42,7 +43,7 @@ struct res_hooks_t {
     std::function<bool(int32_t act)> announces_hit;
     // Damage shields: the two packed dice codes of the unit's shields (empty: the "v" of powers
     // 3710 and 3711 when the unit has them).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through res_dmg_shields; tests replace it
     std::function<std::pair<int32_t, int32_t>(const unit_t& t)> dmg_shields;
     // Alternative deflection requirement (power 1307): the unit meets the power's own requirement (empty: true).
     // norule: the deflection reads it; no rule says what the requirement is
@@ -50,6 +51,13 @@ struct res_hooks_t {
 };
 // Resolution hooks: the one set.
 res_hooks_t& res_hooks();
+// The seams' readers: the real service, or the seam's answer when a test set it.
+// Special: act_special_outcome, the action's own rule on a hit unit.
+void res_special(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res);
+// Maneuver greater: u_mnv_greater, the actor has the greater feat of the maneuver.
+bool res_mnv_greater(const unit_t& a, int32_t act);
+// Damage shields: the "v" of powers 3710 and 3711 when the unit has them.
+std::pair<int32_t, int32_t> res_dmg_shields(const unit_t& t);
 
 // Player miss accumulator: the d20 bonus side 0 has earned by missing; only a rolled hit of side 0
 // resets it, so it outlives battles.

@@ -38,6 +38,12 @@ rmod_hooks_t& rmod_hooks()
     return h;
 }
 
+int32_t rmod_fav_enm(const unit_t& u, const unit_t& t)
+{
+    const auto& f = rmod_hooks().fav_enm_bns;
+    return f ? f(u, t) : u_fav_enm_bns(u, t);
+}
+
 namespace btl_rmod {
 
 constexpr int32_t NONE = 1000000000;         // no attack roll / applies without a roll
@@ -355,8 +361,7 @@ void by_id_mods(cir_set_t& cs, const unit_t& a, const unit_t& t, int32_t id)
                 put(-8, tn(u"s_anm_int"));
             else if (t.creature_tp() != 1)
                 put(-4, tn(u"s_non_hum"));
-            const auto& fe = rmod_hooks().fav_enm_bns;
-            if (const int32_t b = fe ? fe(a, t) : u_fav_enm_bns(a, t); b > 0)
+            if (const int32_t b = rmod_fav_enm(a, t); b > 0)
                 put(b, tn(u"s_fav_enm"));
         }
         break;
@@ -720,9 +725,8 @@ void act_align_dmg(act_ctx_t& c, atk_info_t& r, const unit_t& t, int32_t& s, int
     const unit_t& a = *c.actor;
     if (r.weapon.id == 0 || t.aln == 0)
         return;
-    const auto& fe = rmod_hooks().fav_enm_bns;
     const int32_t enh = r.weapon.enh;
-    if ((fe ? fe(a, t) : u_fav_enm_bns(a, t)) > 0 && a.pwrs.has(fid::pwr_fav_enm_align)) {
+    if (rmod_fav_enm(a, t) > 0 && a.pwrs.has(fid::pwr_fav_enm_align)) {
         const Pwr& p = pwr_by_id(fid::pwr_fav_enm_align);
         b::atk_dmg(p.v0, clamp32(int64_t{p.v0} * u_fix_dmg_mult(&a)), p.n, s, d, at, dt);
         b::add_dice(r, b::scaled(p.v, enh), b::first_types(r), p.n, dt);
@@ -907,8 +911,7 @@ void roll_dmg(roll_t& m)
                      str_fmt(u"%s (%s)", pn(fid::pwr_wpn_dmg_3), tn(u"s_out_rng")));
             }
         }
-        const auto& fe = rmod_hooks().fav_enm_bns;
-        if (int32_t fb = fe ? fe(m.a, m.t) : u_fav_enm_bns(m.a, m.t); fb > 0) {
+        if (int32_t fb = rmod_fav_enm(m.a, m.t); fb > 0) {
             if (hr_fav_enm != 0)
                 add(fb, m.a.lv / fav_enm_lvs());
             m.dmg(fb, tn(u"s_fav_enm"));

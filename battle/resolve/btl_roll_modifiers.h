@@ -18,11 +18,13 @@ struct btl_order_t;
 // Roll modifier hooks: services of the unit and item rules; an empty one gives the answer beside it.
 struct rmod_hooks_t {
     // Favoured-enemy bonus of the unit against the target.
-    // seam: empty calls u_fav_enm_bns; replaced by BtlRmod
+    // seam: empty calls u_fav_enm_bns, read through rmod_fav_enm; replaced by BtlRmod
     std::function<int32_t(const unit_t& u, const unit_t& t)> fav_enm_bns;
 };
 // Roll modifier hooks: the one set.
 rmod_hooks_t& rmod_hooks();
+// Favoured-enemy bonus: u_fav_enm_bns, or the seam's answer when a test set it.
+int32_t rmod_fav_enm(const unit_t& u, const unit_t& t);
 
 // Circumstance record of an index 0..12 of "cirs"; a shared empty record outside.
 const text2_t& cir_by_idx(int32_t i);

@@ -34,6 +34,74 @@ valid_hooks_t& valid_hooks()
     return h;
 }
 
+int32_t valid_mnv_def(const unit_t& u, int32_t mnv)
+{
+    const auto& f = valid_hooks().u_mnv_def_bns;
+    return f ? f(u, mnv) : u_mnv_def_bns(mnv, u);
+}
+
+int32_t valid_prone_resist(const unit_t& u, const cond_app_t& app)
+{
+    const auto& f = valid_hooks().u_prone_resist;
+    return f ? f(u, app) : u_prone_resist(u, app);
+}
+
+bool valid_spec_knows(int32_t id)
+{
+    const auto& f = valid_hooks().spec_knows;
+    return f ? f(id) : spec_unit_knows(id);
+}
+
+int32_t valid_spec_value(const btl_order_t& o, const unit_t& a, const unit_t& t)
+{
+    if (const auto& f = valid_hooks().spec_value)
+        return f(o, a, t);
+    int32_t v = TGT_NONE;
+    spec_unit_value(o.id, a, t, v);
+    return v;
+}
+
+int32_t valid_light_miss(const unit_t& viewer, pt_t cell)
+{
+    if (const auto& f = valid_hooks().light_miss)
+        return f(viewer, cell);
+    const lit_u_t* lu = btl_lit_u(viewer);
+    return lu != nullptr ? bf_light_miss_chance(btl_lit(), cell, *lu) : 0;
+}
+
+int32_t valid_conceal(const unit_t& u)
+{
+    const auto& f = valid_hooks().u_conceal;
+    return f ? f(u) : u.drv[drv_miss_chance];
+}
+
+int32_t valid_def_bns(const unit_t& u, int32_t kind)
+{
+    if (const auto& f = valid_hooks().u_def_bns)
+        return f(u, kind);
+    return kind == 0 ? u.drv[drv_ac_rng] : u.drv[drv_def_327_bns];
+}
+
+std::vector<unit_t*> valid_aoo_list(unit_t& u, const btl_order_t& o)
+{
+    const auto& f = valid_hooks().act_aoo_list;
+    return f ? f(u, o) : act_aoo_list(u, o);
+}
+
+int32_t valid_cast_def(unit_t& u, const btl_order_t& o, const std::vector<unit_t*>& aoo)
+{
+    const auto& f = valid_hooks().u_cast_def;
+    return f ? f(u, o, aoo) : u_cast_def(u, o.id, aoo);
+}
+
+void valid_aoo_resolve(unit_t& u, const std::vector<unit_t*>& aoo, int32_t mode)
+{
+    if (const auto& f = valid_hooks().aoo_resolve)
+        f(u, aoo, mode);
+    else
+        aoo_resolve(aoo, u, static_cast<uint32_t>(mode));
+}
+
 namespace btl_valid_cpp {
 
 constexpr uint32_t af_no_units = 0x10000;      // the action targets cells, not units
@@ -171,11 +239,10 @@ int32_t id_rules(const act_t& r, const unit_t& a, const unit_t& t)
 // Steps 12 to 14 for a defence index d above 0.
 int32_t def_value(const btl_order_t& o, const act_t& r, const unit_t& a, const unit_t& t, int32_t d)
 {
-    const valid_hooks_t& h = valid_hooks();
     int32_t v = t.def(d);
     u_open_guard_adjust(&a, r, t, v);
     v += kws_def_bonus(t, r.kws);
-    v += h.u_mnv_def_bns ? h.u_mnv_def_bns(t, o.id) : u_mnv_def_bns(o.id, t);
+    v += valid_mnv_def(t, o.id);
     if (r.atk == atk_kind::melee) {
         if (t.pwrs.has(fid::pwr_cf_dancer_guard) && !t.conds.no_dex_def() && u_def_ready(t) &&
             (t.conds.has(fid::cond_full_def) || t.conds.has(fid::cond_fight_def))) {
@@ -184,7 +251,7 @@ int32_t def_value(const btl_order_t& o, const act_t& r, const unit_t& a, const u
             v += add;
         }
     } else if (r.atk == atk_kind::ranged) {
-        v += h.u_def_bns ? h.u_def_bns(t, 0) : t.drv[drv_ac_rng];
+        v += valid_def_bns(t, 0);
     }
     if (act_is_spell(r)) {
         if (t.conds.has(fid::pcond_spl_ward_8)) v += 8;
@@ -199,12 +266,6 @@ int32_t def_value(const btl_order_t& o, const act_t& r, const unit_t& a, const u
 }
 
 // The concealment the light gives at a cell for a viewer: none where the viewer has no light record.
-int32_t light_miss(const unit_t& viewer, pt_t cell)
-{
-    const lit_u_t* lu = btl_lit_u(viewer);
-    return lu != nullptr ? bf_light_miss_chance(btl_lit(), cell, *lu) : 0;
-}
-
 }  // namespace btl_valid_cpp
 
 bool act_is_spell(const act_t& r)
@@ -311,15 +372,9 @@ int32_t act_tgt_value(const btl_order_t& o, const unit_t& a, const unit_t& t)
         (r.id == fid::pwr_act_468 && t.conds.has(fid::cond_fat)))
         return TGT_NONE;
     int32_t v = 0;
-    const valid_hooks_t& h = valid_hooks();
-    if (h.spec_knows ? h.spec_knows(r.id) : spec_unit_knows(r.id)) {
+    if (valid_spec_knows(r.id)) {
         // 10. The special-power value rule.
-        if (h.spec_value) {
-            v = h.spec_value(o, a, t);
-        } else {
-            v = TGT_NONE;
-            spec_unit_value(o.id, a, t, v);
-        }
+        v = valid_spec_value(o, a, t);
     } else if (r.helps(a, t)) {
         // 11. No roll.
         v = TGT_AUTO;
@@ -374,8 +429,7 @@ int32_t act_concealment(const act_t& r, const unit_t& a, const unit_t& t)
     namespace bv = btl_valid_cpp;
     if (r.helps(a, t) || t.conds.has(pwr_cond_id(fid::pwr_obj_598)))
         return 0;
-    const valid_hooks_t& h = valid_hooks();
-    int32_t c = std::max(h.light_miss ? h.light_miss(a, t.pos) : btl_valid_cpp::light_miss(a, t.pos), h.u_conceal ? h.u_conceal(t) : t.drv[drv_miss_chance]);
+    int32_t c = std::max(valid_light_miss(a, t.pos), valid_conceal(t));
     for (int32_t id : {fid::pcond_miss_1511, fid::pcond_miss_1510})
         if (const cond_app_t* p = t.conds.find(id)) c = std::max(c, p->value);
     if (const cond_app_t* p = t.conds.find(fid::pcond_miss_ranged);
@@ -422,8 +476,7 @@ int32_t cond_def_value(const unit_t& u, const cond_app_t& p, int32_t d)
 {
     if (d == 0)
         d = p.def_over != 0 ? p.def_over : cond_by_id(p.id).def;
-    const auto& prone = valid_hooks().u_prone_resist;
-    int64_t v = int64_t{u.def(d)} + (prone ? prone(u, p) : u_prone_resist(u, p)) + cond_kind_bonus(u, p.id);
+    int64_t v = int64_t{u.def(d)} + valid_prone_resist(u, p) + cond_kind_bonus(u, p.id);
     if (p.id == fid::cond_poison || p.pwr == fid::pwr_tox_sleep)
         for (const auto& e : u.pwrs.ents)
             if (pwr_by_id(e.first).func == 50) v += btl_valid_cpp::pv(e.first);
@@ -435,8 +488,7 @@ int32_t turn_undead_def_value(const unit_t& u)
     if (u.immune_to(fid::cond_turned))
         return TGT_NONE;
     const int32_t d = pwr_by_id(fid::pwr_act_turn_ud).as_act() ? pwr_by_id(fid::pwr_act_turn_ud).as_act()->def : 0;
-    const auto& bns = valid_hooks().u_def_bns;
-    int32_t v = u.def(d) + (bns ? bns(u, d) : u.drv[drv_def_327_bns]);
+    int32_t v = u.def(d) + valid_def_bns(u, d);
     const eff_area_t* area = area_at(u.pos);
     if (area != nullptr && area->pwr == fid::pwr_area_no_raise) v -= 3;
     if (area != nullptr && area->pwr == fid::pwr_area_raise_2) v += 3;
@@ -450,10 +502,10 @@ int32_t act_precheck(unit_t& a, const btl_order_t& o)
     const valid_hooks_t& h = valid_hooks();
     if (u_conc_song_haste(a, o.id) == -1)
         return 2;
-    const std::vector<unit_t*> aoo = h.act_aoo_list ? h.act_aoo_list(a, o) : act_aoo_list(a, o);
+    const std::vector<unit_t*> aoo = valid_aoo_list(a, o);
     if (aoo.empty())
         return 0;
-    if (const int32_t cd = h.u_cast_def ? h.u_cast_def(a, o, aoo) : u_cast_def(a, o.id, aoo); cd == 1)
+    if (const int32_t cd = valid_cast_def(a, o, aoo); cd == 1)
         return 0;
     else if (cd == -1)
         return 2;
@@ -463,10 +515,7 @@ int32_t act_precheck(unit_t& a, const btl_order_t& o)
     const int32_t mode = o.id == fid::pwr_ord_move ? 32 : (r && act_is_spell(*r)) ? 16 : 0;
     const int64_t hp_before = btl_valid_cpp::hp_all(a);
     const bool prone_before = a.conds.has(fid::cond_prone);
-    if (h.aoo_resolve)
-        h.aoo_resolve(a, aoo, mode);
-    else
-        aoo_resolve(aoo, a, static_cast<uint32_t>(mode));
+    valid_aoo_resolve(a, aoo, mode);
     const int64_t lost = hp_before - btl_valid_cpp::hp_all(a);
     if (const int32_t c = u_conc_dmg(a, o.id, static_cast<int32_t>(std::clamp<int64_t>(lost, 0, INT32_MAX))); c == 1)
         return 0;

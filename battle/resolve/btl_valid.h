@@ -27,45 +27,68 @@ extern Str tgt_refusal;
 // the answer named beside it.
 struct valid_hooks_t {
     // Unit maneuver defence bonus against a maneuver id.
-    // seam: empty calls u_mnv_def_bns; replaced by BtlValidTest
+    // seam: empty calls u_mnv_def_bns, read through valid_mnv_def; replaced by BtlValidTest
     std::function<int32_t(const unit_t& u, int32_t mnv)> u_mnv_def_bns;
     // Unit prone resist: the bonus against a prone application.
-    // seam: empty calls u_prone_resist; replaced by BtlValidTest
+    // seam: empty calls u_prone_resist, read through valid_prone_resist; replaced by BtlValidTest
     std::function<int32_t(const unit_t& u, const cond_app_t& app)> u_prone_resist;
     // Special value knows: the special-power value rule has a value for the id.
-    // seam: empty calls spec_unit_knows; replaced by BtlValidTest
+    // seam: empty calls spec_unit_knows, read through valid_spec_knows; replaced by BtlValidTest
     std::function<bool(int32_t id)> spec_knows;
     // Special value of an order against a target.
-    // seam: empty calls spec_unit_value; replaced by BtlValidTest
+    // seam: empty calls spec_unit_value, read through valid_spec_value; replaced by BtlValidTest
     std::function<int32_t(const btl_order_t& o, const unit_t& a, const unit_t& t)> spec_value;
     // Bag has power item: the unit's bag holds a potion.
-    // seam: empty calls bag_has_power_itm for the party's members; replaced by BtlCanUseTest, ItmUse
+    // seam: empty calls bag_has_power_itm for the party's members, read through valid_bag_potion; replaced by BtlCanUseTest, ItmUse
     std::function<bool(const unit_t& u)> bag_has_power_itm;
     // Light miss chance: the concealment the light gives at a cell for a viewer.
-    // seam: empty calls bf_light_miss_chance; replaced by BtlValidTest
+    // seam: empty calls bf_light_miss_chance, read through valid_light_miss; replaced by BtlValidTest
     std::function<int32_t(const unit_t& viewer, pt_t cell)> light_miss;
     // Unit concealment: the unit's own concealment value (empty: its miss-chance statistic).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through valid_conceal; tests replace it
     std::function<int32_t(const unit_t& u)> u_conceal;
     // Defence bonus of a kind (0 ranged attacks, else the turning defence) of the unit (empty: the
     // statistic: the ranged armour bonus, or the bonus against turning).
-    // seam: empty in the game, tests replace it
+    // seam: empty in the game, read through valid_def_bns; tests replace it
     std::function<int32_t(const unit_t& u, int32_t kind)> u_def_bns;
     // Action attacks of opportunity: the units that the order provokes.
-    // seam: empty calls act_aoo_list; replaced by BtlValidTest
+    // seam: empty calls act_aoo_list, read through valid_aoo_list; replaced by BtlValidTest
     std::function<std::vector<unit_t*>(unit_t& u, const btl_order_t& o)> act_aoo_list;
     // Unit cast defensively among the threats: 1 go ahead unprovoked, -1 used up, 0 no answer.
-    // seam: empty calls u_cast_def; replaced by BtlValidTest
+    // seam: empty calls u_cast_def, read through valid_cast_def; replaced by BtlValidTest
     std::function<int32_t(unit_t& u, const btl_order_t& o, const std::vector<unit_t*>& aoo)> u_cast_def;
     // Confirm attacks of opportunity: the player accepts them (empty: confirmed).
     // filled by battle_ui/battle_ui_bind.cpp
     std::function<bool(const unit_t& u, const std::vector<unit_t*>& aoo)> confirm_ao;
     // Attacks of opportunity resolve with a mode.
-    // seam: empty calls aoo_resolve; replaced by BtlValidTest
+    // seam: empty calls aoo_resolve, read through valid_aoo_resolve; replaced by BtlValidTest
     std::function<void(unit_t& u, const std::vector<unit_t*>& aoo, int32_t mode)> aoo_resolve;
 };
 // Validity hooks: the one set.
 valid_hooks_t& valid_hooks();
+// The seams' readers: the real service, or the seam's answer when a test set it.
+// Maneuver defence: u_mnv_def_bns against the maneuver.
+int32_t valid_mnv_def(const unit_t& u, int32_t mnv);
+// Prone resist: u_prone_resist against the application.
+int32_t valid_prone_resist(const unit_t& u, const cond_app_t& app);
+// Special knows: spec_unit_knows.
+bool valid_spec_knows(int32_t id);
+// Special value: spec_unit_value of the order against the target (TGT_NONE when it has none).
+int32_t valid_spec_value(const btl_order_t& o, const unit_t& a, const unit_t& t);
+// Bag potion: bag_has_power_itm for the party's members (battle/orders/btl_can_use.cpp).
+bool valid_bag_potion(const unit_t& u);
+// Light miss: bf_light_miss_chance at the cell for the viewer (0 without its light record).
+int32_t valid_light_miss(const unit_t& viewer, pt_t cell);
+// Concealment: the unit's miss-chance statistic.
+int32_t valid_conceal(const unit_t& u);
+// Defence bonus: kind 0 the ranged armour bonus, else the bonus against turning.
+int32_t valid_def_bns(const unit_t& u, int32_t kind);
+// AoO list: act_aoo_list, the units the order provokes.
+std::vector<unit_t*> valid_aoo_list(unit_t& u, const btl_order_t& o);
+// Cast defensively: u_cast_def among the threats.
+int32_t valid_cast_def(unit_t& u, const btl_order_t& o, const std::vector<unit_t*>& aoo);
+// AoO resolve: aoo_resolve with the mode.
+void valid_aoo_resolve(unit_t& u, const std::vector<unit_t*>& aoo, int32_t mode);
 
 // Action target value: TGT_NONE, TGT_AUTO or the value the roll is made against.
 int32_t act_tgt_value(const btl_order_t& o, const unit_t& a, const unit_t& t);

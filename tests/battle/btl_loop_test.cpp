@@ -635,6 +635,21 @@ TEST_F(BtlLoopTest, TheBattlefieldsOwnLightDecidesWhoIsBlindedAtTheStart)
     btl_lit().lvl = keep;
 }
 
+// No round limit in the game: with the seam left empty the battle runs on until a side is gone.
+TEST_F(BtlLoopTest, WithoutARoundLimitTheBattleRunsUntilASideIsGone)
+{
+    unit_t& a = add(0, 100);
+    unit_t& e = add(1, 0);
+    setup();
+    btl_hooks().round_limit = nullptr;
+    for (int i = 0; i < 4; ++i)
+        plan(a, {{ord_end_turn}});
+    plan(a, {{ord_kill, idx(e)}});
+    EXPECT_EQ(run_battle(), btl_res::won);
+    EXPECT_EQ(btl_st().round, 4);
+    EXPECT_EQ(ended, (std::vector<int32_t>{2}));
+}
+
 TEST_F(BtlLoopTest, BrightLightGivesTheStartConditionsOfPowers2015And2014)
 {
     struct case_t {

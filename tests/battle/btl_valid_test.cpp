@@ -459,6 +459,19 @@ TEST_F(BtlValidTest, ConcealmentTakesTheLargestNotTheSum)
     EXPECT_EQ(act_concealment(r, a(), t()), 0);
 }
 
+// The game's own road: with the concealment seams left empty, a target outside any light record
+// is concealed by its own miss-chance statistic.
+TEST_F(BtlValidTest, TheGamesOwnConcealmentIsTheMissChanceStatistic)
+{
+    ASSERT_FALSE(valid_hooks().u_conceal) << "the game's own road";
+    ASSERT_FALSE(valid_hooks().light_miss) << "the game's own road";
+    act_t& r = mk(900);
+    r.atk = 2, r.def = 1, r.rng = 8;
+    EXPECT_EQ(act_concealment(r, a(), t()), 0);
+    t().drv[drv_miss_chance] = 30;
+    EXPECT_EQ(act_concealment(r, a(), t()), 30);
+}
+
 TEST_F(BtlValidTest, PrecheckAndTimeUse)
 {
     mk(900).cost = 3;
