@@ -271,25 +271,26 @@ bool bus_place_order(bus_t& b, const itm2_t& it, bool interactive);
 // them. Each member is a seam: empty, the business calls the followers' own service.
 struct bus_fol_hooks_t {
     // Follower pay: the monthly pay of a follower.
-    // seam: empty calls npc_pay; replaced by BusTest, BusStl
+    // seam: empty calls npc_pay, read through bus_fol_pay; replaced by BusTest, BusStl
     std::function<int32_t(int32_t fol)> pay;
     // Follower profession skill.
-    // seam: empty calls npc_skl; replaced by BusTest, BusStl, BusBundled, BusCmd
+    // seam: empty calls npc_skl, read through bus_fol_prof_skl; replaced by BusTest, BusStl, BusBundled,
+    // BusCmd
     std::function<int32_t(int32_t fol)> prof_skl;
     // Follower effective level.
-    // seam: empty calls npc_eff_lv; replaced by BusTest, BusStl
+    // seam: empty calls npc_eff_lv, read through bus_fol_eff_lv; replaced by BusTest, BusStl
     std::function<int32_t(int32_t fol)> eff_lv;
     // Best specialist skill: the best value any of the followers has in a skill (never below 0).
-    // seam: empty calls npc_best_skl; replaced by BusTest, BusStl, BusBundled
+    // seam: empty calls npc_best_skl, read through bus_fol_best_skl; replaced by BusTest, BusStl, BusBundled
     std::function<int32_t(const std::vector<int32_t>& fols, int32_t skl)> best_skl;
     // Follower place set: where a follower is (-1 hired, -2 reserve, a business id).
-    // seam: empty sets npc_by_idx(fol).place; replaced by BusTest, BusList
+    // seam: empty sets npc_by_idx(fol).place, read through bus_fol_place_set; replaced by BusTest, BusList
     std::function<void(int32_t fol, int32_t place)> place_set;
     // Party lists: the hired (-1) or reserve (-2) follower list, taken whole and emptied.
-    // seam: empty takes npcs or bk_npcs; replaced by BusTest, BusList
+    // seam: empty takes npcs or bk_npcs, read through bus_fol_list_take; replaced by BusTest, BusList
     std::function<std::vector<int32_t>(int32_t list)> list_take;
     // Party list add: a follower appended to the hired (-1) or reserve (-2) list.
-    // seam: empty appends to npcs or bk_npcs; replaced by BusTest, BusList
+    // seam: empty appends to npcs or bk_npcs, read through bus_fol_list_add; replaced by BusTest, BusList
     std::function<void(int32_t list, int32_t fol)> list_add;
 };
 // Business follower hooks: the one set.

@@ -100,6 +100,22 @@ bus_bar_hooks_t& bus_bar_hooks()
     return h;
 }
 
+void bus_bar_menu(const rect_t& at, int32_t mode, bus_t& b)
+{
+    if (const auto& f = bus_bar_hooks().menu)
+        f(at, mode, b);
+    else
+        bus_action_menu(at, mode, b, nullptr);
+}
+
+void bus_bar_dlg()
+{
+    if (const auto& f = bus_bar_hooks().dlg)
+        f();
+    else
+        buss_dlg_run();
+}
+
 Str bus_bar_icon_text(const bus_t& b, int32_t size, int32_t spc_state)
 {
     Str out = str_fmt(u"<ico%d=ico/bus_%d bg=ico/_io_%d float>", size, b.t, size);
@@ -213,19 +229,12 @@ bool bus_bar_notify(const ui_msg_t& m, wnd_t* sender)
     if (m.code == UI_ITEM_CLICK_EX) {
         const int32_t index = int32_t(m.a1);
         if (bus_t* bus = bus_find(int32_t(m.a2))) {
-            const rect_t at = b->item_rect(index);
-            if (auto& f = bus_bar_hooks().menu)
-                f(at, menu_at_item, *bus);
-            else
-                bus_action_menu(at, menu_at_item, *bus, nullptr);
+            bus_bar_menu(b->item_rect(index), menu_at_item, *bus);
         }
         return true;
     }
     if (m.code == UI_RCLICK) {
-        if (auto& f = bus_bar_hooks().dlg)
-            f();
-        else
-            buss_dlg_run();
+        bus_bar_dlg();
         return true;
     }
     return false;

@@ -25,14 +25,18 @@ inline constexpr int32_t bus_cfg_spcs = 0x10000000;    // specialist notices
 // Business bar hooks: where the bar's clicks go, so that tests can watch them.
 struct bus_bar_hooks_t {
     // Command menu of a business at a rectangle in a placement mode (empty: bus_action_menu).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through bus_bar_menu; tests set it
     std::function<void(const rect_t& at, int32_t mode, bus_t& b)> menu;
     // Businesses dialog (empty: buss_dlg_run).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through bus_bar_dlg; tests set it
     std::function<void()> dlg;
 };
 // Business bar hooks: the one set.
 bus_bar_hooks_t& bus_bar_hooks();
+// Business bar menu: the command menu of a business (bus_action_menu), or the seam's when set.
+void bus_bar_menu(const rect_t& at, int32_t mode, bus_t& b);
+// Business bar dialog: the businesses dialog (buss_dlg_run), or the seam's when set.
+void bus_bar_dlg();
 
 // Business bar icon: one business's mark-up in a bar of icons of a size; spc_state is its
 // specialists state, whose badge it shows.

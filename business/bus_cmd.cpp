@@ -133,12 +133,6 @@ void send_spcs_home(bus_t& b)
     npcs_return_home(gone);
 }
 
-bool pick_manager(bus_t& b)
-{
-    const auto& h = bus_cmd_hooks().pick_manager;
-    return h ? h(b) : bus_pick_manager(b);
-}
-
 // Payment with the shortage check; the hover is looked at again.
 bool pay(int64_t price) { return pty_gold_spend_ntf(static_cast<double>(price), gold_ntf_check | gold_ntf_rescan); }
 
@@ -283,7 +277,7 @@ bool cmd_part(bus_t& b)
 bool cmd_u_set(bus_t& b)
 {
     const int32_t old = b.uid;
-    if (!pick_manager(b) || b.uid == 0)
+    if (!bus_cmd_pick_manager(b) || b.uid == 0)
         return false;
     if (!bus_skl_covered(b))
         b.flags |= bus_f_rdy;
@@ -393,7 +387,7 @@ bool cmd_re(bus_t& b)
     if (!ask(b, tx(u"s_bus_re"), {note_text(), price_text(price)}))
         return false;
     const int32_t old = b.uid;
-    if (!pick_manager(b) || b.uid == 0) {
+    if (!bus_cmd_pick_manager(b) || b.uid == 0) {
         b.uid = old;
         return false;
     }
@@ -472,6 +466,12 @@ bus_cmd_hooks_t& bus_cmd_hooks()
 {
     static bus_cmd_hooks_t h;
     return h;
+}
+
+bool bus_cmd_pick_manager(bus_t& b)
+{
+    const auto& h = bus_cmd_hooks().pick_manager;
+    return h ? h(b) : bus_pick_manager(b);
 }
 
 int64_t bus_upg_price(const bus_t& b) { return int64_t{bus_invest(b)} / 4; }

@@ -10,11 +10,13 @@
 // Command menu hooks: the choices the menu hands to other dialogs, so tests can answer them.
 struct bus_cmd_hooks_t {
     // Pick manager: the manager choice; true when one was chosen (empty: bus_pick_manager).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through bus_cmd_pick_manager; tests set it
     std::function<bool(bus_t& b)> pick_manager;
 };
 // Command menu hooks: the one set.
 bus_cmd_hooks_t& bus_cmd_hooks();
+// Command menu manager choice: bus_pick_manager, or the seam's when set; true when one was chosen.
+bool bus_cmd_pick_manager(bus_t& b);
 
 // Upgrade price: a quarter of the investment.
 int64_t bus_upg_price(const bus_t& b);

@@ -46,8 +46,7 @@ void evt_pass_all()
 
 void trace(const char16_t* pass, int64_t day, int64_t offset)
 {
-    if (const auto& f = bus_day_trace())
-        f(str_fmt(u"%I64d %s %I64d", day, pass, offset));
+    bus_day_trace_put(str_fmt(u"%I64d %s %I64d", day, pass, offset));
 }
 
 bool is_mw_type(int32_t t) { return t == fid::bus_tp_weaponsmith || t == fid::bus_tp_armourer || t == fid::bus_tp_bowyer; }
@@ -58,6 +57,12 @@ std::function<void(const Str& line)>& bus_day_trace()
 {
     static std::function<void(const Str& line)> f;
     return f;
+}
+
+void bus_day_trace_put(const Str& line)
+{
+    if (const auto& f = bus_day_trace())
+        f(line);
 }
 
 bool bus_evts_on() { return hr_bus_evts_intr != 0 || hr_bus_evts_auto != 0; }

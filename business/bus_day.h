@@ -25,7 +25,9 @@ void bus_tick();
 void bus_evt_pass(int32_t seed);
 // Business day trace: one line per pass that runs, "<day> <pass> <seed offset>" (passes "evts",
 // "high", "settle", "deliver"; the clock tick's held-back passes "tick evts" and "tick high").
-// seam: its empty default is what the game runs; tests and traces set it
+// seam: its empty default is what the game runs, read through bus_day_trace_put; tests and traces set it
 std::function<void(const Str& line)>& bus_day_trace();
+// Business day trace line: to the trace when one is set (the game keeps none).
+void bus_day_trace_put(const Str& line);
 // Business deliver: the delivery of one business's craft orders (the daily step's delivery pass).
 void bus_deliver(bus_t& b);

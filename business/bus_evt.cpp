@@ -242,11 +242,7 @@ void notice(const bus_t& b, int32_t id, const bus_evt_t& e, const Str& text, con
     const Str picture = str_fmt(u"misc/bus_evt_%d", id);
     const bool box = (!e.acts.empty() && (is_new || !(e.flags & bus_evt_f_passive))) || (bus_cfg & (1 << bit));
     if (box) {
-        const Str title = bus_label(b, 24);
-        if (bus_evt_hooks().notice)
-            bus_evt_hooks().notice(title, text, picture);
-        else
-            bus_evt_notice_box(title, text, picture);
+        bus_evt_notice(bus_label(b, 24), text, picture);
     }
     if (bus_cfg & cfg_float) {
         Str t = text;
@@ -273,9 +269,7 @@ int32_t choose(const Str& title, const Str& text, const std::vector<opt_t>& opts
     std::vector<Str> texts;
     for (const opt_t& o : opts)
         texts.push_back(o.text);
-    if (bus_evt_hooks().choose)
-        return bus_evt_hooks().choose(title, text, texts, picture);
-    return bus_evt_choice_box(title, text, texts, picture);
+    return bus_evt_choose(title, text, texts, picture);
 }
 
 // The battle of choice -3; 2 for a victory.
@@ -287,7 +281,7 @@ int32_t fight(const bus_evt_t& e)
     // Fallen members come back after this battle; the setting is put back afterwards.
     const int32_t keep = game_vars().auto_life;
     game_vars().auto_life = 1;
-    const int32_t d = bus_evt_hooks().battle ? bus_evt_hooks().battle(spec) : btl_run(spec, btl_map_arg_t(0), 10, 0);
+    const int32_t d = bus_evt_battle(spec);
     game_vars().auto_life = keep;
     return d;
 }
@@ -298,6 +292,26 @@ bus_evt_hooks_t& bus_evt_hooks()
 {
     static bus_evt_hooks_t h;
     return h;
+}
+
+int32_t bus_evt_choose(const Str& title, const Str& text, const std::vector<Str>& opts, const Str& picture)
+{
+    const auto& f = bus_evt_hooks().choose;
+    return f ? f(title, text, opts, picture) : bus_evt_choice_box(title, text, opts, picture);
+}
+
+void bus_evt_notice(const Str& title, const Str& text, const Str& picture)
+{
+    if (const auto& f = bus_evt_hooks().notice)
+        f(title, text, picture);
+    else
+        bus_evt_notice_box(title, text, picture);
+}
+
+int32_t bus_evt_battle(const enc_spec_t& spec)
+{
+    const auto& f = bus_evt_hooks().battle;
+    return f ? f(spec) : btl_run(spec, btl_map_arg_t(0), 10, 0);
 }
 
 std::vector<int32_t>& bus_ext_evts()

@@ -32,18 +32,23 @@ inline constexpr int32_t bus_act_pay_inc = -8;  // raise the wages by 10 %
 // Business event hooks: the boxes and the battle of an event, so tests can answer them.
 struct bus_evt_hooks_t {
     // Choose: the index of the chosen option, -1 for none (empty: the toolkit's choice box).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through bus_evt_choose; tests set it
     std::function<int32_t(const Str& title, const Str& text, const std::vector<Str>& opts, const Str& picture)>
         choose;
     // Notice: an event's notice box (empty: the toolkit's notice box).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through bus_evt_notice; tests set it
     std::function<void(const Str& title, const Str& text, const Str& picture)> notice;
     // Battle: the battle runner's result code of an encounter, 2 for a victory (empty: the runner).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through bus_evt_battle; tests set it
     std::function<int32_t(const enc_spec_t& spec)> battle;
 };
 // Business event hooks: the one set.
 bus_evt_hooks_t& bus_evt_hooks();
+// Business event boxes and battle: the toolkit's choice box, notice box and the battle runner, or
+// the seam's when a test set it.
+int32_t bus_evt_choose(const Str& title, const Str& text, const std::vector<Str>& opts, const Str& picture);
+void bus_evt_notice(const Str& title, const Str& text, const Str& picture);
+int32_t bus_evt_battle(const enc_spec_t& spec);
 
 // Extra events: ids that flag-0x20 events add while one business's events are processed.
 std::vector<int32_t>& bus_ext_evts();

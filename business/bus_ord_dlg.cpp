@@ -30,19 +30,62 @@ const Str& tx(const char16_t* key) { return get_text(key).n; }
 // The line of an item in the lists and boxes of orders.
 Str item_line(const itm2_t& it) { return mk_itm_line(it, 0); }
 
-bool confirm(const Str& text, const Str& title)
-{
-    if (bus_ord_hooks().confirm)
-        return bus_ord_hooks().confirm(text, title);
-    return z_cfm_box(box_txt_t(text), box_txt_t(title), 0);
-}
-
 }  // namespace bus_ord_dlg_cpp
 
 bus_ord_hooks_t& bus_ord_hooks()
 {
     static bus_ord_hooks_t h;
     return h;
+}
+
+int32_t bus_ord_pick(const Str& title, const std::vector<Str>& rows, const std::vector<Str>& descs,
+                     const std::vector<int32_t>& disabled)
+{
+    if (const auto& f = bus_ord_hooks().pick)
+        return f(title, rows, descs, disabled);
+    sel_dlg_cfg_t cfg;
+    cfg.w = 800;
+    cfg.h = 640;
+    cfg.font = 17;
+    cfg.item_h = 40;
+    cfg.title = title;
+    cfg.texts = rows;
+    for (size_t i = 0; i < rows.size(); ++i)
+        cfg.values.push_back(static_cast<int32_t>(i) + 1);
+    for (int32_t d : disabled)
+        cfg.excluded.push_back(d + 1);
+    sel_tip_fn = [&descs](Str& out, int32_t index, int32_t) {
+        if (index < 0 || static_cast<size_t>(index) >= descs.size() || descs[static_cast<size_t>(index)].empty())
+            return false;
+        out = descs[static_cast<size_t>(index)];
+        return true;
+    };
+    return z_list_box(cfg) - 1;
+}
+
+int32_t bus_ord_quantity(int32_t hi, const std::function<Str(int32_t n, bool& affordable)>& text, const Str& label)
+{
+    if (const auto& f = bus_ord_hooks().quantity)
+        return f(hi, text);
+    int32_t value = 1;
+    trk_update_fn.fn = [&](intptr_t, intptr_t, trk_t*, lbl_t*, lbl_t*, btn_t* ok) {
+        bool affordable = false;
+        text(value, affordable);
+        if (ok)
+            ok->enable(affordable);
+    };
+    const bool ok = z_trk_box(value, 1, hi, 1, [&](int32_t c) {
+        bool affordable = false;
+        return text(c, affordable);
+    }, box_txt_t(bus_ord_dlg_cpp::tx(u"s_cft")), box_txt_t(label), 0, {});
+    return ok ? value : 0;
+}
+
+bool bus_ord_confirm(const Str& text, const Str& title)
+{
+    if (const auto& f = bus_ord_hooks().confirm)
+        return f(text, title);
+    return z_cfm_box(box_txt_t(text), box_txt_t(title), 0);
 }
 
 void bus_craft_order(bus_t& b)
@@ -74,29 +117,7 @@ void bus_craft_order(bus_t& b)
         if (!r.can || !affordable)
             disabled.push_back(static_cast<int32_t>(texts.size()) - 1);
     }
-    int32_t pick = -1;
-    if (bus_ord_hooks().pick) {
-        pick = bus_ord_hooks().pick(tx(u"s_cft"), texts, descs, disabled);
-    } else {
-        sel_dlg_cfg_t cfg;
-        cfg.w = 800;
-        cfg.h = 640;
-        cfg.font = 17;
-        cfg.item_h = 40;
-        cfg.title = tx(u"s_cft");
-        cfg.texts = texts;
-        for (size_t i = 0; i < texts.size(); ++i)
-            cfg.values.push_back(static_cast<int32_t>(i) + 1);
-        for (int32_t d : disabled)
-            cfg.excluded.push_back(d + 1);
-        sel_tip_fn = [&descs](Str& out, int32_t index, int32_t) {
-            if (index < 0 || static_cast<size_t>(index) >= descs.size() || descs[static_cast<size_t>(index)].empty())
-                return false;
-            out = descs[static_cast<size_t>(index)];
-            return true;
-        };
-        pick = z_list_box(cfg) - 1;
-    }
+    const int32_t pick = bus_ord_pick(tx(u"s_cft"), texts, descs, disabled);
     if (pick < 0 || static_cast<size_t>(pick) >= texts.size() || values[static_cast<size_t>(pick)] < 0)
         return;
     if (std::find(disabled.begin(), disabled.end(), pick) != disabled.end())
@@ -106,22 +127,7 @@ void bus_craft_order(bus_t& b)
     int32_t n = 1;
     if (hi > 1) {
         auto fee_text = [&b, &it](int32_t count, bool& affordable) { return bus_craft_fee_text(b, it, count, affordable); };
-        if (bus_ord_hooks().quantity) {
-            n = bus_ord_hooks().quantity(hi, fee_text);
-        } else {
-            int32_t value = 1;
-            trk_update_fn.fn = [&](intptr_t, intptr_t, trk_t*, lbl_t*, lbl_t*, btn_t* ok) {
-                bool affordable = false;
-                fee_text(value, affordable);
-                if (ok)
-                    ok->enable(affordable);
-            };
-            const bool ok = z_trk_box(value, 1, hi, 1, [&](int32_t c) {
-                bool affordable = false;
-                return fee_text(c, affordable);
-            }, box_txt_t(tx(u"s_cft")), box_txt_t(item_line(it)), 0, {});
-            n = ok ? value : 0;
-        }
+        n = bus_ord_quantity(hi, fee_text, item_line(it));
         if (n < 1)
             return;
     }
@@ -141,7 +147,7 @@ bool bus_place_order(bus_t& b, const itm2_t& it, bool interactive)
         bool affordable = false;
         const Str text = str_fmt(u"%s\n\n%s\n%s", item_line(it), bus_craft_fee_text(b, it, it.count(), affordable),
                                  txt_label_value(tx(u"s_dlv_date").c_str(), bus_next_delivery().c_str()));
-        if (!confirm(text, tx(u"s_cft")))
+        if (!bus_ord_confirm(text, tx(u"s_cft")))
             return false;
     }
     return bus_order_pay(b, it, interactive);
@@ -159,7 +165,7 @@ void bus_cancel_order(bus_t& b)
         text += u"\n";
     }
     text += str_fmt(u"\n%s: %s", tx(u"s_ret_hlf"), txt_par(gold_c_text(refund, bus_col_normal).c_str()));
-    if (!confirm(text, tx(u"s_ccl_cft")))
+    if (!bus_ord_confirm(text, tx(u"s_ccl_cft")))
         return;
     bus_orders_cancel(b);
 }

@@ -22,20 +22,26 @@ inline constexpr int32_t cft_cat_potions = 130;
 struct bus_ord_hooks_t {
     // Pick: the index of the chosen catalogue row, -1 for none; rows that are headers, cannot be
     // made or are not affordable are listed in disabled (empty: the toolkit's list box).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through bus_ord_pick; tests set it
     std::function<int32_t(const Str& title, const std::vector<Str>& rows, const std::vector<Str>& descs,
                           const std::vector<int32_t>& disabled)>
         pick;
     // Quantity: a count of 1 to hi, 0 when cancelled; text gives the fee text of a count and
     // whether it is affordable (empty: the toolkit's track box).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through bus_ord_quantity; tests set it
     std::function<int32_t(int32_t hi, const std::function<Str(int32_t n, bool& affordable)>& text)> quantity;
     // Confirm: a question with a title; true when confirmed (empty: the toolkit's confirmation box).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through bus_ord_confirm; tests set it
     std::function<bool(const Str& text, const Str& title)> confirm;
 };
 // Order hooks: the one set.
 bus_ord_hooks_t& bus_ord_hooks();
+// Order boxes: the toolkit's list box, track box (label under its title) and confirmation box, or
+// the seam's answer when a test set it.
+int32_t bus_ord_pick(const Str& title, const std::vector<Str>& rows, const std::vector<Str>& descs,
+                     const std::vector<int32_t>& disabled);
+int32_t bus_ord_quantity(int32_t hi, const std::function<Str(int32_t n, bool& affordable)>& text, const Str& label);
+bool bus_ord_confirm(const Str& text, const Str& title);
 
 // One catalogue row of the order command.
 struct bus_cft_row_t {

@@ -175,11 +175,7 @@ void tell_stopped(bus_t& b)
     if (b.flags & bus_f_stp)
         return;
     b.flags |= bus_f_stp;
-    const Str msg = str_fmt(tx(u"s_stp_msg").c_str(), bus_label(b, 24));
-    if (bus_stl_hooks().stop_msg)
-        bus_stl_hooks().stop_msg(msg);
-    else
-        z_msg_box(box_txt_t(msg), box_txt_t(nullptr), 0);
+    bus_stl_stop_msg(str_fmt(tx(u"s_stp_msg").c_str(), bus_label(b, 24)));
 }
 
 // Books the month's result x: the business's totals, the settlement line, then the party's purse.
@@ -259,6 +255,14 @@ bus_stl_hooks_t& bus_stl_hooks()
 {
     static bus_stl_hooks_t h;
     return h;
+}
+
+void bus_stl_stop_msg(const Str& text)
+{
+    if (const auto& f = bus_stl_hooks().stop_msg)
+        f(text);
+    else
+        z_msg_box(box_txt_t(text), box_txt_t(nullptr), 0);
 }
 
 int64_t bus_pct(int64_t value, int64_t pct)

@@ -12,11 +12,13 @@
 // Settlement hooks: the modal boxes of a settlement, so tests can watch them.
 struct bus_stl_hooks_t {
     // Stop message: a business was stopped for want of gold (empty: the toolkit's message box).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through bus_stl_stop_msg; tests set it
     std::function<void(const Str& text)> stop_msg;
 };
 // Settlement hooks: the one set.
 bus_stl_hooks_t& bus_stl_hooks();
+// Settlement stop message: the toolkit's message box, or the seam's when a test set it.
+void bus_stl_stop_msg(const Str& text);
 
 // Percent rule: 100 keeps the value, a multiple of 100 multiplies by its quotient, else
 // value x pct / 100 in integers; held within the int64 range.

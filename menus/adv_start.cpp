@@ -151,6 +151,17 @@ void adv_npcs_del_units()
         npcs_del_units();
 }
 
+void adv_story_first_start()
+{
+    if (const auto& f = adv_start_hooks().story_first_start) {
+        f();
+    } else {
+        // Scripted quests: their keys once a run.
+        qst_load_keys();
+        tgr_init_all();
+    }
+}
+
 bool start_adventure(int32_t game, int32_t slot, int32_t flags)
 {
     game_mode = gm_adv;
@@ -178,17 +189,10 @@ bool start_adventure(int32_t game, int32_t slot, int32_t flags)
 bool start_game(save_ref_t ref, int32_t flags)
 {
     using namespace adv_start_impl;
-    const adv_start_hooks_t& h = adv_start_hooks();
     const bool is_new = resolve_save_ref(ref);
     if (first_start_pending) {
         first_start_pending = false;
-        if (h.story_first_start) {
-            h.story_first_start();
-        } else {
-            // Scripted quests: their keys once a run.
-            qst_load_keys();
-            tgr_init_all();
-        }
+        adv_story_first_start();
     }
     new_game_init();
     if (is_new) {

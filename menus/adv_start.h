@@ -24,7 +24,8 @@ extern bool first_start_pending;
 // Adventure start hooks: where tests watch the start; each empty one calls the service named.
 struct adv_start_hooks_t {
     // First start: the scripted quest table and the built-in timed trigger.
-    // seam: empty calls qst_load_keys and tgr_init_all; replaced by AdvStart
+    // seam: empty calls qst_load_keys and tgr_init_all, read through adv_story_first_start; replaced by
+    // AdvStart
     std::function<void()> story_first_start;
     // Followers' units deleted.
     // seam: empty calls npcs_del_units, read through adv_npcs_del_units; replaced by AdvStartTest
@@ -34,6 +35,9 @@ struct adv_start_hooks_t {
 adv_start_hooks_t& adv_start_hooks();
 // Followers' units deleted: npcs_del_units, or the seam's step when a test set it.
 void adv_npcs_del_units();
+// Story first start: the scripted quest table and the built-in timed trigger (qst_load_keys,
+// tgr_init_all), or the seam's step when a test set it.
+void adv_story_first_start();
 
 // Start adventure: game mode 2 and a clean screen, then start_game; true enters the saved site,
 // the field map or the world scene; false leaves the caller's scene.

@@ -55,13 +55,7 @@ btl_diff_cfg_t& settings_aside()
 Str arena_root() { return str_cat_wcs(exe_dir(), u"saves/arena/"); }
 
 // Tells the player a text by the notice hook (font 19).
-void notice(const Str& text)
-{
-    if (const auto& h = arn_save_hooks().notice)
-        h(text, 19);
-    else
-        ui_notify(text, 0xFFFFFFFF, 19, 1);
-}
+void notice(const Str& text) { arn_notice(text, 19); }
 
 // The problems found by the last read of "arn.txt" (values held, lines that do not read).
 std::vector<Str>& read_problems()
@@ -237,6 +231,26 @@ arn_save_hooks_t& arn_save_hooks()
     return hooks;
 }
 
+bool arn_settings_dlg()
+{
+    const auto& f = arn_save_hooks().settings_dlg;
+    return f ? f() : arena_run_settings_dlg();
+}
+
+bool arn_hr_dlg(int32_t mode)
+{
+    const auto& f = arn_save_hooks().hr_dlg;
+    return f ? f(mode) : hr_dlg_run(mode);
+}
+
+void arn_notice(const Str& text, int32_t font)
+{
+    if (const auto& f = arn_save_hooks().notice)
+        f(text, font);
+    else
+        ui_notify(text, 0xFFFFFFFF, font, 1);
+}
+
 Str arena_run_path(int32_t id) { return str_fmt(u"%s%08d", arn_save::arena_root(), id); }
 
 Str arena_run_dir(int32_t id) { return str_cat_wcs(arena_run_path(id), u"/"); }
@@ -310,7 +324,6 @@ bool arena_run_settings_dlg() { return btl_diff_dlg_run(btl_diff_cur()); }
 
 bool arena_new_run(int32_t flags, int32_t count)
 {
-    const arn_save_hooks_t& h = arn_save_hooks();
     if (next_arena_id() > arena_last_id) {
         arn_save::notice(txt_by_key(u"arn_no_run_id"));
         return false;
@@ -319,12 +332,12 @@ bool arena_new_run(int32_t flags, int32_t count)
     btl_diff_apply_preset((flags & 0x100800) != 0 ? 4 : 3);
     hr_snapshot();
     if ((flags & 1) != 0) {
-        if (!(h.settings_dlg ? h.settings_dlg() : arena_run_settings_dlg())) {
+        if (!arn_settings_dlg()) {
             restore_arena_settings();
             return false;
         }
         hr_reset_defaults();
-        if (!(h.hr_dlg ? h.hr_dlg(1) : hr_dlg_run(1))) {
+        if (!arn_hr_dlg(1)) {
             restore_arena_settings();
             hr_restore();
             return false;

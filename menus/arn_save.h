@@ -27,17 +27,23 @@ struct arena_run_t {
 // game's own.
 struct arn_save_hooks_t {
     // Arena settings dialog: false when cancelled.
-    // seam: empty calls arena_run_settings_dlg; replaced by ArnSaveTest
+    // seam: empty calls arena_run_settings_dlg, read through arn_settings_dlg; replaced by ArnSaveTest
     std::function<bool()> settings_dlg;
     // House-rules dialog in a mode: false when cancelled.
-    // seam: empty calls hr_dlg_run; replaced by ArnSaveTest
+    // seam: empty calls hr_dlg_run, read through arn_hr_dlg; replaced by ArnSaveTest
     std::function<bool(int32_t mode)> hr_dlg;
     // Notice: a floating notice of a text in a font (empty: a centre notice).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through arn_notice; tests set it
     std::function<void(const Str& text, int32_t font)> notice;
 };
 // Arena save hooks: the one set.
 arn_save_hooks_t& arn_save_hooks();
+// Arena save dialogs and notice: the settings dialog (arena_run_settings_dlg), the house-rules
+// dialog in a mode (hr_dlg_run), false when cancelled, and a centre notice of a text in a font;
+// each asks the seam instead when a test set it.
+bool arn_settings_dlg();
+bool arn_hr_dlg(int32_t mode);
+void arn_notice(const Str& text, int32_t font);
 
 // Last binary format kept by load_arena_party for backup_old_save: see old_pty_last_fmt.
 

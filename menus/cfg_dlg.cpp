@@ -101,24 +101,8 @@ _trk_t* chk_trk_row(chk_t** out, wnd_t* page, const char16_t* key, int32_t lo, i
 // Selects a combo entry; an index outside the list shows no entry.
 void cbo_select(_cbo_t* c, int32_t i) { c->select(i >= 0 && i < c->count() ? i : -1); }
 
-// A live change: through the seam when a test set it, else to the mixer or the window.
-void live(const char* what, int32_t v)
-{
-    if (cfg_live()) {
-        cfg_live()(what, v);
-        return;
-    }
-    const std::string_view w(what);
-    if (w == "music")
-        v ? music_resume() : music_pause();
-    else if (w == "music_volume")
-        set_music_volume(v);
-    else if (w == "sound_volume") {
-        set_sound_volume(v);
-        play_sound(u"ui_click", 0);
-    } else if (w == "brightness")
-        set_brightness(v);
-}
+// A live change (cfg_live_set).
+void live(const char* what, int32_t v) { cfg_live_set(what, v); }
 
 }  // namespace cfg_dlg_cpp
 
@@ -354,4 +338,22 @@ cfg_live_fn& cfg_live()
 {
     static cfg_live_fn fn;
     return fn;
+}
+
+void cfg_live_set(const char* what, int32_t v)
+{
+    if (const cfg_live_fn& f = cfg_live()) {
+        f(what, v);
+        return;
+    }
+    const std::string_view w(what);
+    if (w == "music")
+        v ? music_resume() : music_pause();
+    else if (w == "music_volume")
+        set_music_volume(v);
+    else if (w == "sound_volume") {
+        set_sound_volume(v);
+        play_sound(u"ui_click", 0);
+    } else if (w == "brightness")
+        set_brightness(v);
 }

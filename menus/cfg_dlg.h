@@ -61,8 +61,11 @@ public:
 // Options live change: "music" (0 pause, 1 resume), "music_volume", "sound_volume" (with the click),
 // "brightness".
 using cfg_live_fn = std::function<void(const char* what, int32_t v)>;
-// Options live seam: empty in the game (the mixer and the window do it), tests record the changes.
+// Options live seam: empty in the game (the mixer and the window do it), tests record the changes;
+// read through cfg_live_set.
 cfg_live_fn& cfg_live();
+// Options live set: a live change to the mixer or the window, or to the seam when a test set it.
+void cfg_live_set(const char* what, int32_t v);
 
 // Options "sound" kept: the "sound" switch as stored when the dialog opened.
 extern int32_t cfg_sound_kept;

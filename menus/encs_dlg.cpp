@@ -96,13 +96,7 @@ tex_t* kind_skin(int32_t diff)
 
 encs_dlg_t* the_dlg = nullptr;  // the dialog while it exists
 
-void open_sys_menu()
-{
-    if (const auto& h = arn_dlg_hooks().sys_menu)
-        h();
-    else
-        show_system_menu(nullptr);
-}
+void open_sys_menu() { arn_dlg_sys_menu(); }
 
 }  // namespace encs_dlg_cpp
 
@@ -112,6 +106,14 @@ arn_dlg_hooks_t& arn_dlg_hooks()
 {
     static arn_dlg_hooks_t h;
     return h;
+}
+
+void arn_dlg_sys_menu()
+{
+    if (const auto& f = arn_dlg_hooks().sys_menu)
+        f();
+    else
+        show_system_menu(nullptr);
 }
 
 const char* encs_dlg_trace_name(int32_t cmd)

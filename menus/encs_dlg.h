@@ -18,11 +18,13 @@ class u_bar_t;
 // Arena dialog hooks: the system menu behind the close button, Escape and a right click.
 struct arn_dlg_hooks_t {
     // System menu.
-    // seam: empty calls show_system_menu; replaced by EncsDlgShow, UCtxRoute
+    // seam: empty calls show_system_menu, read through arn_dlg_sys_menu; replaced by EncsDlgShow, UCtxRoute
     std::function<void()> sys_menu;
 };
 // Arena dialog hooks: the one set.
 arn_dlg_hooks_t& arn_dlg_hooks();
+// Arena dialog system menu: show_system_menu, or the seam's when a test set it.
+void arn_dlg_sys_menu();
 
 // Encounter list: the wave's items with their kind's background, monster sprites and the won mark.
 class enc_list_t : public lv_t {

@@ -63,6 +63,22 @@ main_menu_hooks_t& main_menu_hooks()
     return hooks;
 }
 
+void mm_show_options()
+{
+    if (const auto& f = main_menu_hooks().show_options)
+        f();
+    else
+        open_options(-1);
+}
+
+void mm_show_load_dialog()
+{
+    if (const auto& f = main_menu_hooks().show_load_dialog)
+        f();
+    else
+        show_load_dialog();
+}
+
 _main_menu_scene_t::~_main_menu_scene_t()
 {
     if (main_menu_cpp::the_scene == this)
@@ -112,10 +128,7 @@ bool _main_menu_scene_t::on_cmd(const ui_msg_t& m, wnd_t* /*sender*/)
             h.show_arena();
         break;
     case mm_cmd_cfg:
-        if (h.show_options)
-            h.show_options();
-        else
-            open_options(-1);
+        mm_show_options();
         break;
     case mm_cmd_help:
         hlp_open(Str());
@@ -195,10 +208,7 @@ void main_menu_adv_act(intptr_t id)
         break;
     case 14:
     case 24:
-        if (h.show_load_dialog)
-            h.show_load_dialog();
-        else
-            show_load_dialog();
+        mm_show_load_dialog();
         break;
     default:
         break;

@@ -39,15 +39,19 @@ inline constexpr int32_t mm_start_quick_gen = 256;
 struct main_menu_hooks_t {
     // filled by src/game_startup.cpp
     std::function<void()> show_arena;                               // the arena scene (game mode 1)
-    // seam: empty calls open_options; replaced by MainMenuTest
+    // seam: empty calls open_options, read through mm_show_options; replaced by MainMenuTest
     std::function<void()> show_options;                             // the options dialog on its last tab
     // filled by src/game_startup.cpp
     std::function<void(int32_t game, int32_t slot, int32_t flags)> start_adventure;  // into an adventure
-    // seam: empty calls show_load_dialog; replaced by MainMenuTest
+    // seam: empty calls show_load_dialog, read through mm_show_load_dialog; replaced by MainMenuTest
     std::function<void()> show_load_dialog;                         // the load dialog
 };
 // Main menu hooks: the installed services.
 main_menu_hooks_t& main_menu_hooks();
+// Main menu dialogs: the options dialog on its last tab (open_options) and the load dialog
+// (show_load_dialog), or the seam's when a test set it.
+void mm_show_options();
+void mm_show_load_dialog();
 
 // Main menu scene: the scene kind 9 with the base behaviour.
 class main_menu_scene_t : public scene_t {};

@@ -22,18 +22,6 @@ constexpr int32_t unnumbered_max = 1000;
 // file where it was and says what is wrong with it.
 constexpr int32_t mode_list = 2;
 
-// Next character id: the counter's value, then it advances.
-int32_t take_char_id()
-{
-    return pf_hooks().next_char_id ? pf_hooks().next_char_id() : u_take_pc_id();
-}
-
-// A blank unit to read into.
-std::unique_ptr<pf_unit_t> new_unit()
-{
-    return pf_hooks().new_unit ? pf_hooks().new_unit() : roster_new_unit();
-}
-
 // Tells the player (and the developer output) about a member file that could not be read or written.
 void tell(const Str& text) { pf_tell(text); }
 
@@ -97,8 +85,8 @@ void refuse_member(const Str& path, int32_t id)
 void pf_tell(const Str& text)
 {
     debug_print(text);
-    if (pf_hooks().tell)
-        pf_hooks().tell(text);
+    if (const auto& f = pf_hooks().tell)
+        f(text);
     else
         ui_notify(text, 0xFFFF6060, 0, 2);
 }
@@ -116,13 +104,31 @@ pf_hooks_t& pf_hooks()
     return hooks;
 }
 
+std::unique_ptr<pf_unit_t> pf_new_unit()
+{
+    const auto& f = pf_hooks().new_unit;
+    return f ? f() : roster_new_unit();
+}
+
+std::unique_ptr<pf_unit_t> pf_placeholder_pc()
+{
+    const auto& f = pf_hooks().placeholder_pc;
+    return f ? f() : roster_placeholder_pc();
+}
+
+int32_t pf_next_char_id()
+{
+    const auto& f = pf_hooks().next_char_id;
+    return f ? f() : u_take_pc_id();
+}
+
 bool write_party_file(const Str& folder, pf_party_t& party)
 {
     // New characters take their ids before the document lists them: numbered only while their
     // files are written, the party file would name ids that no file has.
     for (const std::unique_ptr<pf_unit_t>& u : party.members())
         if (u && u->unit_id() <= pty_files::unnumbered_max)
-            u->set_unit_id(pty_files::take_char_id());
+            u->set_unit_id(pf_next_char_id());
     folder_remove_stale_temps(folder);
     // Members before the file that lists them: a kill in between leaves the old party file, whose
     // members' files are all still there (ids are never reused).
@@ -206,7 +212,7 @@ bool save_unit_list(const Str& folder, pf_unit_list_t& units, bool only_changed)
         if (only_changed && !u->changed())
             continue;
         if (u->unit_id() <= pty_files::unnumbered_max)
-            u->set_unit_id(pty_files::take_char_id());
+            u->set_unit_id(pf_next_char_id());
         const Str path = unit_file_path(folder, u->unit_id());
         if (!u->write_file(path)) {
             // The mark stays, so the next save tries again; the old file is still in place.
@@ -224,19 +230,18 @@ bool save_unit_list(const Str& folder, pf_unit_list_t& units, bool only_changed)
 
 bool units_load_ids(const Str& folder, pf_unit_list_t& members, const std::vector<int32_t>& ids, int32_t flags)
 {
-    const pf_hooks_t& h = pf_hooks();
     for (int32_t id : ids) {
         const Str path = unit_file_path(folder, id);
         // A file kept aside earlier still holds the character: its stand-in is not written either.
         const bool damaged_before = file_exists(str_cat_wcs(path, u".bad"));
         const bool existed = file_exists(path);
-        std::unique_ptr<pf_unit_t> u = pty_files::new_unit();
+        std::unique_ptr<pf_unit_t> u = pf_new_unit();
         if (!u || !u->read_file(path)) {
             const bool refused = u && (existed || damaged_before);
             u.reset();
             if (refused && !(flags & ul_read_only))
                 pty_files::refuse_member(path, id);
-            if (!(flags & ul_placeholder) || !(u = h.placeholder_pc ? h.placeholder_pc() : roster_placeholder_pc()))
+            if (!(flags & ul_placeholder) || !(u = pf_placeholder_pc()))
                 return false;
             u->refused = refused;
         }
@@ -253,13 +258,13 @@ bool read_units_v1(const Str& folder, pf_unit_list_t& members)
         Str path = str_fmt(u"%sunits/pc_%d.u", folder, i);
         if (!file_exists(path))
             break;
-        std::unique_ptr<pf_unit_t> u = pty_files::new_unit();
+        std::unique_ptr<pf_unit_t> u = pf_new_unit();
         if (!u || !u->read_file(path)) {
             ok = false;
             continue;
         }
         if (u->unit_id() <= pty_files::unnumbered_max)
-            u->set_unit_id(pty_files::take_char_id());
+            u->set_unit_id(pf_next_char_id());
         members.push_back(std::move(u));
     }
     return ok;

@@ -61,11 +61,12 @@ public:
 
 // Party-file hooks: the units code's makers, the character id counter and the player's messages.
 struct pf_hooks_t {
-    // seam: empty calls roster_new_unit; replaced by PtyFilesTest, PtyRealTest
+    // seam: empty calls roster_new_unit, read through pf_new_unit; replaced by PtyFilesTest, PtyRealTest
     std::function<std::unique_ptr<pf_unit_t>()> new_unit;        // a blank unit to read into
-    // seam: empty calls roster_placeholder_pc; replaced by PtyFilesTest, PtyRealTest
+    // seam: empty calls roster_placeholder_pc, read through pf_placeholder_pc; replaced by PtyFilesTest,
+    // PtyRealTest
     std::function<std::unique_ptr<pf_unit_t>()> placeholder_pc;  // stands in for an unreadable member
-    // seam: empty calls u_take_pc_id; replaced by PtyFilesTest
+    // seam: empty calls u_take_pc_id, read through pf_next_char_id; replaced by PtyFilesTest
     std::function<int32_t()> next_char_id;                       // the counter's value, then it advances
     // seam: its empty default is what the game runs, read through pf_tell; tests set it
     std::function<void(const Str& text)> tell;                   // a message for the player (empty:
@@ -73,6 +74,12 @@ struct pf_hooks_t {
 };
 // Party-file hooks: the installed hooks.
 pf_hooks_t& pf_hooks();
+// Party-file makers: a blank unit to read into (roster_new_unit), a stand-in for an unreadable
+// member (roster_placeholder_pc) and the next character id (u_take_pc_id, which advances the
+// counter); each asks the seam instead when a test set it.
+std::unique_ptr<pf_unit_t> pf_new_unit();
+std::unique_ptr<pf_unit_t> pf_placeholder_pc();
+int32_t pf_next_char_id();
 
 // Write party file: every member's character file first, then the party's document to "my_pty.txt"
 // (UTF-8, CR LF; an empty document deletes the file), so a crash between the two never leaves a

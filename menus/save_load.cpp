@@ -158,12 +158,11 @@ void load_party_v1(const Str& folder)
 {
     plyr_pty_t& p = plyr_pty();
     read_plyr_party_bin(folder);
-    const auto& make = save_load_hooks().legacy_unit;
     for (int32_t i = 1; i <= v1_party_max; ++i) {
         const Str path = str_fmt(u"%sunits/pc_%d.u", folder, i);
         if (!file_exists(path))
             break;
-        std::unique_ptr<unit_t> u = make ? make(path) : u_old_pc_load(path);
+        std::unique_ptr<unit_t> u = load_legacy_unit(path);
         if (!u)
             break;
         u->id = u_take_pc_id();
@@ -219,6 +218,12 @@ void load_goods_prices()
         f();
     else
         prices_setup();
+}
+
+std::unique_ptr<unit_t> load_legacy_unit(const Str& path)
+{
+    const auto& make = save_load_hooks().legacy_unit;
+    return make ? make(path) : u_old_pc_load(path);
 }
 
 bool save_game(int32_t slot)

@@ -25,13 +25,15 @@ struct save_load_hooks_t {
     // seam: empty calls prices_setup, read through load_goods_prices; replaced by SaveLoadRoundTrip
     std::function<void()> goods_prices;
     // Version-1 character: a unit from a binary "units/pc_%d.u" file, null when it cannot be read.
-    // seam: empty calls u_old_pc_load; replaced by SaveLoadRoundTrip
+    // seam: empty calls u_old_pc_load, read through load_legacy_unit; replaced by SaveLoadRoundTrip
     std::function<std::unique_ptr<unit_t>(const Str& path)> legacy_unit;
 };
 // Save and load hooks: the one set.
 save_load_hooks_t& save_load_hooks();
 // Load goods prices: prices_setup, or the seam's step when a test set it.
 void load_goods_prices();
+// Load legacy unit: u_old_pc_load, or the seam's unit when a test set it; null when unreadable.
+std::unique_ptr<unit_t> load_legacy_unit(const Str& path);
 
 // Version-1 characters: at most this many "units/pc_%d.u" files make the party (a party never had
 // more; a folder of thousands must not make a party of thousands).

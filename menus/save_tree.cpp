@@ -325,22 +325,32 @@ game_vars_hooks_t& game_vars_hooks()
     return hooks;
 }
 
+void game_vars_put(const Str& folder)
+{
+    if (const auto& f = game_vars_hooks().write)
+        f(folder);
+    else
+        game_vars_write(folder);
+}
+
+void game_vars_get(const Str& folder)
+{
+    if (const auto& f = game_vars_hooks().read)
+        f(folder);
+    else
+        game_vars_read(folder);
+}
+
 void write_ver_and_vars(const Str& folder)
 {
     write_ver_file(folder);
-    if (game_vars_hooks().write)
-        game_vars_hooks().write(folder);
-    else
-        game_vars_write(folder);
+    game_vars_put(folder);
 }
 
 void read_ver_and_vars(const Str& folder)
 {
     read_ver_file(folder);
-    if (game_vars_hooks().read)
-        game_vars_hooks().read(folder);
-    else
-        game_vars_read(folder);
+    game_vars_get(folder);
 }
 
 namespace save_tree {

@@ -85,13 +85,17 @@ void read_ver_file(const Str& folder);
 
 // Game variables hooks: the writer and reader of "game_vars.txt" in a slot folder.
 struct game_vars_hooks_t {
-    // seam: empty calls game_vars_write; replaced by SaveTreeTest
+    // seam: empty calls game_vars_write, read through game_vars_put; replaced by SaveTreeTest
     std::function<void(const Str& folder)> write;  // writes the folder's "game_vars.txt"
-    // seam: empty calls game_vars_read; replaced by SaveTreeTest
+    // seam: empty calls game_vars_read, read through game_vars_get; replaced by SaveTreeTest
     std::function<void(const Str& folder)> read;   // reads it, consulting save_ver
 };
 // Game variables hooks: the installed hooks.
 game_vars_hooks_t& game_vars_hooks();
+// Game variables file: written (game_vars_write) or read (game_vars_read), or the seam's step when
+// a test set it.
+void game_vars_put(const Str& folder);
+void game_vars_get(const Str& folder);
 // Write version and variables: "ver.txt", then "game_vars.txt".
 void write_ver_and_vars(const Str& folder);
 // Read version and variables: "ver.txt", then "game_vars.txt".

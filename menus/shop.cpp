@@ -74,15 +74,13 @@ int32_t max_enh(const itm2_t& it)
 // Whether a craft category can improve the item, by the crafting rules.
 bool craft_test(int32_t cat, const itm2_t& it)
 {
-    const auto& h = shop_cft_hooks().test;
-    return h ? h(cat, it) : shop_cft_test(cat, it);
+    return shop_cft_can(cat, it);
 }
 
 // A crafting result through the crafting rules.
 bool apply(itm2_t& it, int32_t flag_bit, int32_t mat, int32_t enh)
 {
-    const auto& h = shop_cft_hooks().apply;
-    return h ? h(it, flag_bit, mat, enh) : apply_item_change(it, flag_bit, mat, enh);
+    return shop_cft_apply(it, flag_bit, mat, enh);
 }
 
 // Raise: the enhancement to the maximum with "arn_cft_max", else by one.

@@ -107,7 +107,7 @@ void scene_notice(const Str& text, int32_t ms);
 struct adv_scene_hooks_t {
     // Scene options dialog: the scene options menu, its first group the zoom steps with the
     // current tile size marked.
-    // seam: empty calls scene_options_dialog; replaced by MapScene2
+    // seam: empty calls scene_options_dialog, read through scene_options_open; replaced by MapScene2
     std::function<void(adv_scene_t&, const std::vector<int32_t>& zoom_steps, int32_t tile)> options_dialog;
     // Open: a button's dialog served by a folder beside or above the scenes: system menu, quests,
     // businesses, kit, debug (nothing).

@@ -46,29 +46,14 @@ int32_t dgnw_site_lv()
     return s ? std::max(s->level, 1) : 1;
 }
 
-void dgnw_pause(int32_t ms)
-{
-    if (const auto& f = dgn_walk_hooks().pause)
-        f(ms);
-    else
-        run_loop_for(ms);
-}
+void dgnw_pause(int32_t ms) { dgn_walk_pause(ms); }
 
 // A discovery pause: the skill's icon and a bar over the marker while frames run for ms.
 void dgnw_skill_pause(int32_t skl, int32_t ms)
 {
     dgnw_ani_skl = skl;
     dgnw_ani_pct = 0;
-    if (const auto& f = dgn_walk_hooks().pause) {
-        f(ms);
-    } else {
-        const uint32_t start = tick_count();
-        run_loop([start, ms] {
-            const int64_t t = static_cast<int64_t>(tick_count() - start);
-            dgnw_ani_pct = static_cast<int32_t>(std::min<int64_t>(100, t * 100 / std::max(ms, 1)));
-            return t < ms;
-        });
-    }
+    dgn_walk_pause(ms);
     dgnw_ani_skl = 0;
     dgnw_ani_pct = 0;
 }
@@ -85,8 +70,7 @@ void dgnw_tell(const char* snd, const char16_t* notice, const Str& line)
 // small face, then the check's line.
 bool dgnw_check(int32_t skl, int32_t take, int32_t dc, Str& text)
 {
-    const auto& best = dgn_walk_hooks().best_skill;
-    const int32_t b = best ? best(skl) : pty_best_skl(skl);
+    const int32_t b = dgn_walk_best_skill(skl);
     if (b == pty_no_skl) {
         text = get_text(skl_get(skl).n).n;
         return false;
@@ -156,8 +140,7 @@ int32_t dgnw_attempt(const skl_req_t& req, const dgn_room_t& r)
     // The attempt's own draws run from the room's seed, so retrying the same trap gives the same
     // rolls until the modifier changes.
     const dgn_draw_t draw(dgn_room_seed(r, retrap_seed_mod));
-    const auto& f = dgn_walk_hooks().attempt;
-    return f ? f(req) : skl_op_run(req);
+    return dgn_walk_attempt(req);
 }
 
 // A trap's attempt; its outcome bits.
@@ -206,8 +189,7 @@ bool dgnw_fight(dgn_room_t& r)
     const enc_spec_t spec = dgn_room_enc(r);
     btl_map_req_t req;
     btl_map_req_init(req, dgn_btl_tpl, dgn_btl_flags);
-    const auto& f = dgn_walk_hooks().fight;
-    const int32_t res = f ? f(spec, req) : btl_run(spec, &req, dgn_btl_src, 0);
+    const int32_t res = dgn_walk_fight(spec, req);
     dgn_trace_result(res);
     if (res == 2) {
         r.state |= dgs_defeated;
@@ -226,6 +208,41 @@ dgn_walk_hooks_t& dgn_walk_hooks()
 {
     static dgn_walk_hooks_t h;
     return h;
+}
+
+int32_t dgn_walk_fight(const enc_spec_t& spec, const btl_map_req_t& req)
+{
+    const auto& f = dgn_walk_hooks().fight;
+    return f ? f(spec, req) : btl_run(spec, &req, dgn_btl_src, 0);
+}
+
+int32_t dgn_walk_best_skill(int32_t skl)
+{
+    const auto& f = dgn_walk_hooks().best_skill;
+    return f ? f(skl) : pty_best_skl(skl);
+}
+
+int32_t dgn_walk_attempt(const skl_req_t& req)
+{
+    const auto& f = dgn_walk_hooks().attempt;
+    return f ? f(req) : skl_op_run(req);
+}
+
+void dgn_walk_pause(int32_t ms)
+{
+    if (const auto& f = dgn_walk_hooks().pause) {
+        f(ms);
+    } else if (dgnw_ani_skl == 0) {
+        run_loop_for(ms);
+    } else {
+        // A discovery pause: its bar follows the time run.
+        const uint32_t start = tick_count();
+        run_loop([start, ms] {
+            const int64_t t = static_cast<int64_t>(tick_count() - start);
+            dgnw_ani_pct = static_cast<int32_t>(std::min<int64_t>(100, t * 100 / std::max(ms, 1)));
+            return t < ms;
+        });
+    }
 }
 
 bool dgn_moving() { return dgnw_moving; }

@@ -16,21 +16,28 @@ struct skl_req_t;
 // Dungeon walk hooks: the services a walk calls, replaceable by tests.
 struct dgn_walk_hooks_t {
     // Fight: a room's battle, its result code (empty: the battle runner, source 6).
-    // seam: its empty default is what the game runs
+    // seam: its empty default is what the game runs, read through dgn_walk_fight
     std::function<int32_t(const enc_spec_t& spec, const btl_map_req_t& req)> fight;
     // Best skill: the party's best total in a skill (empty: the party's best member's).
-    // seam: its empty default is what the game runs
+    // seam: its empty default is what the game runs, read through dgn_walk_best_skill
     std::function<int32_t(int32_t skl)> best_skill;
     // Skill attempt: the attempt dialog's outcome bits (empty: the attempt dialog).
-    // seam: its empty default is what the game runs
+    // seam: its empty default is what the game runs, read through dgn_walk_attempt
     std::function<int32_t(const skl_req_t& req)> attempt;
     // Pause: frames drawn for that many milliseconds (empty: the run loop for that long); during a
     // discovery pause dgn_ani_skl names the skill shown.
-    // seam: its empty default is what the game runs
+    // seam: its empty default is what the game runs, read through dgn_walk_pause
     std::function<void(int32_t ms)> pause;
 };
 // Dungeon walk hooks: the one set.
 dgn_walk_hooks_t& dgn_walk_hooks();
+// Dungeon walk services: a room's battle (the battle runner, source 6), the party's best total in
+// a skill, the attempt dialog's outcome bits, and frames run for ms (during a discovery pause they
+// advance its bar); each asks the seam instead when a test set it.
+int32_t dgn_walk_fight(const enc_spec_t& spec, const btl_map_req_t& req);
+int32_t dgn_walk_best_skill(int32_t skl);
+int32_t dgn_walk_attempt(const skl_req_t& req);
+void dgn_walk_pause(int32_t ms);
 
 // Dungeon skills: noticing monsters (take 20) and finding chests (take 10).
 inline constexpr int32_t dgn_skl_spot = 50;

@@ -76,11 +76,7 @@ int64_t loca_snapshot()
     return (int64_t(st.map->tiles.at(c)) << 8) | flags;
 }
 
-void loca_run_frame()
-{
-    if (token_frame_fn fn = token_frame_hook())
-        fn(false);
-}
+void loca_run_frame() { token_frame(false); }
 
 rect_t loca_rect(pt_t c) { return loc_cell_rect(c, 1, 1); }
 
@@ -107,6 +103,12 @@ loc_act_hooks_t& loc_act_hooks()
 {
     static loc_act_hooks_t h;
     return h;
+}
+
+loc_chk_t loc_act_check(int32_t skl, int32_t dc)
+{
+    const auto& f = loc_act_hooks().check;
+    return f ? f(skl, dc) : loca_default_check(skl, dc);
 }
 
 int32_t loc_yield_count(int32_t margin)
@@ -432,8 +434,7 @@ loc_res_t loc_op_result(int32_t op, const tile2_t& tile)
     log_add(str_fmt(u"%s %s - %s", mk_date(game_day), clock_text(clock), rec.n));
     if (rec.skl != 0 && tile.itm != 0) {
         const itm_t& tpl = item_template(tile.itm);
-        const auto& check = loc_act_hooks().check;
-        const loc_chk_t chk = check ? check(rec.skl, tpl.mine_dc) : loca_default_check(rec.skl, tpl.mine_dc);
+        const loc_chk_t chk = loc_act_check(rec.skl, tpl.mine_dc);
         if (chk.ok) {
             res.suffix = u"_succ";
             res.count = loc_yield_count(chk.margin);

@@ -21,11 +21,14 @@ struct loc_chk_t {
 // Local action hooks: the services a site action calls, replaceable by tests.
 struct loc_act_hooks_t {
     // Check: the party skill check against a DC (empty: the party check with the d20 it rolled).
-    // seam: its empty default is what the game runs
+    // seam: its empty default is what the game runs, read through loc_act_check
     std::function<loc_chk_t(int32_t skl, int32_t dc)> check;
 };
 // Local action hooks: the one set.
 loc_act_hooks_t& loc_act_hooks();
+// Local action check: the party skill check against a DC with the d20 it rolled, or the seam's
+// answer when a test set it.
+loc_chk_t loc_act_check(int32_t skl, int32_t dc);
 
 // Local operation result: what a piece of work gave.
 struct loc_res_t {

@@ -40,17 +40,9 @@ constexpr pt_t lm_trail{-10, -14};
 
 bool lm_free(const loc_map_t& m, pt_t c) { return m.contains(c) && m.pass_at(c.x, c.y) != lm_blocked; }
 
-bool lm_confirm(const Str& text)
-{
-    const auto& f = loc_maps_hooks().confirm;
-    return f ? f(text) : z_cfm_box(box_txt_t(text), box_txt_t(box_default), 0);
-}
+bool lm_confirm(const Str& text) { return loc_maps_confirm(text); }
 
-bool lm_fight(wsite_t& s, int32_t kind, int32_t level)
-{
-    const auto& f = loc_maps_hooks().lyr_fight;
-    return f ? f(s, kind, level) : site_lyr_mon_enc(s, kind, level);
-}
+bool lm_fight(wsite_t& s, int32_t kind, int32_t level) { return loc_maps_lyr_fight(s, kind, level); }
 
 void lm_notice(const Str& text) { ui_notify(text, 0xFFF8F8EE, 19, 3); }
 
@@ -98,21 +90,8 @@ bool lm_choose_level(wsite_t& s, pt_t range, int32_t& L)
         values.push_back(v);
     }
     int32_t got = 0;
-    if (const auto& f = loc_maps_hooks().pick_level) {
-        got = f(lines, values);
-    } else {
-        Str joined;
-        for (const Str& l : lines)
-            joined = joined.empty() ? l : str_fmt(u"%s\n%s", joined, l);
-        // Values may be 0 or negative: the list answers with an index instead.
-        std::vector<int32_t> idx;
-        for (size_t i = 0; i < values.size(); ++i)
-            idx.push_back(int32_t(i) + 1);
-        const int r = show_choice_list(joined, idx, 0, box_txt_t(site_name_lyr(s, 0)), 0, 0, 0, 0);
-        got = r >= 1 && size_t(r) <= values.size() ? values[size_t(r) - 1] : 0;
-        if (r < 1 || size_t(r) > values.size())
-            return false;
-    }
+    if (!loc_maps_pick_level(site_name_lyr(s, 0), lines, values, got))
+        return false;
     if (std::find(values.begin(), values.end(), got) == values.end())
         return false;
     if (!lm_beyond(s, got)) {
@@ -147,6 +126,47 @@ loc_maps_hooks_t& loc_maps_hooks()
 {
     static loc_maps_hooks_t h;
     return h;
+}
+
+bool loc_maps_confirm(const Str& text)
+{
+    const auto& f = loc_maps_hooks().confirm;
+    return f ? f(text) : z_cfm_box(box_txt_t(text), box_txt_t(box_default), 0);
+}
+
+bool loc_maps_pick_level(const Str& title, const std::vector<Str>& lines, const std::vector<int32_t>& values,
+                         int32_t& got)
+{
+    if (const auto& f = loc_maps_hooks().pick_level) {
+        got = f(lines, values);
+        return true;
+    }
+    Str joined;
+    for (const Str& l : lines)
+        joined = joined.empty() ? l : str_fmt(u"%s\n%s", joined, l);
+    // Values may be 0 or negative: the list answers with an index instead.
+    std::vector<int32_t> idx;
+    for (size_t i = 0; i < values.size(); ++i)
+        idx.push_back(int32_t(i) + 1);
+    const int r = show_choice_list(joined, idx, 0, box_txt_t(title), 0, 0, 0, 0);
+    if (r < 1 || size_t(r) > values.size())
+        return false;
+    got = values[size_t(r) - 1];
+    return true;
+}
+
+bool loc_maps_lyr_fight(wsite_t& s, int32_t kind, int32_t level)
+{
+    const auto& f = loc_maps_hooks().lyr_fight;
+    return f ? f(s, kind, level) : site_lyr_mon_enc(s, kind, level);
+}
+
+void loc_maps_show_world()
+{
+    if (const auto& f = loc_maps_hooks().show_world)
+        f();
+    else
+        activate_world_scene();
 }
 
 std::vector<int32_t>& loc_ptys_del()
@@ -352,10 +372,7 @@ void loc_leave()
     if (!loc_leave_ask())
         return;
     loc_leave_quiet();
-    if (const auto& f = loc_maps_hooks().show_world)
-        f();
-    else
-        activate_world_scene();
+    loc_maps_show_world();
 }
 
 void loc_maps_bind()

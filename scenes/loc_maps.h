@@ -18,23 +18,25 @@ struct wsite_t;
 // real box or fight.
 struct loc_maps_hooks_t {
     // Confirm: a yes/no question (empty: the standard confirmation box).
-    // seam: its empty default is what the game runs; tests answer it
+    // seam: its empty default is what the game runs, read through loc_maps_confirm; tests answer it
     std::function<bool(const Str& text)> confirm;
     // Level choice: the chosen value of the lines, 0 or below when cancelled (empty: the choice list).
-    // seam: its empty default is what the game runs; tests answer it
+    // seam: its empty default is what the game runs, read through loc_maps_pick_level; tests answer it
     std::function<int32_t(const std::vector<Str>& lines, const std::vector<int32_t>& values)> pick_level;
     // Level fight: the site-level monster encounter of a kind at a level; true when won (empty:
     // site_lyr_mon_enc).
-    // seam: its empty default is what the game runs; tests replace the battle
+    // seam: its empty default is what the game runs, read through loc_maps_lyr_fight; tests replace the
+    // battle
     std::function<bool(wsite_t& s, int32_t kind, int32_t level)> lyr_fight;
     // Skill menu: the chosen option of the menu items under a title at a screen rectangle, 0 for none (empty:
     // the popup menu).
-    // seam: its empty default is what the game runs; tests answer it
+    // seam: its empty default is what the game runs, read through loc_maps_skill_menu; tests answer it
     std::function<int32_t(const Str& title, const std::vector<Str>& texts, const std::vector<int32_t>& values,
                           const std::vector<int32_t>& disabled, const rect_t& at)>
         skill_menu;
     // World scene shown after leaving a local map (empty: activate_world_scene).
-    // seam: its empty default is what the game runs; tests keep their scene
+    // seam: its empty default is what the game runs, read through loc_maps_show_world; tests keep their
+    // scene
     std::function<void()> show_world;
     // World quest here: a world quest lies at the party's world cell (empty: none does).
     // filled by story/gen_quests_bind.cpp
@@ -52,6 +54,18 @@ struct loc_maps_hooks_t {
 };
 // Local map hooks: the one set.
 loc_maps_hooks_t& loc_maps_hooks();
+// Local map boxes, fights and choices: each asks the seam when a test set it, else runs the real
+// one. Confirm: the standard confirmation box. Pick level: the choice list under a title; false
+// when it was cancelled, else got is the chosen value (a seam's answer is taken as it is). Level
+// fight: site_lyr_mon_enc. Skill menu: the popup menu (loc_trap.cpp). Show world:
+// activate_world_scene.
+bool loc_maps_confirm(const Str& text);
+bool loc_maps_pick_level(const Str& title, const std::vector<Str>& lines, const std::vector<int32_t>& values,
+                         int32_t& got);
+bool loc_maps_lyr_fight(wsite_t& s, int32_t kind, int32_t level);
+int32_t loc_maps_skill_menu(const Str& title, const std::vector<Str>& texts, const std::vector<int32_t>& values,
+                            const std::vector<int32_t>& disabled, const rect_t& at);
+void loc_maps_show_world();
 
 // Deleted local parties of the current field ("ptys_del").
 std::vector<int32_t>& loc_ptys_del();

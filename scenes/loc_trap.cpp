@@ -210,6 +210,22 @@ void loc_trap_search()
         }
 }
 
+int32_t loc_maps_skill_menu(const Str& title, const std::vector<Str>& texts, const std::vector<int32_t>& values,
+                            const std::vector<int32_t>& disabled, const rect_t& at)
+{
+    if (const auto& f = loc_maps_hooks().skill_menu)
+        return f(title, texts, values, disabled, at);
+    menu_t* m = ui_menu_begin(2, 320, 2);
+    m->add_title(title, nullptr);
+    for (size_t i = 0; i < values.size(); ++i) {
+        li_t* it = m->add_value_item(values[i], i < texts.size() ? texts[i] : Str(), nullptr);
+        if (it && std::find(disabled.begin(), disabled.end(), values[i]) != disabled.end())
+            it->flags |= lif_disabled;
+    }
+    const intptr_t v = m->popup_at_rect(at, 2, mf_value);
+    return v < INT32_MIN || v > INT32_MAX ? 0 : int32_t(v);
+}
+
 void loc_skill_menu()
 {
     loc_state_t& st = loc_state();
@@ -245,20 +261,7 @@ void loc_skill_menu()
         texts.push_back(i < rec.texts.size() ? rec.texts[i] : Str());
     const rect_t cr = loc_cell_scr_rect(cell);
     const rect_t at{cr.x + cr.w, cr.y, 0, 0};
-    int32_t got = 0;
-    if (const auto& f = loc_maps_hooks().skill_menu) {
-        got = f(title, texts, opts, rec.disabled, at);
-    } else {
-        menu_t* m = ui_menu_begin(2, 320, 2);
-        m->add_title(title, nullptr);
-        for (size_t i = 0; i < opts.size(); ++i) {
-            li_t* it = m->add_value_item(opts[i], texts[i], nullptr);
-            if (it && std::find(rec.disabled.begin(), rec.disabled.end(), opts[i]) != rec.disabled.end())
-                it->flags |= lif_disabled;
-        }
-        const intptr_t v = m->popup_at_rect(at, 2, mf_value);
-        got = v < INT32_MIN || v > INT32_MAX ? 0 : int32_t(v);
-    }
+    const int32_t got = loc_maps_skill_menu(title, texts, opts, rec.disabled, at);
     if (got == 0 || std::find(opts.begin(), opts.end(), got) == opts.end())
         return;
     st.batch = true;

@@ -22,11 +22,7 @@ namespace {
 // The seed a site's visit runs from this month (unsigned sum).
 uint32_t sv_seed(const wsite_t& s) { return uint32_t(month_first_day()) + uint32_t(site_seed(s.id)); }
 
-int32_t sv_attempt(const skl_req_t& r)
-{
-    const auto& f = site_visit_hooks().attempt;
-    return f ? f(r) : skl_op_run(r);
-}
+int32_t sv_attempt(const skl_req_t& r) { return site_visit_attempt(r); }
 
 // A request of an encounter at the adventure level.
 skl_req_t sv_request(int32_t enc)
@@ -45,6 +41,18 @@ site_visit_hooks_t& site_visit_hooks()
 {
     static site_visit_hooks_t h;
     return h;
+}
+
+bool site_visit_fight(wsite_t& s)
+{
+    const auto& f = site_visit_hooks().fight;
+    return f ? f(s) : site_lyr_mon_enc(s, 7, s.level);
+}
+
+int32_t site_visit_attempt(const skl_req_t& req)
+{
+    const auto& f = site_visit_hooks().attempt;
+    return f ? f(req) : skl_op_run(req);
 }
 
 void site_mark_visited(wsite_t& s) { s.flags |= sf_visited; }
@@ -69,8 +77,7 @@ bool site_visit_event(wsite_t& s)
     const int32_t kind = site_visit_kind(s);
     switch (kind) {
     case sv_fight: {
-        const auto& f = site_visit_hooks().fight;
-        if (f ? f(s) : site_lyr_mon_enc(s, 7, s.level)) {
+        if (site_visit_fight(s)) {
             rwd_treasure_gain(last_upd_my_lv, last_upd_my_sz, text_name(u"s_loot_site_msg"), 100);
             site_mark_visited(s);
         }

@@ -12,14 +12,18 @@ struct wsite_t;
 struct site_visit_hooks_t {
     // Fight: the site-level monster encounter with its confirmation; true when won (empty:
     // site_lyr_mon_enc).
-    // seam: its empty default is what the game runs; tests replace the battle
+    // seam: its empty default is what the game runs, read through site_visit_fight; tests replace the battle
     std::function<bool(wsite_t& s)> fight;
     // Attempt: the skill-attempt dialog's run; its outcome bits (empty: skl_op_run).
-    // seam: its empty default is what the game runs; tests script the outcome
+    // seam: its empty default is what the game runs, read through site_visit_attempt; tests script the outcome
     std::function<int32_t(const skl_req_t& req)> attempt;
 };
 // Site visit hooks: the one set.
 site_visit_hooks_t& site_visit_hooks();
+// Site visit fight and attempt: site_lyr_mon_enc at the site's level (true when won) and
+// skl_op_run (its outcome bits), or the seam's when a test set it.
+bool site_visit_fight(wsite_t& s);
+int32_t site_visit_attempt(const skl_req_t& req);
 
 // Small-site events of "misc_wsite_enc_rates" and the encounters they run.
 inline constexpr int32_t sv_fight = 1;

@@ -342,8 +342,7 @@ bool skl_attempt_t::rush()
         return false;
     std::vector<unit_t*> exposed;
     const bool all = req.itm && req.itm->tmpl().rush == 2;
-    skl_op_expose_fn fn = skl_op_expose_hook();
-    if (!fn || !fn(all, exposed))
+    if (!skl_op_expose(all, exposed))
         return false;
     outcome |= skl_rushed;
     state = skl_st_over;

@@ -73,8 +73,11 @@ inline constexpr int32_t skl_st_failed = 4;
 // Skill attempt exposure: the members a rush exposes (all living ones after a confirmation when
 // all is set, else the player's pick); false when declined.
 using skl_op_expose_fn = bool (*)(bool all, std::vector<unit_t*>& out);
-// seam: its default asks with the confirmation box or the member picker; tests answer it
+// seam: empty asks with the confirmation box or the member picker, read through skl_op_expose; tests
+// answer it
 skl_op_expose_fn& skl_op_expose_hook();
+// Skill attempt exposure: the seam's answer when a test set it, else the game's own question.
+bool skl_op_expose(bool all, std::vector<unit_t*>& out);
 
 // Skill attempt: one run on a request, try by try. What a window shows of it goes through the
 // show_* members, which show nothing here.

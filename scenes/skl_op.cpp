@@ -57,14 +57,26 @@ skl_op_dlg_t* skl_op_dlg() { return skl_op_cpp::the_skl_dlg; }
 
 skl_op_modal_fn& skl_op_modal_hook()
 {
-    static skl_op_modal_fn fn = &skl_op_cpp::default_modal;
+    static skl_op_modal_fn fn = nullptr;
     return fn;
+}
+
+int32_t skl_op_modal(skl_op_dlg_t& dlg)
+{
+    const skl_op_modal_fn fn = skl_op_modal_hook();
+    return fn ? fn(dlg) : skl_op_cpp::default_modal(dlg);
 }
 
 skl_op_expose_fn& skl_op_expose_hook()
 {
-    static skl_op_expose_fn fn = &skl_op_cpp::default_expose;
+    static skl_op_expose_fn fn = nullptr;
     return fn;
+}
+
+bool skl_op_expose(bool all, std::vector<unit_t*>& out)
+{
+    const skl_op_expose_fn fn = skl_op_expose_hook();
+    return fn ? fn(all, out) : skl_op_cpp::default_expose(all, out);
 }
 
 bool skl_op_wiped() { return skl_op_cpp::last_wiped; }
@@ -143,7 +155,7 @@ int32_t skl_op_run(const skl_req_t& r)
     log_push(d->log_view, nullptr, &d->log_store);
     log_view_clear();
     d->setup(r);
-    const int32_t res = skl_op_modal_hook()(*d);
+    const int32_t res = skl_op_modal(*d);
     if (res == modal_ok)
         d->outcome |= skl_closed_ok;
     log_flush();

@@ -63,8 +63,10 @@ skl_op_dlg_t* skl_op_dlg_make();
 
 // Skill attempt modal run: runs the dialog, its modal result.
 using skl_op_modal_fn = int32_t (*)(skl_op_dlg_t& dlg);
-// seam: its default runs the dialog modally; tests script the tries
+// seam: empty runs the dialog modally, read through skl_op_modal; tests script the tries
 skl_op_modal_fn& skl_op_modal_hook();
+// Skill attempt modal: the dialog run modally, or the seam's run when a test set it.
+int32_t skl_op_modal(skl_op_dlg_t& dlg);
 
 // Skill attempt run: shows the dialog modally, gives the loot and returns the outcome bits.
 int32_t skl_op_run(const skl_req_t& req);

@@ -32,8 +32,16 @@ constexpr int32_t dir_codes[3][3] = {{4, 0, 6}, {2, -1, 3}, {5, 1, 7}};
 
 token_frame_fn& token_frame_hook()
 {
-    static token_frame_fn fn = &token_ani_cpp::default_frame;
+    static token_frame_fn fn = nullptr;
     return fn;
+}
+
+void token_frame(bool draw_only)
+{
+    if (const token_frame_fn fn = token_frame_hook())
+        fn(draw_only);
+    else
+        token_ani_cpp::default_frame(draw_only);
 }
 
 void token_move_ani(pt_t& ofs, pt_t from, pt_t to, int32_t lv, int32_t t, int32_t flags)
@@ -52,8 +60,7 @@ void token_move_ani(pt_t& ofs, pt_t from, pt_t to, int32_t lv, int32_t t, int32_
             v.scroll_x_to(static_cast<int32_t>(int64_t{from.x} * t + t / 2 + ofs.x - v.view_w / 2));
             v.scroll_y_to(static_cast<int32_t>(int64_t{from.y} * t + t / 2 + ofs.y - v.view_h / 2));
         }
-        if (token_frame_fn fn = token_frame_hook())
-            fn(draw_only);
+        token_frame(draw_only);
         if (ui_quit)
             break;
     }

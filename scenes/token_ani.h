@@ -11,8 +11,11 @@ inline constexpr int32_t tma_draw_only = 0x1;
 
 // Token frame function: runs one frame while a token slides; draw_only draws without events.
 using token_frame_fn = void (*)(bool draw_only);
-// seam: its default runs a whole frame of the run loop (or a drawn frame); tests record the offsets
+// seam: empty runs a whole frame of the run loop (or a drawn frame), read through token_frame; tests
+// record the offsets
 token_frame_fn& token_frame_hook();
+// Token frame: one frame while a token slides, or the seam's when a test set it.
+void token_frame(bool draw_only);
 
 // Token move animation: the offset steps towards the to cell, a frame after each step, then back
 // to (0, 0). The step comes from the speed level and the tile size t.

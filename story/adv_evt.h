@@ -88,15 +88,20 @@ int32_t pct_count(int32_t pct);                                // pct / 100, one
 // Adventure event boxes: the choice and the outcome as the player sees them.
 struct adv_evt_hooks_t {
     // Choose: the chosen value, 0 for none (empty: the modal choice box without a close button).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through adv_evt_choose; tests set it
     std::function<int32_t(const Str& title, const Str& text, const std::vector<Str>& choices,
                           const std::vector<int32_t>& values, const Str& picture)>
         choose;
     // Notice: the outcome (empty: the notice box with one OK button).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through adv_evt_notice; tests set it
     std::function<void(const Str& title, const Str& text, const Str& picture)> notice;
 };
 adv_evt_hooks_t& adv_evt_hooks();
+// Adventure event boxes: the modal choice box without a close button (its excluded values set by
+// the caller) and the notice box, or the seam's when a test set it.
+int32_t adv_evt_choose(const Str& title, const Str& text, const std::vector<Str>& choices,
+                       const std::vector<int32_t>& values, const Str& picture);
+void adv_evt_notice(const Str& title, const Str& text, const Str& picture);
 
 // Adventure event choices: the offered values of an event (step 7 of the try), drawn.
 std::vector<int32_t> adv_evt_choices(const adv_evt_t& e);

@@ -273,6 +273,21 @@ adv_evt_hooks_t& adv_evt_hooks()
     return h;
 }
 
+int32_t adv_evt_choose(const Str& title, const Str& text, const std::vector<Str>& choices,
+                       const std::vector<int32_t>& values, const Str& picture)
+{
+    const auto& f = adv_evt_hooks().choose;
+    return f ? f(title, text, choices, values, picture) : z_choice_box(title, text, choices, values, picture, drf_no_escape);
+}
+
+void adv_evt_notice(const Str& title, const Str& text, const Str& picture)
+{
+    if (const auto& f = adv_evt_hooks().notice)
+        f(title, text, picture);
+    else
+        z_notice_box(title, text, picture);
+}
+
 std::vector<int32_t> adv_evt_choices(const adv_evt_t& e)
 {
     std::vector<int32_t> a, b;
@@ -376,8 +391,7 @@ void adv_evt_run(int32_t id)
     const Str picture = str_fmt(u"misc/adv_evt_%d", id);
 
     choice_excluded = o.disabled;
-    const int32_t choice = adv_evt_hooks().choose ? adv_evt_hooks().choose(title, text, o.texts, values, picture)
-                                                  : z_choice_box(title, text, o.texts, values, picture, drf_no_escape);
+    const int32_t choice = adv_evt_choose(title, text, o.texts, values, picture);
     choice_excluded.clear();
     if (choice == 0)
         return;
@@ -416,10 +430,7 @@ void adv_evt_run(int32_t id)
     }
     if (cost > 0)
         pty_gold_add(-double(cost));
-    if (adv_evt_hooks().notice)
-        adv_evt_hooks().notice(title, text, picture);
-    else
-        z_notice_box(title, text, picture);
+    adv_evt_notice(title, text, picture);
     adv_pass_hours(hours, true);
     log.replace(u"<hr2>", u"", 1);
     log.replace(u"\n", u"\n\t", INT32_MAX);

@@ -124,17 +124,28 @@ extern int32_t gen_quest_upd_n;
 
 // Generated quest seams: the world's answers that tests replace (empty: the world's own).
 struct gen_quest_hooks_t {
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through gen_quest_run_window; tests set it
     std::function<int32_t(int32_t id, int32_t mode)> dlg;   // quest window: -1 OK, else closed
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through gen_quest_confirm; tests set it
     std::function<bool(const Str& text)> confirm;           // yes/no question: true yes
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through gen_quest_enter_field; tests set it
     std::function<void()> enter_field;                      // field map of the party's cell entered
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through gen_quest_loc_leave; tests set it
     std::function<void()> loc_leave;                        // field map: asked and left when the party is in one
 };
 // Generated quest seams: the one set.
 gen_quest_hooks_t& gen_quest_hooks();
+// Generated quest window in a mode, traced: the quest window's modal result (-1 OK), or the seam's
+// when a test set it (gen_quests_dlg.cpp).
+int32_t gen_quest_run_window(const gen_quest_t& q, int32_t mode);
+// Generated quest question: the confirmation box, true yes, or the seam's answer (gen_quests_dlg.cpp).
+bool gen_quest_confirm(const Str& text);
+// Generated quest field entered: the field map of the party's cell (enter_field_map), or the
+// seam's step (gen_quests_file.cpp).
+void gen_quest_enter_field();
+// Generated quest field left: the field map asked and left when the local-map scene shows, or the
+// seam's step (gen_quests_objectives.cpp).
+void gen_quest_loc_leave();
 
 // Start-up and lifecycle (gen_quests.cpp).
 // Load database: "_aqsts_upd_n" and the monthly list from "_qsts_db".

@@ -114,39 +114,12 @@ gen_quest_dlg_t* gen_quest_dlg_make()
     return gen_quest_the_dlg;
 }
 
-// The window in a mode: the result of its modal run.
-int32_t gen_quest_run_window(const gen_quest_t& q, int32_t mode)
-{
-    const gen_quest_win_t w = gen_quest_window_of(q, mode);
-    const Str text = gen_quest_text(q, mode);
-    gen_quest_trace(str_fmt(u"window %s | %s | second=%d %s | run=%d", w.title, w.btn, int32_t(w.second_shown), w.second, w.run));
-    if (auto& f = gen_quest_hooks().dlg)
-        return f(q.id, mode);
-    gen_quest_dlg_t* d = gen_quest_dlg_make();
-    d->set_title(w.title);
-    if (d->icon)
-        d->icon->set_img_name(gen_quest_icon(q, true).c_str(), nullptr);
-    d->main_btn->set_icon_text(u"ico/ok", w.btn, false);
-    d->second_btn->set_icon_text(w.second_ico.c_str(), w.second, false);
-    d->second_btn->set_visible(w.second_shown);
-    d->client->set_text(text, true);
-    d->fit_client(gen_quest_dlg_w - 32, gen_quest_dlg_h - d->chrome_h() - 32);
-    return d->run_modal(w.run, 0);
-}
-
 void gen_quest_reset_prg(gen_quest_t& q)
 {
     q.state = 0;
     q.ok_n = 0;
     for (gen_quest_obj_t& o : q.objs)
         o.prg = 0;
-}
-
-bool gen_quest_confirm(const Str& text)
-{
-    if (auto& f = gen_quest_hooks().confirm)
-        return f(text);
-    return z_cfm_box(text, box_default, 0);
 }
 
 // The bar of the town scene: one button per quest offered at the current site.
@@ -177,6 +150,34 @@ bool gen_quest_bar_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 }
 
 }  // namespace gen_quest_dlg_impl
+
+// The window in a mode: the result of its modal run.
+int32_t gen_quest_run_window(const gen_quest_t& q, int32_t mode)
+{
+    using namespace gen_quest_dlg_impl;
+    const gen_quest_win_t w = gen_quest_window_of(q, mode);
+    const Str text = gen_quest_text(q, mode);
+    gen_quest_trace(str_fmt(u"window %s | %s | second=%d %s | run=%d", w.title, w.btn, int32_t(w.second_shown), w.second, w.run));
+    if (const auto& f = gen_quest_hooks().dlg)
+        return f(q.id, mode);
+    gen_quest_dlg_t* d = gen_quest_dlg_make();
+    d->set_title(w.title);
+    if (d->icon)
+        d->icon->set_img_name(gen_quest_icon(q, true).c_str(), nullptr);
+    d->main_btn->set_icon_text(u"ico/ok", w.btn, false);
+    d->second_btn->set_icon_text(w.second_ico.c_str(), w.second, false);
+    d->second_btn->set_visible(w.second_shown);
+    d->client->set_text(text, true);
+    d->fit_client(gen_quest_dlg_w - 32, gen_quest_dlg_h - d->chrome_h() - 32);
+    return d->run_modal(w.run, 0);
+}
+
+bool gen_quest_confirm(const Str& text)
+{
+    if (const auto& f = gen_quest_hooks().confirm)
+        return f(text);
+    return z_cfm_box(text, box_default, 0);
+}
 
 gen_quest_win_t gen_quest_window_of(const gen_quest_t& q, int32_t mode)
 {

@@ -130,7 +130,13 @@ void gen_quest_enter_cell()
         return;
     if (gen_quest_get(id).objs.empty())
         gen_quest_open_dlg(id, aqm_hand_in);
-    else if (auto& f = gen_quest_hooks().enter_field)
+    else
+        gen_quest_enter_field();
+}
+
+void gen_quest_enter_field()
+{
+    if (const auto& f = gen_quest_hooks().enter_field)
         f();
     else
         enter_field_map();

@@ -282,6 +282,14 @@ void gen_quest_rebuild_targets()
     }
 }
 
+void gen_quest_loc_leave()
+{
+    if (const auto& f = gen_quest_hooks().loc_leave)
+        f();
+    else if (scene_kind == 2)
+        loc_leave();
+}
+
 void gen_quest_tick()
 {
     gen_quest_state_t& st = gen_quest_st();
@@ -302,10 +310,7 @@ void gen_quest_tick()
         st.auto_done = 0;
         if (gen_quest_active(id) && (gen_quest_get(id).state & aqs_complete)) {
             gen_quest_open_dlg(id, aqm_hand_in);
-            if (auto& f = gen_quest_hooks().loc_leave)
-                f();
-            else if (scene_kind == 2)
-                loc_leave();
+            gen_quest_loc_leave();
         }
     }
     const int32_t site = cur_site_id();

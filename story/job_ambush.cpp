@@ -24,22 +24,23 @@ constexpr int32_t ambush_btl_src = 9;
 
 const Str& tx(const char16_t* key) { return get_text(key).n; }
 
-bool engage(const Str& text)
+}  // namespace job_ambush_cpp
+
+bool job_engage(const Str& text)
 {
-    if (auto& f = job_hooks().engage)
+    using job_ambush_cpp::tx;
+    if (const auto& f = job_hooks().engage)
         return f(text);
     return z_cfm2_box(text, tx(u"qst_enc_engage"), get_text(u"qst_enc_engage").d, tx(u"qst_enc_flee"),
                       get_text(u"qst_enc_flee").d, box_default, 0x430000);
 }
 
-int32_t fight(const enc_spec_t& spec)
+int32_t job_fight(const enc_spec_t& spec)
 {
-    if (auto& f = job_hooks().fight)
+    if (const auto& f = job_hooks().fight)
         return f(spec);
-    return btl_run(spec, btl_map_world, ambush_btl_src, 0);
+    return btl_run(spec, btl_map_world, job_ambush_cpp::ambush_btl_src, 0);
 }
-
-}  // namespace job_ambush_cpp
 
 void job_escort_ambush(int32_t id)
 {
@@ -65,7 +66,7 @@ void job_escort_ambush(int32_t id)
         enc_from_grps(spec, robber_grps, lv, n, enc_diff_at_most_normal, 0, 0);
         pre = str_fmt(u"<m><f=b8 c=tr>%s</f>\n\n%s</m>", tx(meet), mk_enc_txt(spec, ambush_enc_flags));
     }
-    const bool won = engage(pre) && fight(spec) == 2;
+    const bool won = job_engage(pre) && job_fight(spec) == 2;
     Str text;
     if (won) {
         text = str_fmt(u"<c=tg>%s</c>", tx(killer ? u"meet_killer_win" : u"meet_robber_win"));

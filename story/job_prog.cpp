@@ -46,9 +46,16 @@ job_hooks_t& job_hooks()
 
 int32_t job_draw()
 {
-    if (auto& f = job_hooks().rnd)
+    if (const auto& f = job_hooks().rnd)
         return f();
     return crt_rand();
+}
+
+bool job_confirm(const Str& text)
+{
+    if (const auto& f = job_hooks().confirm)
+        return f(text);
+    return z_cfm_box(text, box_default, 0);
 }
 
 namespace job_prog_cpp {
@@ -91,12 +98,7 @@ int32_t hold_i32(double v)
     return int32_t(v);
 }
 
-bool confirm(const Str& text)
-{
-    if (auto& f = job_hooks().confirm)
-        return f(text);
-    return z_cfm_box(text, box_default, 0);
-}
+bool confirm(const Str& text) { return job_confirm(text); }
 
 Str kind_key(const job_rec_t& j) { return job_kinds_table(uint32_t(j.type)).k; }
 
@@ -330,7 +332,7 @@ void job_survey_done(job_rec_t& job)
 
 void job_report(const Str& text, const Str& caption)
 {
-    if (auto& f = job_hooks().report) {
+    if (const auto& f = job_hooks().report) {
         f(text, caption);
         return;
     }

@@ -24,23 +24,29 @@ inline constexpr int32_t job_notice_font = 19;
 // default runs the game's own box, battle or generator.
 struct job_hooks_t {
     // Confirm: a yes/no box of a text; true yes (empty: the standard confirmation box).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through job_confirm; tests set it
     std::function<bool(const Str& text)> confirm;
     // Report: a modal message box of a text and a caption, 512 wide (empty: the message box).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through job_report; tests set it
     std::function<void(const Str& text, const Str& caption)> report;
     // Engage: the ambush's two-button question; true to fight (empty: the confirmation box).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through job_engage; tests set it
     std::function<bool(const Str& text)> engage;
     // Fight: the ambush's battle; its result, 2 won (empty: the battle runner on the world map).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through job_fight; tests set it
     std::function<int32_t(const enc_spec_t& spec)> fight;
     // Draw: one draw of the generator, 0..32767 (empty: the run-time generator).
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through job_draw; tests set it
     std::function<int32_t()> rnd;
 };
 // Job hooks: the one set.
 job_hooks_t& job_hooks();
+// Job questions and battle: the standard confirmation box, the ambush's two-button question (true
+// to fight) and the ambush's battle on the world map (2 won); each asks the seam instead when a
+// test set it.
+bool job_confirm(const Str& text);
+bool job_engage(const Str& text);
+int32_t job_fight(const enc_spec_t& spec);
 
 // Job report: a job's report in the hook's box, else in a message box 512 wide and as high as the
 // text.

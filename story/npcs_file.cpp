@@ -236,11 +236,7 @@ void npcs_renumber()
         npcs_trace(str_fmt(u"renumbered (save version %d):%s; hired [%s] reserve [%s]", save_ver, moves,
                            ids_text(npcs), ids_text(bk_npcs)));
     }
-    const npcs_town_hooks_t& th = npcs_town_hooks();
-    if (th.mk_units)
-        th.mk_units();
-    else
-        npcs_mk_units();
+    npcs_units_make();
     npcs_towns_gen();
     npcs_bar_dirty = 1;
     town_npcs_dirty = 1;

@@ -117,6 +117,14 @@ void npcs_towns_gen()
         towns_npcs_gen();
 }
 
+void npcs_units_make()
+{
+    if (const auto& f = npcs_town_hooks().mk_units)
+        f();
+    else
+        npcs_mk_units();
+}
+
 void npcs_cache_drop()
 {
     ++npcs_work_cpp::lv_gen();

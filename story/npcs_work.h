@@ -28,7 +28,7 @@ inline constexpr int32_t npc_mkp_give = 2;
 // Npcs town hooks: the followers' town code, which tests count instead of running.
 struct npcs_town_hooks_t {
     // Units make: one blank unit per hired follower, rebuilt.
-    // seam: empty calls npcs_mk_units; replaced by NpcFile
+    // seam: empty calls npcs_mk_units, read through npcs_units_make; replaced by NpcFile
     std::function<void()> mk_units;
     // Towns generate: new offers in every city and capital.
     // seam: empty calls towns_npcs_gen, read through npcs_towns_gen; replaced by NpcDay, NpcFile
@@ -39,6 +39,9 @@ npcs_town_hooks_t& npcs_town_hooks();
 // Npcs towns gen: new follower offers in every city and capital (towns_npcs_gen), or the seam's
 // when a test set it.
 void npcs_towns_gen();
+// Npcs units make: one blank unit per hired follower, rebuilt (npcs_mk_units), or the seam's when a
+// test set it.
+void npcs_units_make();
 
 // Npcs wt add all: adds every hired porter's capacity to cap.
 void npcs_wt_add_all(int32_t& cap);

@@ -37,11 +37,7 @@ constexpr int32_t bank_dgn_mob1 = 96, bank_dgn_mob2 = 97;
 constexpr size_t qst_dst_mark_max = 31;
 
 // The party's journey is over at the site (the world hook, else the travel state).
-bool qst_arrived(int32_t site)
-{
-    const qst_world_hooks_t& h = qst_world_hooks();
-    return h.arrived ? h.arrived(site) : wld_travel_done_at(site);
-}
+bool qst_arrived(int32_t site) { return qst_world_arrived(site); }
 
 // The bank's dungeon on site 138, made or removed by a stage's texts.
 void qst_bank_dgn(bool make)
@@ -254,6 +250,18 @@ qst_world_hooks_t& qst_world_hooks()
     return h;
 }
 
+bool qst_world_arrived(int32_t site)
+{
+    const auto& f = qst_world_hooks().arrived;
+    return f ? f(site) : wld_travel_done_at(site);
+}
+
+bool qst_world_stopped_at(pt_t cell)
+{
+    const auto& f = qst_world_hooks().stopped_at;
+    return f ? f(cell) : wld_travel_at(cell);
+}
+
 void qst_reset_all()
 {
     qst_state_all_t& st = qst_st();
@@ -363,7 +371,6 @@ void qst_finish(int32_t id)
 bool qst_chk_holds(const qst_chk_t& c)
 {
     const plyr_pty_t& p = plyr_pty();
-    const qst_world_hooks_t& h = qst_world_hooks();
     switch (c.kind) {
     case qck_gold: return p.gold >= c.value;
     case qck_rep: return p.rep >= c.value;
@@ -380,7 +387,7 @@ bool qst_chk_holds(const qst_chk_t& c)
     case qck_send_to:
     case qck_dst_site: return qst_impl::qst_arrived(c.value);
     case qck_dst_sites: return !c.list.empty() && qst_impl::qst_arrived(c.list[0]);
-    case qck_dst_pt: return h.stopped_at ? h.stopped_at(c.pt) : wld_travel_at(c.pt);
+    case qck_dst_pt: return qst_world_stopped_at(c.pt);
     default: return false;
     }
 }

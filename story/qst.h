@@ -124,15 +124,21 @@ qst_state_all_t& qst_st();
 
 // Quest world hooks: where the checks ask the world (seams; empty asks the travel state).
 struct qst_world_hooks_t {
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through qst_world_arrived; tests set it
     std::function<bool(int32_t site)> arrived;   // journey over at that site
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through qst_world_stopped_at; tests set it
     std::function<bool(pt_t cell)> stopped_at;   // journey over on that cell
-    // seam: its empty default is what the game runs; tests set it
+    // seam: its empty default is what the game runs, read through qst_world_bubble; tests set it
     std::function<void(const Str& text)> bubble; // replaces the party tip (then it is down again)
 };
 // Quest world hooks: the one set.
 qst_world_hooks_t& qst_world_hooks();
+// Quest world answers: the journey is over at a site or on a cell (the travel state), and an
+// action's text shown in the party tip, true when it stays up (qst_cmds.cpp); each asks the seam
+// instead when a test set it (a test's bubble is down at once).
+bool qst_world_arrived(int32_t site);
+bool qst_world_stopped_at(pt_t cell);
+bool qst_world_bubble(const Str& text);
 
 // Quest load keys: the key-to-id map from "qsts" (once per run, at the first adventure start).
 void qst_load_keys();
@@ -201,7 +207,7 @@ Str qst_win_text2(const qst_t& q, int32_t mode);
 // Quest show: the quest window, modal (qst_dlg.cpp).
 void qst_show(int32_t id, int32_t mode);
 // Quest show hook: replaces the window.
-// seam: its empty default is what the game runs; tests set it
+// seam: its empty default is what the game runs, read through qst_show; tests set it
 std::function<void(int32_t id, int32_t mode)>& qst_show_hook();
 
 // The file "qsts.txt" (qst_file.cpp).

@@ -16,20 +16,22 @@
 
 namespace qst_impl {
 
-bool qst_show_bubble(const Str& text)
+bool qst_show_bubble(const Str& text) { return qst_world_bubble(text); }
+
+bool qst_bubble_up() { return pty_tip_visible(); }
+
+}  // namespace qst_impl
+
+bool qst_world_bubble(const Str& text)
 {
     // The party tip stays until the player's next click or key; a test's bubble is down at once.
-    if (auto& f = qst_world_hooks().bubble) {
+    if (const auto& f = qst_world_hooks().bubble) {
         f(text);
         return false;
     }
     pty_tip_show(text);
     return true;
 }
-
-bool qst_bubble_up() { return pty_tip_visible(); }
-
-}  // namespace qst_impl
 
 void qst_on_game_cmd(const game_cmd_t& cmd)
 {

@@ -61,7 +61,7 @@ std::function<void(int32_t id, int32_t mode)>& qst_show_hook()
 
 void qst_show(int32_t id, int32_t mode)
 {
-    if (auto& h = qst_show_hook()) {
+    if (const auto& h = qst_show_hook()) {
         h(id, mode);
         return;
     }

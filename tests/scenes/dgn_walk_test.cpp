@@ -104,7 +104,9 @@ protected:
         };
         game_cmd_queue_clear();
         crt_srand(5);
-        keep_frame_ = token_frame_hook();
+        // Cases that run SetUp again keep the frame found before the first.
+        if (token_frame_hook() != &dgn_record_frame)
+            keep_frame_ = token_frame_hook();
         token_frame_hook() = &dgn_record_frame;
         dgn_frames.clear();
         keep_spd_ = spd_ani_lv;
