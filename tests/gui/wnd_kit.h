@@ -22,6 +22,7 @@
 #include "app/clock.h"
 #include "app/draw.h"
 #include "app/draw_core.h"
+#include "app/frame_parts.h"
 #include "app/frame_timer.h"
 #include "app/hooks.h"
 #include "app/input.h"
@@ -171,6 +172,9 @@ protected:
     void TearDown() override
     {
         kit_down();
+        // With no renderer every picture the case drew was fetched as none, and the scenes' kept
+        // pictures would keep that for the next case that has one: the cache starts again.
+        textures_free();
         SDL_Quit();
     }
     // Puts the registry, scenes, overlays and frame back (everything but SDL itself).
