@@ -26,6 +26,7 @@
 #include "menus/main_menu.h"
 #include "menus/save_state_guard.h"
 #include "menus/settings_guard.h"
+#include "rules/vocab.h"
 #include "support/hook_census_gen.h"
 #include "support/temp_program_dir.h"
 #include "support/test_env.h"
@@ -115,6 +116,8 @@ public:
     // scripts, the run loop, the language and the tooltip are put back afterwards.
     int run()
     {
+        // The rule vocabularies are read in the language of their first use: a start reads them anew.
+        vocab_tables_reset();
         const int code = SDL_main(0, nullptr);
         tip_state_reset();
         set_input_source(nullptr);
@@ -124,6 +127,7 @@ public:
         first_start_pending = true;
         run_loop_reset();
         lang_reset();
+        vocab_tables_reset();
         itm_db_clear();
         return code;
     }

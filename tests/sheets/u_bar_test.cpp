@@ -23,6 +23,7 @@
 #include "gui/btn.h"
 #include "gui/wnd_kit.h"
 #include "sheets/pcs_sel_dlg.h"
+#include "support/hook_census_gen.h"
 #include "units/party/u_pty.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/make/u_roster.h"
@@ -37,10 +38,7 @@ protected:
     void SetUp() override
     {
         WndRenderKit::SetUp();
-        bar_keep_ = u_bar_hooks();
-        q_keep_ = u_pwr_q_hooks();
         u_bar_hooks() = u_bar_hooks_t();
-        unit_keep_ = unit_hooks();
         // No battle runs: every unit is known.
         unit_hooks().btl_over = [] { return true; };
         plyr_pty().clear();
@@ -50,9 +48,6 @@ protected:
     {
         drag_mgr().reset();
         app_hooks().layout = nullptr;
-        u_bar_hooks() = bar_keep_;
-        u_pwr_q_hooks() = q_keep_;
-        unit_hooks() = unit_keep_;
         WndRenderKit::TearDown();
         plyr_pty().clear();
         placeholders_clear();
@@ -115,9 +110,7 @@ protected:
         return names(v);
     }
 
-    u_bar_hooks_t bar_keep_;
-    u_pwr_q_hooks_t q_keep_;
-    unit_hooks_t unit_keep_;
+    hook_state_guard_t hooks_;  // every hook, with those the binds fill, put back afterwards
 };
 
 TEST_F(UBarTest, DragsWithinAPartyBarReorderTheParty)

@@ -491,25 +491,12 @@ protected:
     }
     void TearDown() override
     {
-        app_services() = services_;
-        btl_run_hooks() = runs_;
-        site_hooks() = sites_;
-        town_hooks() = town_;
-        town_svc_hooks() = town_svc_;
-        clk_hooks() = clk_;
-        travel_hooks() = travel_;
         game_mode = mode_;
         game_vars().no_flee = flee_;
         QstTest::TearDown();
     }
-    app_services_t services_ = app_services();
-    btl_run_hooks_t runs_ = btl_run_hooks();
-    // The real wiring fills the world's and the towns' hooks too: later tests enter towns.
-    site_hooks_t sites_ = site_hooks();
-    town_hooks_t town_ = town_hooks();
-    town_svc_hooks_t town_svc_ = town_svc_hooks();
-    clk_hooks_t clk_ = clk_hooks();
-    travel_hooks_t travel_ = travel_hooks();
+    // The story's binds fill the world's, the towns' and the adventure's hooks too.
+    hook_state_guard_t hooks_;  // every hook, put back afterwards
     game_mode_t mode_ = game_mode;
     int32_t flee_ = game_vars().no_flee;
 };

@@ -25,6 +25,7 @@
 #include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
 #include "story/tlk.h"
+#include "support/hook_census_gen.h"
 #include "support/plain_unit_names.h"
 #include "units/make/u_pics.h"
 #include "units/make/u_roster.h"
@@ -86,11 +87,6 @@ protected:
         npc_clear();
         script_context().close();
         story_script_reset();
-        site_hooks() = sites_;
-        town_hooks() = town_;
-        town_svc_hooks() = town_svc_;
-        clk_hooks() = clk_;
-        travel_hooks() = travel_;
         WndRenderKit::TearDown();
     }
     bool lua(const std::string& src)
@@ -129,12 +125,8 @@ protected:
     unit_t* speaker = nullptr;
     unit_t* leader = nullptr;
     int frames = 0;
-    // The real wiring fills the world's and the towns' hooks too: later tests enter towns.
-    site_hooks_t sites_ = site_hooks();
-    town_hooks_t town_ = town_hooks();
-    town_svc_hooks_t town_svc_ = town_svc_hooks();
-    clk_hooks_t clk_ = clk_hooks();
-    travel_hooks_t travel_ = travel_hooks();
+    // The story's binds fill the world's, the towns' and the adventure's hooks too.
+    hook_state_guard_t hooks_;  // every hook, put back afterwards
 };
 
 TEST_F(TlkTest, EachLineOffersTheAnswersOfItsGroup)

@@ -210,11 +210,11 @@ private:
                 codes << " 0x" << std::hex << c->code;
             diff.push_back("the commands left:" + codes.str());
         }
-        // Hooks a case's binds left filled are put back; they fail the case only with
-        // OMBRATH_GUARD_HOOKS=fail, since many fixtures still leave the start-up's binds behind.
+        // Hooks a case's binds left filled fail it like the rest. OMBRATH_GUARD_HOOKS=off only names
+        // them (with OMBRATH_GUARD_VERBOSE=1) and puts them back, to list them all in one run.
         std::string hooks;
-        const char* strict = std::getenv("OMBRATH_GUARD_HOOKS");
-        if (strict == nullptr || std::string(strict) != "fail") {
+        const char* lax = std::getenv("OMBRATH_GUARD_HOOKS");
+        if (lax != nullptr && std::string(lax) == "off") {
             for (auto it = diff.begin(); it != diff.end();) {
                 if (it->rfind("hook ", 0) == 0) {
                     hooks += "\n  " + *it;
