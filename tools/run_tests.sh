@@ -4,8 +4,8 @@
 #
 # The configuration: clang, AddressSanitizer + UndefinedBehaviorSanitizer, the fuzzer's coverage
 # hooks (so the same build runs the fuzz targets), light optimisation with line tables, warnings as
-# errors, and every file compiled on its own, so a file that does not include the project headers it
-# uses fails here as it would anywhere (the common standard headers are precompiled into each).
+# errors, and every file compiled on its own with nothing precompiled, so a file that does not include
+# every header it uses fails here as it would anywhere.
 set -e
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
