@@ -11,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/clock.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
+#include "gui/box.h"
+#include "gui/tale_dlg.h"
+#include "rules/fixed_ids.h"
 #include "battle/loop/btl_rule_opts.h"
 #include "gui/menu.h"
 #include "base/str_test_util.h"
@@ -586,6 +590,105 @@ TEST_F(BtlScene, TheCellTipJoinsTheHoveredUnitAndTheOrderText)
     EXPECT_NE(t.find("<hr>Move here"), std::string::npos) << t;
     btl_hover_u = nullptr;
     btl_hover_text = Str();
+}
+
+}  // namespace btl_scene_test
+
+namespace btl_scene_test {
+
+// The scene's own services as the game runs them: the runner's scene steps, its question and the
+// attack-of-opportunity question in their dialogs, the aura rules and the pause.
+class BtlSceneOwn : public BtlScene {
+protected:
+    void SetUp() override
+    {
+        BtlScene::SetUp();
+        // Once a frame of the innermost modal run; a run the case does not end is ended.
+        app_hooks().layout = [this] {
+            if (++frames > 300) {
+                end_modal(modal_quit);
+                return;
+            }
+            if (wnd_t* top = modal_top(); top && script)
+                script(top);
+        };
+    }
+    hook_state_guard_t hooks;
+    std::function<void(wnd_t*)> script;  // what the player does in the open dialog
+    int32_t frames = 0;
+};
+
+TEST_F(BtlSceneOwn, TheRunnerShowsTheBattleOnTheSceneAndLetsGoOfItsMap)
+{
+    pop_scene();
+    text_map_t next(std::vector<std::string>(12, std::string(12, '.')));
+    btl_run_scene_enter(next);
+    EXPECT_EQ(current_scene(), s);
+    EXPECT_EQ(s->map.get(), &next);
+    btl_run_scene_clear();
+    EXPECT_EQ(s->map.get(), nullptr);
+}
+
+TEST_F(BtlSceneOwn, TheQuestionsAreAskedInTheirDialogs)
+{
+    // The encounter's question: the tale dialog with its text; attacking fights, anything else declines.
+    for (const int32_t answer : {modal_ok, modal_cancel}) {
+        std::string shown;
+        script = [&](wnd_t* top) {
+            if (auto* d = dynamic_cast<tale_dlg_t*>(top)) {
+                shown = u8(d->text->text());
+                end_modal(answer);
+            }
+        };
+        EXPECT_EQ(btl_run_ask(Str(u"Halt! Who goes there?")), answer);
+        EXPECT_EQ(shown, "Halt! Who goes there?");
+    }
+    // The question before a move that draws free attacks: a confirmation box.
+    const bool ao_keep = ao_prompt;
+    ao_prompt = true;
+    for (const int32_t answer : {modal_ok, modal_cancel}) {
+        bool boxed = false;
+        script = [&](wnd_t* top) {
+            if (dynamic_cast<mmo_dlg_t*>(top) != nullptr) {
+                boxed = true;
+                end_modal(answer);
+            }
+        };
+        EXPECT_EQ(s->confirm_ao(), answer == modal_ok);
+        EXPECT_TRUE(boxed);
+    }
+    ao_prompt = ao_keep;
+}
+
+TEST_F(BtlSceneOwn, TheAuraRulesTellAGoodAuraFromABadOne)
+{
+    unit_t& u = scope.add({0, {6, 6}});
+    btl_vp_center(*s->vp, {6, 6});
+    const struct {
+        int32_t pwr;
+        const char* pic;
+    } rows[] = {{fid::pwr_aura_rally, "effects/_aura_good"}, {fid::pwr_aura_dread, "effects/_aura_bad"}};
+    for (const auto& r : rows) {
+        btl_scene_hooks().aura_of = [&r](const unit_t&, int32_t& pwr, int32_t& radius) {
+            pwr = r.pwr;
+            radius = 1;
+            return true;
+        };
+        btl_hover_u = &u;
+        rec.calls.clear();
+        s->draw();
+        EXPECT_EQ(rec.of(r.pic).size(), 1u) << r.pwr;
+    }
+    btl_hover_u = nullptr;
+}
+
+TEST_F(BtlSceneOwn, TheScenesPauseRunsFramesThatLong)
+{
+    btl_wait_ms = 250;
+    const uint32_t from = tick_count();
+    btl_wait();
+    EXPECT_GE(tick_count() - from, 250u);
+    EXPECT_GT(frames, 1) << "frames are drawn while the battle pauses";
 }
 
 }  // namespace btl_scene_test
