@@ -24,6 +24,7 @@
 #include "battle/loop/btl_state.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/battle_rewards.h"
+#include "battle_ui/silent_wav.h"
 #include "gui/log.h"
 #include "items/arena/arn_state.h"
 #include "maps/geo.h"
@@ -351,23 +352,6 @@ TEST_F(BtlRunnerTest, TheArenaPaysAWinAndChargesALossOfItsOwn)
     rwd_globals_reset();
     no_pc_died = 0;
     commands();
-}
-
-// A silent mono 16-bit WAV of 64 samples.
-std::string silent_wav()
-{
-    std::string s = "RIFF";
-    const auto le = [&s](uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            s.push_back(char((v >> (8 * i)) & 0xFF));
-    };
-    le(36 + 128, 4);
-    s += "WAVEfmt ";
-    le(16, 4), le(1, 2), le(1, 2), le(22050, 4), le(44100, 4), le(2, 2), le(16, 2);
-    s += "data";
-    le(128, 4);
-    s.append(128, '\0');
-    return s;
 }
 
 // The runner's own music: the battle theme while the battle runs, the main theme after it.
