@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ani.h"
 #include "app/clock.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
@@ -27,7 +28,9 @@
 #include "battle/btl_test_util.h"
 #include "battle_ui/act_bar.h"
 #include "battle_ui/battle_ui_bind.h"
+#include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_orders.h"
 #include "battle_ui/btl_runner.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
@@ -689,6 +692,55 @@ TEST_F(BtlSceneOwn, TheScenesPauseRunsFramesThatLong)
     btl_wait();
     EXPECT_GE(tick_count() - from, 250u);
     EXPECT_GT(frames, 1) << "frames are drawn while the battle pauses";
+}
+
+TEST_F(BtlSceneOwn, TheAnimationsAndOrdersWaitOnTheSceneItself)
+{
+    // A pause of the animations and of the orders: frames that long.
+    btl_wait_ms = 1;
+    uint32_t from = tick_count();
+    btl_ani_wait_ms(200);
+    EXPECT_GE(tick_count() - from, 200u);
+    btl_wait_ms = 250;
+    from = tick_count();
+    btl_ord_wait(0);
+    EXPECT_GE(tick_count() - from, 250u);
+
+    // The battle's missiles and effects are waited for until they are done.
+    for (const bool orders : {false, true}) {
+        auto a = std::make_unique<custom_ani_t>();
+        a->flags = btl_ani_blocking;
+        a->fn = [](custom_ani_t& self) { self.done = self.elapsed >= 0.3; };
+        const int32_t id = ani_mgr().add(std::move(a));
+        if (orders)
+            btl_ord_wait_anis();
+        else
+            btl_wait_blocking();
+        EXPECT_FALSE(ani_mgr().alive(id)) << (orders ? "orders" : "animations");
+        ani_mgr().remove(id);
+    }
+
+    // An order's frame is a frame of the scene.
+    const int32_t before = frames;
+    btl_ord_run_frame();
+    EXPECT_GT(frames, before);
+}
+
+TEST_F(BtlSceneOwn, TheOrdersShowTheUnitAndFollowTheCell)
+{
+    unit_t& u = scope.add({0, {6, 6}});
+    u.name = Str(u"Aldric");
+    btl_ord_show_unit(u);
+    EXPECT_EQ(main_ui().last_unit, &u);
+
+    auto_vp = true;
+    vp_out_only = 0;
+    btl_vp_center(*s->vp, {2, 2});
+    ASSERT_FALSE(btl_cell_in_view(*s->vp, {18, 18}));
+    btl_ord_view_cell({18, 18});
+    for (int32_t i = 0; i < 200 && !btl_cell_in_view(*s->vp, {18, 18}); ++i)
+        idle(1, 16);
+    EXPECT_TRUE(btl_cell_in_view(*s->vp, {18, 18})) << "the view glided to the cell";
 }
 
 }  // namespace btl_scene_test
