@@ -19,6 +19,7 @@
 #include "battle_ui/btl_ani_fixture.h"
 #include "battle_ui/combat_feedback.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_orders.h"
 #include "battle_ui/silent_wav.h"
 #include "gui/log.h"
 #include "rules/pwr.h"
@@ -332,6 +333,26 @@ TEST_F(BtlAni, LungeOnlyForMeleeActionsWithAnimations)
         EXPECT_EQ(u->draw_ofs, r.offset) << r.id << " atk " << r.atk << " ani " << r.anim;
     }
     btl_ts = ts;
+}
+
+// An order's lunge and floating text are the battle's own.
+TEST_F(BtlAni, AnOrdersLungeAndTextAreTheBattlesOwn)
+{
+    const int32_t ts = btl_ts;
+    btl_ts = 32;
+    act_t* a = pwr_exists(3991) ? const_cast<act_t*>(pwr_by_id(3991).as_act()) : static_cast<act_t*>(pwr_new(3991, true));
+    ASSERT_NE(a, nullptr);
+    a->atk = 1;
+    btl_order_t o;
+    o.id = 3991;
+    o.x = 2;
+    o.y = 2;
+    btl_ord_lunge(*u, o);
+    EXPECT_EQ(u->draw_ofs, (pt_t{16, 16})) << "half a cell towards the target";
+    u->draw_ofs = {0, 0};
+    btl_ts = ts;
+    btl_ord_float(Str(u"Miss"), *u, 0xffffffffu, 0);
+    EXPECT_EQ(texts, std::vector<std::string>{"Miss"});
 }
 
 TEST_F(BtlAni, StepGlideEndsOnTheCellAndRemembersAnUnseenStart)
