@@ -726,21 +726,23 @@ TEST_F(BtlSceneOwn, TheAnimationsAndOrdersWaitOnTheSceneItself)
     EXPECT_GT(frames, before);
 }
 
-TEST_F(BtlSceneOwn, TheOrdersShowTheUnitAndFollowTheCell)
+TEST_F(BtlSceneOwn, TheOrdersShowTheUnitAndGlideToTheCell)
 {
     unit_t& u = scope.add({0, {6, 6}});
     u.name = Str(u"Aldric");
     btl_ord_show_unit(u);
     EXPECT_EQ(main_ui().last_unit, &u);
 
+    // The view glides to the cell over frames of the program's own loop.
     auto_vp = true;
+    ani_vp = true;
     vp_out_only = 0;
     btl_vp_center(*s->vp, {2, 2});
     ASSERT_FALSE(btl_cell_in_view(*s->vp, {18, 18}));
+    const int32_t before = frames;
     btl_ord_view_cell({18, 18});
-    for (int32_t i = 0; i < 200 && !btl_cell_in_view(*s->vp, {18, 18}); ++i)
-        idle(1, 16);
-    EXPECT_TRUE(btl_cell_in_view(*s->vp, {18, 18})) << "the view glided to the cell";
+    EXPECT_TRUE(btl_cell_in_view(*s->vp, {18, 18}));
+    EXPECT_GT(frames - before, 10) << "frames drawn while the view glides";
 }
 
 }  // namespace btl_scene_test
