@@ -4,7 +4,9 @@
 // messages turned into orders.
 #include "battle_ui/act_bar_kit.h"
 
+#include "app/hooks.h"
 #include "app/run_loop.h"
+#include "gui/box.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
 #include "units/party/u_pty.h"
@@ -353,6 +355,34 @@ TEST_F(ActBar, TheSlotMenuCommandsEditTheUnitsEntries)
 }
 
 // ---- Builders ----
+
+// Clearing the whole bar asks in the game's own confirmation box: only a yes clears it.
+TEST_F(ActBar, ClearingTheWholeBarAsksInAConfirmationBox)
+{
+    act_menu_hooks().confirm = {};
+    int32_t answer = modal_cancel, frames = 0;
+    std::string question;
+    app_hooks().layout = [&] {
+        wnd_t* top = modal_top();
+        if (++frames > 300) {
+            end_modal(modal_quit);
+            return;
+        }
+        if (auto* d = dynamic_cast<mmo_dlg_t*>(top)) {
+            question = u8s(d->msg_lbl->text());
+            end_modal(answer);
+        }
+    };
+    pick = [](const std::vector<menu_row_t>& rs) { return value_of(rs, tx(u"s_del_act_all")); };
+    fill({{0, {strike, 0}}});
+    act_bar_slot_menu(0);
+    EXPECT_EQ(hero->act_bar.ents[0].id, strike) << "declined";
+    EXPECT_NE(question.find(tx(u"s_del_act_all_cfm")), std::string::npos) << question;
+    answer = modal_ok;
+    act_bar_slot_menu(0);
+    EXPECT_EQ(std::count(hero->act_bar.ents.begin(), hero->act_bar.ents.end(), act_ent_t{}), 80);
+    app_hooks().layout = {};
+}
 
 TEST_F(ActBar, TheBuildersFollowTheirFlags)
 {

@@ -7,17 +7,22 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/ani.h"
 #include "app/game_mode.h"
 #include "base/mk_state.h"
+#include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "battle/loop/btl_hp.h"
 #include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_runner.h"
 #include "battle_ui/battle_rewards_kit.h"
 #include "items/arena/arn_state.h"
+#include "items/itm.h"
 #include "items/itm_spec.h"
 #include "items/loot_tbl.h"
 #include "rules/enc_scripted.h"
@@ -420,6 +425,121 @@ TEST_F(BtlRwdTest, AdventureSpoilsOfCoinsDropsAndTreasure)
     EXPECT_TRUE(std::equal(gift.begin(), gift.end(), r.itms.end() - static_cast<std::ptrdiff_t>(gift.size()),
                            [](const itm2_t& a, const itm2_t& b) { return a.id == b.id && a.cnt == b.cnt; }));
     EXPECT_EQ(count_of(r.itms, 7150), 1);
+}
+
+// The game's own roads of the spoils: the drops of the bundled loot tables, the treasure of a
+// monster that carries it, and the generator's draws.
+TEST_F(BtlRwdTest, TheBundledLootTablesDropTheirItems)
+{
+    load_itms();  // the drops name their items by key
+    mons_reset();
+    loot_tbl_bind();
+    mons_init();
+    battle_ui_bind();
+    h_keep_rnd();
+    rwd_hooks().mon_lv_treasure = [](std::vector<itm2_t>&, int32_t, int32_t) {};
+    game_mode = gm_adv;
+    party(2, 3);
+    // The Hollow King: a bone crown always, a healing draught (1 to 3) half the time; the Frost
+    // Drake: 2 to 4 drake scales always.
+    enc_spec_t kings;
+    kings.add_grp(21, 18, 2);
+    enc_spec_t drake;
+    drake.add_grp(23, 16, 1);
+    rnd_value = 0;
+    rwd_t r = adv_spoils(kings);
+    EXPECT_EQ(count_of(r.itms, 8431), 2);
+    EXPECT_EQ(count_of(r.itms, 8430), 2);
+    EXPECT_EQ(count_of(adv_spoils(drake).itms, 8432), 2);
+    rnd_value = 50;  // not below the draught's 50 %; 2 + 50 % 3 = 4 scales
+    r = adv_spoils(kings);
+    EXPECT_EQ(count_of(r.itms, 8431), 2);
+    EXPECT_EQ(count_of(r.itms, 8430), 0);
+    EXPECT_EQ(count_of(adv_spoils(drake).itms, 8432), 4);
+    itm_db_clear();
+}
+
+TEST_F(BtlRwdTest, TheGamesOwnTreasureFillsTheSpoils)
+{
+    rwd_hooks_t& h = rwd_hooks();
+    h.treasure_roll = {};
+    h.treasure_extra_roll = {};
+    h.mon_lv_treasure = {};
+    h.mon_drops = [](int32_t) { return std::vector<rwd_drop_t>{}; };
+    int32_t flags = mlf_coins | mlf_treasure;
+    h.mon_loot_flags = [&](int32_t) { return flags; };
+    // A treasure hands out its gold (or the materials part of it buys); a strength of 0 nothing.
+    const auto some = [](const std::vector<itm2_t>& v) {
+        return !v.empty() && std::all_of(v.begin(), v.end(), [](const itm2_t& it) { return it.id != 0 && it.count() >= 1; });
+    };
+    enc_spec_t arena;
+    arena.diff = 2;
+    int32_t gold = 0;
+    std::vector<itm2_t> items;
+    arn_spoils(arena, 1, 2, gold, items);
+    EXPECT_TRUE(some(items)) << "the arena's rolls";
+
+    // The first fight's extra roll alone: strength 50 when hard, none at difficulty 0.
+    h.treasure_roll = [](std::vector<itm2_t>&, int32_t, int32_t) {};
+    arena.flags = 2;
+    arena.diff = 3;
+    items.clear();
+    arn_spoils(arena, 1, 2, gold, items);
+    EXPECT_TRUE(some(items)) << "the first fight's roll";
+    arena.diff = 0;
+    items.clear();
+    arn_spoils(arena, 1, 2, gold, items);
+    EXPECT_TRUE(items.empty());
+
+    // A monster that carries treasure: its level's treasure for each; none without the flag.
+    game_mode = gm_adv;
+    party(2, 3);
+    enc_spec_t enc;
+    enc.add_grp(24, 3, 2);
+    EXPECT_TRUE(some(adv_spoils(enc).itms)) << "the monsters' treasure";
+    flags = mlf_coins;
+    EXPECT_TRUE(adv_spoils(enc).itms.empty());
+}
+
+TEST_F(BtlRwdTest, TheGeneratorSpreadsTheCoinsAndDecidesTheChances)
+{
+    rwd_hooks_t& h = rwd_hooks();
+    h.tri = {};
+    h.rnd = {};
+    h.mon_loot_flags = [](int32_t) { return mlf_coins; };
+    h.mon_drops = [](int32_t) { return std::vector<rwd_drop_t>{{30, 1, 1, 63}}; };
+    game_mode = gm_adv;
+    party(2, 3);
+    enc_spec_t enc;
+    enc.add_grp(24, 3, 1);
+    rnd_seed(11);
+    std::set<int32_t> golds;
+    int32_t drops = 0;
+    for (int32_t i = 0; i < 200; ++i) {
+        const rwd_t r = adv_spoils(enc);
+        golds.insert(r.gold);
+        drops += count_of(r.itms, 63);
+    }
+    EXPECT_GT(golds.size(), 5u) << "the coins are drawn, not fixed";
+    // A 30 % chance over 200 wins.
+    EXPECT_GT(drops, 30);
+    EXPECT_LT(drops, 90);
+}
+
+// Gifts outside battle go to the message log in the adventure.
+TEST_F(BtlRwdTest, LoggedGiftsReachTheMessageLog)
+{
+    game_mode = gm_adv;
+    party(1, 1);
+    const std::function<void(const Str&)> keep = msg_log_hook();
+    std::vector<std::string> log;
+    msg_log_hook() = [&](const Str& s) { log.push_back(u8(s)); };
+    rwd_hooks().map_notice = [](const Str&) {};
+    std::vector<itm2_t> gifts = {itm2_t(7150, 1)};
+    rwd_give_items_logged(gifts);
+    msg_log_hook() = keep;
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("Received: "), std::string::npos) << log[0];
 }
 
 TEST_F(BtlRwdTest, ThePercentageRule)

@@ -7,6 +7,7 @@
 
 #include "base/lua_sc.h"
 #include "battle_ui/btl_act_menu.h"
+#include "battle_ui/btl_orders.h"
 #include "battle_ui/main_ui.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
@@ -201,6 +202,19 @@ TEST_F(BtlActMenu, WhatIsOfferedAndToWhom)
     for (int32_t g : act_grp_ids())
         if (!(act_grp_by_id(g).f & 4)) EXPECT_EQ(find(rs, u8s(act_grp_by_id(g).n)), rs.end()) << g;
     btl_st().cur_u = hero;
+}
+
+// The order scene's actions menu is the battle's own menu of the unit's actions.
+TEST_F(BtlActMenu, TheOrdersActionsMenuIsTheBattlesOwn)
+{
+    btl_menu_shows = -1;
+    btl_menu_exps = 0;
+    const std::vector<menu_row_t> want = open();
+    ASSERT_FALSE(want.empty());
+    rows.clear();
+    btl_ord_actions_menu(*hero, {10, 10});
+    ASSERT_EQ(rows.size(), want.size());
+    EXPECT_NE(row_of(rows, tx(u"s_hooded_lantern")), nullptr);
 }
 
 TEST_F(BtlActMenu, DialogRows)

@@ -1,6 +1,7 @@
 // Battle animations: the floating hit-point texts with their icons and colours, what "act_ani"
 // switches off, the effect and missile pictures chosen for an action, and the missiles an action
 // sends.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "app/ani.h"
 #include "app/clock.h"
+#include "app/sound.h"
 #include "base/str_test_util.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/btl_test_util.h"
@@ -17,9 +19,13 @@
 #include "battle_ui/btl_ani_fixture.h"
 #include "battle_ui/combat_feedback.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_orders.h"
+#include "battle_ui/silent_wav.h"
 #include "gui/log.h"
 #include "rules/pwr.h"
 #include "support/bundled_rules_test.h"
+#include "support/temp_program_dir.h"
+#include "support/test_env.h"
 #include "units/combat/u_atk_record.h"
 #include "units/combat/u_dmg.h"
 
@@ -329,6 +335,26 @@ TEST_F(BtlAni, LungeOnlyForMeleeActionsWithAnimations)
     btl_ts = ts;
 }
 
+// An order's lunge and floating text are the battle's own.
+TEST_F(BtlAni, AnOrdersLungeAndTextAreTheBattlesOwn)
+{
+    const int32_t ts = btl_ts;
+    btl_ts = 32;
+    act_t* a = pwr_exists(3991) ? const_cast<act_t*>(pwr_by_id(3991).as_act()) : static_cast<act_t*>(pwr_new(3991, true));
+    ASSERT_NE(a, nullptr);
+    a->atk = 1;
+    btl_order_t o;
+    o.id = 3991;
+    o.x = 2;
+    o.y = 2;
+    btl_ord_lunge(*u, o);
+    EXPECT_EQ(u->draw_ofs, (pt_t{16, 16})) << "half a cell towards the target";
+    u->draw_ofs = {0, 0};
+    btl_ts = ts;
+    btl_ord_float(Str(u"Miss"), *u, 0xffffffffu, 0);
+    EXPECT_EQ(texts, std::vector<std::string>{"Miss"});
+}
+
 TEST_F(BtlAni, StepGlideEndsOnTheCellAndRemembersAnUnseenStart)
 {
     const int32_t ts = btl_ts;
@@ -453,6 +479,51 @@ TEST_F(BtlAni, GlideAndMarkTravelLastTheirTimeWhateverTheFramesTake)
     btl_ts = ts;
     spd_ani_lv = lv;
     ani_cur_u_mark = mark;
+}
+
+}  // namespace btl_ani_test
+
+namespace btl_ani_test {
+
+// The game's own pictures, sounds and floating texts, as a program folder holds them.
+TEST_F(BtlAni, TheProgramsPicturesSoundsAndFloatingTextsServeTheAnimations)
+{
+    test_env::use_headless_sdl();
+    temp_program_dir_t prog;
+    snd_reset();
+    prog.write("gfx/effects/flare.png", "");
+    prog.write("sfx/hp_dmg.wav", silent_wav());
+    btl_ani().image_exists = {};
+    btl_ani().sound = {};
+    btl_ani().add_text = {};
+    // An action's own picture where the folder has it, else the picture of its kind.
+    act_t a;
+    a.atk = 1;
+    a.rng = 1;
+    a.k = S("flare");
+    EXPECT_EQ(u8(act_fx_pic(a, nullptr)), "effects/flare");
+    a.k = S("cut");
+    EXPECT_EQ(u8(act_fx_pic(a, nullptr)), "effects/_wpn_m");
+    // A hit: its sound played (the floating amount, which holds the battle up, is off here).
+    bf_ani_text = false;
+    dmg_res_t d;
+    d.amount = 5;
+    hp_floaters(*u, d);
+    bf_ani_text = true;
+    std::vector<std::string> sounds_played;
+    for (const Str& f : snd_cached_sounds())
+        sounds_played.push_back(u8(f).substr(u8(f).rfind('/') + 1));
+    snd_reset();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    EXPECT_EQ(sounds_played, std::vector<std::string>{"hp_dmg.wav"});
+    // A floating text over the top of the unit's cell.
+    ani_mgr().clear();
+    btl_float_txt(Str(u"Miss"), *u, 0xffffffffu, 0);
+    const auto* t = dynamic_cast<const text_ani_t*>(ani_mgr().last_added());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(u8(t->text), "<shadow>Miss");
+    EXPECT_EQ(t->pt, (pt_t{48, 32}));
+    ani_mgr().clear();
 }
 
 }  // namespace btl_ani_test

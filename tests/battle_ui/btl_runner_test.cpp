@@ -2,6 +2,7 @@
 // game commands and the scene hooks of a headless battle.
 #include "battle_ui/btl_runner.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "app/game_mode.h"
+#include "app/sound.h"
 #include "base/game_cmd.h"
 #include "base/rnd.h"
+#include "base/str_test_util.h"
 #include "battle/loop/battle_bind.h"
 #include "battle/loop/btl_deploy.h"
 #include "battle/loop/btl_hooks.h"
@@ -21,12 +24,15 @@
 #include "battle/loop/btl_state.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/battle_rewards.h"
+#include "battle_ui/silent_wav.h"
 #include "gui/log.h"
 #include "items/arena/arn_state.h"
 #include "maps/geo.h"
 #include "maps/loc_gen.h"
 #include "rules/rconst.h"
 #include "support/hook_census_gen.h"
+#include "support/temp_program_dir.h"
+#include "support/test_env.h"
 #include "units/make/u_encounter_units.h"
 #include "units/save/u_adv_cfg.h"
 #include "units/save/u_game_vars.h"
@@ -313,6 +319,78 @@ TEST_F(BtlRunnerTest, NoPlayerUnitsLoseAtOnceAndAnEmptyEncounterWins)
     member();
     EXPECT_EQ(btl_run(enc_spec_t{}, btl_map_arena, 1, 0), btl_res::won);
     EXPECT_EQ(trace, (strs{"enter", "clear_map", "victory"}));
+    commands();
+}
+
+// The runner's own victory and defeat steps: the arena pays a win and charges a loss.
+TEST_F(BtlRunnerTest, TheArenaPaysAWinAndChargesALossOfItsOwn)
+{
+    game_mode = gm_arena;
+    std::vector<std::string> shown;
+    rwd_hooks().show = [&](const Str&, const std::vector<itm2_t>&) { shown.push_back("win"); };
+    rwd_hooks().defeat_box = [&](const Str&, const Str&) { shown.push_back("loss"); };
+    rwd_hooks().treasure_roll = [](std::vector<itm2_t>&, int32_t, int32_t) {};
+    rwd_hooks().treasure_extra_roll = [](std::vector<itm2_t>&, int32_t, int32_t) {};
+    rwd_hooks().tri = [](int32_t) { return 0; };
+    btl_run_hooks().victory = {};
+    btl_run_hooks().defeat = {};
+    enc_spec_t spec;
+    spec.add_grp(94, 1, 1);
+    unit_t& m = member();
+    m.lv = 1;
+    // A level-1 member costs 320; nobody fell: half of it again.
+    EXPECT_EQ(btl_run(spec, btl_map_arena, 1, 0), btl_res::won);
+    EXPECT_EQ(plyr_pty().gold, 320 + 160);
+    EXPECT_EQ(shown, (strs{"win"}));
+
+    // Fallen before the fight: twice the party's level cost is lost.
+    m.hp = 0;
+    plyr_pty().gold = 100;
+    EXPECT_EQ(btl_run(spec, btl_map_arena, 1, 0), btl_res::lost);
+    EXPECT_EQ(plyr_pty().gold, 100 - 640);
+    EXPECT_EQ(shown, (strs{"win", "loss"}));
+    rwd_globals_reset();
+    no_pc_died = 0;
+    commands();
+}
+
+// The runner's own music: the battle theme while the battle runs, the main theme after it.
+TEST_F(BtlRunnerTest, TheBattleThemePlaysDuringTheFightAndTheMainOneAfter)
+{
+    test_env::use_headless_sdl();
+    temp_program_dir_t prog;
+    snd_reset();
+    prog.write("sfx/music/btl_1.wav", silent_wav());
+    prog.write("sfx/music/main_1.wav", silent_wav());
+    btl_run_hooks().music = {};
+    btl_music = true;
+    member();
+    std::string during;
+    btl_run_hooks().scene_enter = [&](base_tmap_t&) { during = u8(music_playing()); };
+    enc_spec_t spec;
+    spec.add_grp(94, 1, 1);
+    EXPECT_EQ(btl_run(spec, btl_map_arena, 1, 0), btl_res::won);
+    const std::string after = u8(music_playing());
+    snd_reset();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    EXPECT_NE(during.find("sfx/music/btl_1.wav"), std::string::npos) << during;
+    EXPECT_NE(after.find("sfx/music/main_1.wav"), std::string::npos) << after;
+    commands();
+}
+
+// The runner's own map: the size and template asked for.
+TEST_F(BtlRunnerTest, TheBattleIsFoughtOnTheMapAskedFor)
+{
+    member();
+    btl_run_hooks().build_map = {};
+    sz_t seen{0, 0};
+    btl_run_hooks().scene_enter = [&](base_tmap_t& m) { seen = {m.width(), m.height()}; };
+    enc_spec_t spec;
+    spec.add_grp(94, 1, 1);
+    const btl_map_req_t req{12, 9, 1, 0};
+    EXPECT_EQ(btl_run(spec, &req, 6, 0), btl_res::won);
+    EXPECT_EQ(seen.w, 12);
+    EXPECT_EQ(seen.h, 9);
     commands();
 }
 

@@ -11,8 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/ani.h"
+#include "app/clock.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
+#include "gui/box.h"
+#include "gui/tale_dlg.h"
+#include "rules/fixed_ids.h"
 #include "battle/loop/btl_rule_opts.h"
 #include "gui/menu.h"
 #include "base/str_test_util.h"
@@ -23,7 +28,9 @@
 #include "battle/btl_test_util.h"
 #include "battle_ui/act_bar.h"
 #include "battle_ui/battle_ui_bind.h"
+#include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_orders.h"
 #include "battle_ui/btl_runner.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
@@ -586,6 +593,156 @@ TEST_F(BtlScene, TheCellTipJoinsTheHoveredUnitAndTheOrderText)
     EXPECT_NE(t.find("<hr>Move here"), std::string::npos) << t;
     btl_hover_u = nullptr;
     btl_hover_text = Str();
+}
+
+}  // namespace btl_scene_test
+
+namespace btl_scene_test {
+
+// The scene's own services as the game runs them: the runner's scene steps, its question and the
+// attack-of-opportunity question in their dialogs, the aura rules and the pause.
+class BtlSceneOwn : public BtlScene {
+protected:
+    void SetUp() override
+    {
+        BtlScene::SetUp();
+        // Once a frame of the innermost modal run; a run the case does not end is ended.
+        app_hooks().layout = [this] {
+            if (++frames > 300) {
+                end_modal(modal_quit);
+                return;
+            }
+            if (wnd_t* top = modal_top(); top && script)
+                script(top);
+        };
+    }
+    hook_state_guard_t hooks;
+    std::function<void(wnd_t*)> script;  // what the player does in the open dialog
+    int32_t frames = 0;
+};
+
+TEST_F(BtlSceneOwn, TheRunnerShowsTheBattleOnTheSceneAndLetsGoOfItsMap)
+{
+    pop_scene();
+    text_map_t next(std::vector<std::string>(12, std::string(12, '.')));
+    btl_run_scene_enter(next);
+    EXPECT_EQ(current_scene(), s);
+    EXPECT_EQ(s->map.get(), &next);
+    btl_run_scene_clear();
+    EXPECT_EQ(s->map.get(), nullptr);
+}
+
+TEST_F(BtlSceneOwn, TheQuestionsAreAskedInTheirDialogs)
+{
+    // The encounter's question: the tale dialog with its text; attacking fights, anything else declines.
+    for (const int32_t answer : {modal_ok, modal_cancel}) {
+        std::string shown;
+        script = [&](wnd_t* top) {
+            if (auto* d = dynamic_cast<tale_dlg_t*>(top)) {
+                shown = u8(d->text->text());
+                end_modal(answer);
+            }
+        };
+        EXPECT_EQ(btl_run_ask(Str(u"Halt! Who goes there?")), answer);
+        EXPECT_EQ(shown, "Halt! Who goes there?");
+    }
+    // The question before a move that draws free attacks: a confirmation box.
+    const bool ao_keep = ao_prompt;
+    ao_prompt = true;
+    for (const int32_t answer : {modal_ok, modal_cancel}) {
+        bool boxed = false;
+        script = [&](wnd_t* top) {
+            if (dynamic_cast<mmo_dlg_t*>(top) != nullptr) {
+                boxed = true;
+                end_modal(answer);
+            }
+        };
+        EXPECT_EQ(s->confirm_ao(), answer == modal_ok);
+        EXPECT_TRUE(boxed);
+    }
+    ao_prompt = ao_keep;
+}
+
+TEST_F(BtlSceneOwn, TheAuraRulesTellAGoodAuraFromABadOne)
+{
+    unit_t& u = scope.add({0, {6, 6}});
+    btl_vp_center(*s->vp, {6, 6});
+    const struct {
+        int32_t pwr;
+        const char* pic;
+    } rows[] = {{fid::pwr_aura_rally, "effects/_aura_good"}, {fid::pwr_aura_dread, "effects/_aura_bad"}};
+    for (const auto& r : rows) {
+        btl_scene_hooks().aura_of = [&r](const unit_t&, int32_t& pwr, int32_t& radius) {
+            pwr = r.pwr;
+            radius = 1;
+            return true;
+        };
+        btl_hover_u = &u;
+        rec.calls.clear();
+        s->draw();
+        EXPECT_EQ(rec.of(r.pic).size(), 1u) << r.pwr;
+    }
+    btl_hover_u = nullptr;
+}
+
+TEST_F(BtlSceneOwn, TheScenesPauseRunsFramesThatLong)
+{
+    btl_wait_ms = 250;
+    const uint32_t from = tick_count();
+    btl_wait();
+    EXPECT_GE(tick_count() - from, 250u);
+    EXPECT_GT(frames, 1) << "frames are drawn while the battle pauses";
+}
+
+TEST_F(BtlSceneOwn, TheAnimationsAndOrdersWaitOnTheSceneItself)
+{
+    // A pause of the animations and of the orders: frames that long.
+    btl_wait_ms = 1;
+    uint32_t from = tick_count();
+    btl_ani_wait_ms(200);
+    EXPECT_GE(tick_count() - from, 200u);
+    btl_wait_ms = 250;
+    from = tick_count();
+    btl_ord_wait(0);
+    EXPECT_GE(tick_count() - from, 250u);
+
+    // The battle's missiles and effects are waited for until they are done.
+    for (const bool orders : {false, true}) {
+        auto a = std::make_unique<custom_ani_t>();
+        a->flags = btl_ani_blocking;
+        a->fn = [](custom_ani_t& self) { self.done = self.elapsed >= 0.3; };
+        const int32_t id = ani_mgr().add(std::move(a));
+        if (orders)
+            btl_ord_wait_anis();
+        else
+            btl_wait_blocking();
+        EXPECT_FALSE(ani_mgr().alive(id)) << (orders ? "orders" : "animations");
+        ani_mgr().remove(id);
+    }
+
+    // An order's frame is a frame of the scene.
+    const int32_t before = frames;
+    btl_ord_run_frame();
+    EXPECT_GT(frames, before);
+}
+
+TEST_F(BtlSceneOwn, TheOrdersShowTheUnitAndGlideToTheCell)
+{
+    unit_t& u = scope.add({0, {6, 6}});
+    u.name = Str(u"Aldric");
+    btl_ord_show_unit(u);
+    EXPECT_EQ(main_ui().last_unit, &u);
+
+    // The view glides to the cell over frames of the program's own loop.
+    auto_vp = true;
+    ani_vp = true;
+    vp_out_only = 0;
+    btl_vp_center(*s->vp, {2, 2});
+    ASSERT_FALSE(btl_cell_in_view(*s->vp, {18, 18}));
+    const int32_t before = frames;
+    btl_ord_view_cell({18, 18});
+    EXPECT_TRUE(btl_cell_in_view(*s->vp, {18, 18}));
+    EXPECT_GT(frames - before, 10) << "frames drawn while the view glides";
 }
 
 }  // namespace btl_scene_test

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/hooks.h"
+#include "app/run_loop.h"
 #include "battle_ui/arn_cfg_dlg.h"
 #include "battle_ui/btl_opts.h"
+#include "gui/box.h"
 #include "gui/btn.h"
 #include "gui/cbo.h"
 #include "gui/trk.h"
@@ -268,6 +273,40 @@ TEST_F(GloryDlgTest, ANewMinionLimitReachesTheEncounterBuilder)
     arn_cfg_hooks().confirm = [](const Str&) { return false; };
     EXPECT_FALSE(arn_settings(2)) << "declined: nothing changes";
     EXPECT_EQ(arn_state().run.glory_pts, 1);
+    max_enc_minions = 8;
+}
+
+// The game's own boxes: the track box sets the new limit, the confirmation box takes the price.
+TEST_F(GloryDlgTest, TheMinionLimitIsSetInTheTrackBoxAndPaidInTheConfirmationBox)
+{
+    arn_state().run.glory_pts = 3;
+    max_enc_minions = 8;
+    int32_t frames = 0, confirm_with = modal_cancel;
+    std::vector<std::string> boxes;
+    app_hooks().layout = [&] {
+        wnd_t* top = modal_top();
+        if (++frames > 300) {
+            end_modal(modal_quit);
+            return;
+        }
+        if (auto* t = dynamic_cast<a_dlg_t*>(top)) {
+            boxes.push_back("track " + std::to_string(t->trk->value()));
+            t->trk->step_by(1);
+            end_modal(modal_ok);
+        } else if (dynamic_cast<mmo_dlg_t*>(top) != nullptr) {
+            boxes.push_back("price");
+            end_modal(confirm_with);
+        }
+    };
+    EXPECT_FALSE(arn_settings(2)) << "the price declined";
+    EXPECT_EQ(max_enc_minions, 8);
+    EXPECT_EQ(arn_state().run.glory_pts, 3);
+    confirm_with = modal_ok;
+    EXPECT_TRUE(arn_settings(2));
+    EXPECT_EQ(max_enc_minions, 12) << "one step of 4 up";
+    EXPECT_EQ(arn_state().run.glory_pts, 1);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"track 8", "price", "track 8", "price"}));
+    app_hooks().layout = {};
     max_enc_minions = 8;
 }
 
