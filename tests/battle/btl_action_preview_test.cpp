@@ -14,6 +14,7 @@
 #include "battle/ai/btl_ai.h"
 #include "battle/ai/btl_action_preview.h"
 #include "battle/field/btl_area.h"
+#include "battle/field/btl_query.h"
 #include "battle/field/btl_targeting.h"
 #include "battle/resolve/btl_valid.h"
 #include "btl_test_util.h"
@@ -259,6 +260,45 @@ TEST_F(BtlPrevTest, PreviewTextAndMarkersOfAStrike)
     std::vector<stat_marker_t> kept;
     stat_markers(a, {900, 0, 3, 2, 0}, kept);
     EXPECT_EQ(kept.size(), 1u);
+}
+
+// The battle scene's markers and preview through the game's own forecast: the hit chance over the
+// foe, the preview's title, and a preview from another cell that leaves the actor where it stood.
+TEST_F(BtlPrevTest, TheScenesMarkersAndPreviewAreTheGamesOwnForecast)
+{
+    const btl_tgt_hooks_t& th = btl_tgt_hooks();
+    ASSERT_FALSE(th.stat_markers || th.stat_preview || th.trial_move || th.trial_undo) << "the game's own road";
+    btl_scope_t b(open_map);
+    unit_t& a = put(b, 0, {2, 2});
+    unit_t& foe = put(b, 1, {3, 2});
+    // The attack bonus stands in for the modifiers of the place: 2 beside the foe, -6 farther off.
+    act_hooks().roll_mods = [](act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t&) {
+        r.atk = cheb_dist(c.actor->pos, t.pos) == 1 ? 2 : -6;
+        r.miss_pct = 20;
+        r.dmgs = {dice(1, 6)};
+    };
+    btl_tgt_hooks().can_use_act = [](const unit_t&, int32_t) { return true; };
+    btl_tgt_hooks().view_cell = [](pt_t c, pt_t& scr, int32_t& tile) {
+        scr = {c.x * 32, c.y * 32}, tile = 32;
+        return true;
+    };
+    btl_marks_for_act(a, 900, 0);
+    ASSERT_EQ(btl_marks.size(), 1u);
+    EXPECT_EQ(btl_marks[0].cell, (pt_t{3, 2}));
+    EXPECT_EQ(u8(btl_marks[0].text), "<f=b7 shadow>48<f=n4>%");
+
+    btl_marks_preview(a, {900, 0, 3, 2, 0});
+    EXPECT_EQ(btl_marks_mode, 1);
+    EXPECT_EQ(btl_mark_units, std::vector<unit_t*>{&foe});
+    EXPECT_EQ(u8(btl_preview_text).rfind("<h2 c=y>Cleave</h2><f=b7>48<f=4>%</f></f>", 0), 0u) << u8(btl_preview_text);
+
+    a.pos = {0, 2};
+    btl_marks_preview_at(a, {2, 2}, {900, 0, 3, 2, 0});
+    ASSERT_EQ(btl_marks.size(), 1u);
+    EXPECT_EQ(u8(btl_marks[0].text), "<f=b7 shadow>48<f=n4>%");
+    EXPECT_EQ(a.pos, (pt_t{0, 2}));
+    btl_marks_clear();
+    btl_preview_text = Str();
 }
 
 TEST_F(BtlPrevTest, AreaPreviewInMapOrder)
