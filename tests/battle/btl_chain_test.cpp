@@ -243,6 +243,30 @@ TEST_F(ChainTest, ARealKillCleavesOnceATurnAndAgainOnlyWithGreatCleave)
     }
 }
 
+// The game's own roll modifiers on a blow: the crawler between the fighter and the pathfinder is
+// flanked, and the fighter's attack sum in the roll's line is 2 higher than with the pathfinder
+// away.
+TEST_F(ChainTest, ABlowAtAFlankedFoeAddsTwoToTheAttack)
+{
+    ASSERT_FALSE(act_hooks().roll_mods) << "the game's own road";
+    std::vector<int> sums;
+    for (const bool flanked : {true, false}) {
+        build();
+        unit_t& c = u(crawler1);
+        for (const int32_t id : {fid::cond_prone, fid::cond_helpless})
+            c.conds.end(id, 1);
+        c.hp = 20;
+        if (!flanked)
+            u(ranger).pos = {8, 6};
+        rnd_seed(46);
+        const std::string log = run(u(fighter), {2, 0, 4, 2, 0});
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(\+ (\d+) vs)"))) << log;
+        sums.push_back(std::stoi(m[1].str()));
+    }
+    EXPECT_EQ(sums[0] - sums[1], 2) << sums[0] << " flanked, " << sums[1] << " not";
+}
+
 TEST_F(ChainTest, TheFreeAttacksStopWhenTheMoverDrops)
 {
     build();
