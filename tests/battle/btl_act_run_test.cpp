@@ -12,6 +12,7 @@
 #include "gui/log.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
+#include "units/stats/u_stat_q.h"
 
 namespace act_run_test {
 
@@ -245,6 +246,19 @@ TEST_F(ActRunTest, OrderGoesThroughAndUsedUpPaysWithoutFollowUps)
     EXPECT_EQ(f.follow, 1);
     EXPECT_EQ(f.used_up, (std::vector<bool>{false, true}));
     EXPECT_EQ(f.a.btl.cd_spl_left, 3);
+}
+
+// The caster's own failure statistic, read with the seam left to the game: a chance above any roll
+// uses the spell up.
+TEST_F(ActRunTest, TheCastersOwnFailureChanceUsesTheSpellUp)
+{
+    ASSERT_FALSE(act_hooks().arcane_fail) << "the game's own road";
+    btl_scope_t b(field);
+    spell_run_t f(b);
+    f.a.drv[drv_spl_fail] = 101;
+    EXPECT_FALSE(btl_run_order(f.a, btl_order_t{3970, 0, 4, 2, 0}));
+    EXPECT_EQ(f.units, 0);
+    EXPECT_EQ(f.used_up, std::vector<bool>{true});
 }
 
 TEST_F(ActRunTest, SameSeedGivesTheSameLog)

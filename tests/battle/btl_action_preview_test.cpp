@@ -14,6 +14,7 @@
 #include "battle/ai/btl_ai.h"
 #include "battle/ai/btl_action_preview.h"
 #include "battle/field/btl_area.h"
+#include "battle/field/btl_query.h"
 #include "battle/field/btl_targeting.h"
 #include "battle/resolve/btl_valid.h"
 #include "btl_test_util.h"
@@ -196,6 +197,47 @@ TEST_F(BtlPrevTest, RangedFullAttackBecomesRapidShot)
     EXPECT_EQ(o.id, 3);
 }
 
+// The planner's own scratch flags, read with the seam left to the game: a ranged full attack
+// becomes rapid shot, with one more attack, only while the planner's flags say so.
+TEST_F(BtlPrevTest, ThePlannersScratchFlagsTurnAFullAttackIntoRapidShot)
+{
+    ASSERT_FALSE(prev_hooks().ai_flags) << "the game's own road";
+    btl_scope_t b(open_map);
+    unit_t& a = put(b, 0, {1, 2});
+    put(b, 1, {5, 2});
+    xatks_ = 1;
+    const ai_scratch_t keep = ai_scratch();
+    for (const bool rapid : {false, true}) {
+        ai_scratch().flags = rapid ? ai_c::sf_rapid : 0u;
+        btl_order_t o{3, 0, 5, 2, 0};
+        EXPECT_EQ(act_score(a, o, static_cast<const act_t&>(pwr_by_id(3)), 0), rapid ? 60 + 55 + 50 : 60 + 55);
+        EXPECT_EQ(o.id, rapid ? 81 : 3);
+    }
+    ai_scratch() = keep;
+}
+
+// The game's own modifier sum in the quick score: a plain blow hits on 10 or more, a flanking ally
+// adds 2 to the roll, and a target's 30 % concealment takes 30 % of the chance.
+TEST_F(BtlPrevTest, TheQuickScoreReadsTheGamesOwnModifiers)
+{
+    prev_hooks().roll_mod_sum = nullptr;
+    const struct {
+        const char* what;
+        bool flanked;
+        int32_t conceal;
+        int32_t want;
+    } rows[] = {{"plain", false, 0, 55}, {"flanked", true, 0, 65}, {"concealed", false, 30, 38}};
+    for (const auto& r : rows) {
+        btl_scope_t b(open_map);
+        unit_t& a = put(b, 0, {2, 2});
+        unit_t& t = put(b, 1, {3, 2});
+        if (r.flanked)
+            put(b, 0, {4, 2});
+        t.drv[drv_miss_chance] = r.conceal;
+        EXPECT_EQ(score(a, 900, {3, 2}), r.want) << r.what;
+    }
+}
+
 TEST_F(BtlPrevTest, HelpScores)
 {
     act_t& heal = mk(126, u"Mend Wounds", 10, 0, 1);
@@ -259,6 +301,45 @@ TEST_F(BtlPrevTest, PreviewTextAndMarkersOfAStrike)
     std::vector<stat_marker_t> kept;
     stat_markers(a, {900, 0, 3, 2, 0}, kept);
     EXPECT_EQ(kept.size(), 1u);
+}
+
+// The battle scene's markers and preview through the game's own forecast: the hit chance over the
+// foe, the preview's title, and a preview from another cell that leaves the actor where it stood.
+TEST_F(BtlPrevTest, TheScenesMarkersAndPreviewAreTheGamesOwnForecast)
+{
+    const btl_tgt_hooks_t& th = btl_tgt_hooks();
+    ASSERT_FALSE(th.stat_markers || th.stat_preview || th.trial_move || th.trial_undo) << "the game's own road";
+    btl_scope_t b(open_map);
+    unit_t& a = put(b, 0, {2, 2});
+    unit_t& foe = put(b, 1, {3, 2});
+    // The attack bonus stands in for the modifiers of the place: 2 beside the foe, -6 farther off.
+    act_hooks().roll_mods = [](act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t&) {
+        r.atk = cheb_dist(c.actor->pos, t.pos) == 1 ? 2 : -6;
+        r.miss_pct = 20;
+        r.dmgs = {dice(1, 6)};
+    };
+    btl_tgt_hooks().can_use_act = [](const unit_t&, int32_t) { return true; };
+    btl_tgt_hooks().view_cell = [](pt_t c, pt_t& scr, int32_t& tile) {
+        scr = {c.x * 32, c.y * 32}, tile = 32;
+        return true;
+    };
+    btl_marks_for_act(a, 900, 0);
+    ASSERT_EQ(btl_marks.size(), 1u);
+    EXPECT_EQ(btl_marks[0].cell, (pt_t{3, 2}));
+    EXPECT_EQ(u8(btl_marks[0].text), "<f=b7 shadow>48<f=n4>%");
+
+    btl_marks_preview(a, {900, 0, 3, 2, 0});
+    EXPECT_EQ(btl_marks_mode, 1);
+    EXPECT_EQ(btl_mark_units, std::vector<unit_t*>{&foe});
+    EXPECT_EQ(u8(btl_preview_text).rfind("<h2 c=y>Cleave</h2><f=b7>48<f=4>%</f></f>", 0), 0u) << u8(btl_preview_text);
+
+    a.pos = {0, 2};
+    btl_marks_preview_at(a, {2, 2}, {900, 0, 3, 2, 0});
+    ASSERT_EQ(btl_marks.size(), 1u);
+    EXPECT_EQ(u8(btl_marks[0].text), "<f=b7 shadow>48<f=n4>%");
+    EXPECT_EQ(a.pos, (pt_t{0, 2}));
+    btl_marks_clear();
+    btl_preview_text = Str();
 }
 
 TEST_F(BtlPrevTest, AreaPreviewInMapOrder)
@@ -378,6 +459,26 @@ TEST_F(BtlPrevTest, PreviewScoreSignsAndTheSleeperRule)
     hold(awake, 65);
     ASSERT_TRUE(act_preview_score(a, {960, 0, 3, 2, 0}, sc));
     EXPECT_EQ(sc, 700);
+}
+
+// The game's own damage value in the preview score: a sure burst counts a hundred for each point
+// of the middle of its dice, 1d6 3.5 and 2d6 + 1 8.
+TEST_F(BtlPrevTest, ThePreviewScoreWeighsTheMiddleOfTheDice)
+{
+    ASSERT_FALSE(prev_hooks().dmg_value) << "the game's own road";
+    act_t& burst = mk(960, u"Burst", 0, 0, 8);
+    burst.aoe = 1;
+    btl_scope_t b(open_map);
+    unit_t& a = put(b, 0, {0, 0});
+    put(b, 1, {3, 2});
+    int32_t sc = 0;
+    ASSERT_TRUE(act_preview_score(a, {960, 0, 3, 2, 0}, sc));
+    EXPECT_EQ(sc, 350);
+    dmg_term_t d = dice(2, 6);
+    d.bonus = 1;
+    burst.dmgs = {d};
+    ASSERT_TRUE(act_preview_score(a, {960, 0, 3, 2, 0}, sc));
+    EXPECT_EQ(sc, 800);
 }
 
 // An area already on the cell keeps a lasting action of its kind from scoring there; an action that

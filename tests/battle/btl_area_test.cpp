@@ -2,6 +2,8 @@
 // tick (also when an effect frees an area meanwhile), entering, fire through flammable areas,
 // leaving the areas that bind conditions, and immunity.
 #include "btl_area_fixture.h"
+#include "battle/field/btl_move.h"
+#include "battle/field/btl_walk.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/loop/btl_state.h"
@@ -352,6 +354,38 @@ TEST_F(BtlAreas, ImmunityRows)
         u_area_imm_ids(u) = r.listed ? std::vector<int32_t>{4, 9} : std::vector<int32_t>{4, 10};
         EXPECT_EQ(u_area_immune(u, a), r.immune) << "row " << i;
     }
+}
+
+// The game's own areas in the walker's costs: a web makes its plain cell hard for a walker it holds
+// and leaves it plain for one that walks free of webs.
+TEST_F(BtlAreas, AWebIsHardGroundOnlyForTheWalkersItHolds)
+{
+    ASSERT_FALSE(btl_move_hooks().areas) << "the game's own road";
+    ASSERT_FALSE(btl_move_hooks().area_immune) << "the game's own road";
+    area_pwr(fid::pwr_area_web, 3);
+    unit_t& held = unit("Held", {0, 0});
+    unit_t& free = unit("Free", {0, 3});
+    free.traits.push_back(11);
+    ASSERT_NE(area_create(&held, fid::pwr_area_web, {{5, 0}}), nullptr);
+    bf_set_move_costs(held, mv_mode::search);
+    EXPECT_EQ(bf_node_class({5, 0}), 3);
+    EXPECT_EQ(bf_node_class({6, 0}), 2);
+    bf_set_move_costs(free, mv_mode::search);
+    EXPECT_EQ(bf_node_class({5, 0}), 2);
+}
+
+// A unit put on a cell of a lasting area through the game's own road: the area acts on that cell.
+TEST_F(BtlAreas, AUnitPutIntoAnAreaIsActedOnThere)
+{
+    ASSERT_FALSE(btl_move_hooks().area_enter) << "the game's own road";
+    area_pwr(fid::pwr_area_web, 5);
+    unit_t& u = unit("Ana", {0, 3});
+    const eff_area_t* web = area_create(nullptr, fid::pwr_area_web, {{1, 3}, {2, 3}});
+    ASSERT_NE(web, nullptr);
+    u_place_at(u, {2, 3});
+    ASSERT_EQ(effs.size(), 1u);
+    EXPECT_EQ(effs[0].first, web->id);
+    EXPECT_EQ(cells_text(effs[0].second), "2,3");
 }
 
 // Kind tests and the preview's same-kind test.

@@ -14,6 +14,9 @@
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
+#include "battle/field/btl_move.h"
+#include "battle/field/btl_walk.h"
+#include "battle/loop/btl_hooks.h"
 #include "battle/orders/btl_act_ctx.h"
 #include "battle/orders/btl_act_run.h"
 #include "battle/orders/btl_opportunity_atks.h"
@@ -241,6 +244,57 @@ TEST_F(ChainTest, ARealKillCleavesOnceATurnAndAgainOnlyWithGreatCleave)
         ASSERT_LE(u(crawler2).hp, 0) << log;
         EXPECT_EQ(log.find("Cleave") != std::string::npos, great) << log;
     }
+}
+
+// The game's own roll modifiers on a blow: the crawler between the fighter and the pathfinder is
+// flanked, and the fighter's attack sum in the roll's line is 2 higher than with the pathfinder
+// away.
+TEST_F(ChainTest, ABlowAtAFlankedFoeAddsTwoToTheAttack)
+{
+    ASSERT_FALSE(act_hooks().roll_mods) << "the game's own road";
+    std::vector<int> sums;
+    for (const bool flanked : {true, false}) {
+        build();
+        unit_t& c = u(crawler1);
+        for (const int32_t id : {fid::cond_prone, fid::cond_helpless})
+            c.conds.end(id, 1);
+        c.hp = 20;
+        if (!flanked)
+            u(ranger).pos = {8, 6};
+        rnd_seed(46);
+        const std::string log = run(u(fighter), {2, 0, 4, 2, 0});
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(\+ (\d+) vs)"))) << log;
+        sums.push_back(std::stoi(m[1].str()));
+    }
+    EXPECT_EQ(sums[0] - sums[1], 2) << sums[0] << " flanked, " << sums[1] << " not";
+}
+
+// The game's own move gate and move price: in the battle scene a walk goes on while the walker may
+// still move and stops after one step once its points are spent; a trial move pays the move's
+// price until it is undone.
+TEST_F(ChainTest, AWalkGoesOnWhileTheWalkerMayMoveAndATrialMovePaysItsPrice)
+{
+    ASSERT_FALSE(btl_move_hooks().can_use_act) << "the game's own road";
+    ASSERT_FALSE(btl_move_hooks().trial_cost) << "the game's own road";
+    build();
+    u(crawler2).pos = {9, 6};
+    btl_hooks().scene_current = [] { return true; };
+    unit_t& f = u(fighter);
+    EXPECT_EQ(u_walk_path(f, {0, 2}, 0), walk_moved);
+    EXPECT_EQ(f.pos, (pt_t{0, 2}));
+    f.btl.act_lv = 0;
+    EXPECT_EQ(u_walk_path(f, {3, 2}, 0), walk_stopped);
+    EXPECT_EQ(f.pos, (pt_t{1, 2}));
+
+    f.pos = {3, 2};
+    f.btl.act_lv = 4;
+    u_trial_move(f, {1, 2});
+    EXPECT_EQ(f.pos, (pt_t{1, 2}));
+    EXPECT_EQ(f.btl.act_lv, 3) << "a move out of a whole turn leaves the standard action";
+    u_trial_undo(f);
+    EXPECT_EQ(f.pos, (pt_t{3, 2}));
+    EXPECT_EQ(f.btl.act_lv, 4);
 }
 
 TEST_F(ChainTest, TheFreeAttacksStopWhenTheMoverDrops)

@@ -16,6 +16,7 @@
 #include "base/str_test_util.h"
 #include "battle/loop/battle_bind.h"
 #include "battle/loop/btl_flee.h"
+#include "battle/loop/btl_loop.h"
 #include "btl_test_util.h"
 #include "gui/box.h"
 #include "app/run_loop.h"
@@ -66,6 +67,10 @@ protected:
                 ground.draw();
                 wnd_tree().draw_tree(&ui_desktop_wnd());
                 box = rect_t{top->x, top->y, top->w, top->h};
+                if (const auto* d = dynamic_cast<const dlg2_t*>(top))
+                    title = u8(d->title_text);
+                if (const auto* m = dynamic_cast<const mmo_dlg_t*>(top); m != nullptr && m->msg_lbl != nullptr)
+                    text = u8(m->msg_lbl->text());
                 if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
                     save_frame("flee_question.png");
             }
@@ -87,6 +92,7 @@ protected:
     hook_state_guard_t hooks;  // every hook, the bind's too
     int frames = 0;            // frames of the box's run
     rect_t box;                // the box on the screen
+    std::string title, text;   // the box's title and, for a message box, its text
 
 private:
     game_mode_t mode_keep = gm_main_menu;
@@ -119,6 +125,25 @@ TEST_F(FleeShow, QuestionWithTwoPursuers)
     EXPECT_GE(box.y, 0);
     EXPECT_LE(box.x + box.w, 1350);
     EXPECT_LE(box.y + box.h, 848);
+}
+
+// The outcome told through the game's own message box: a flight nobody reaches ends fled, and the
+// box under the flight's title says the party got away.
+TEST_F(FleeShow, TheOutcomeInTheStandardMessageBox)
+{
+    ASSERT_FALSE(flee_hooks().msg) << "the game's own road";
+    flee_hooks().confirm = [](const Str&, const Str&) { return true; };
+    btl_scope_t b(std::vector<std::string>(4, std::string(12, '.')));
+    unit_t& u = b.add({0, {1, 1}, {}, 0, 10});
+    u.name = Str(u"Brannoc");
+    u.drv[drv_max_hp] = 10;
+    plyr_pty().members.push_back(&u);
+    b.add({1, {11, 3}}).name = Str(u"Orc");
+    flee_battle();
+    ASSERT_GE(frames, 2);
+    EXPECT_EQ(title, "Flee");
+    EXPECT_NE(text.find("The party got away."), std::string::npos) << text;
+    EXPECT_EQ(btl_st().result, btl_res::fled);
 }
 
 }  // namespace btl_flee_show_test

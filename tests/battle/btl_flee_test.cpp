@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ani.h"
 #include "app/game_mode.h"
 #include "app/scene.h"
 #include "base/lua_test_util.h"
@@ -214,6 +215,25 @@ TEST_F(FleeTest, RefusedWhileNoFleeIsSet)
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(a.hp, 10);
     EXPECT_EQ(btl_st().result, 0);
+}
+
+// The refusal through the game's own notice: a centre notice in the refusal colour.
+TEST_F(FleeTest, TheRefusalIsACentreNotice)
+{
+    flee_hooks().notice = nullptr;
+    scope_t b;
+    member(b, u"A", {0, 1}, 10);
+    game_vars().no_flee = 1;
+    const int32_t before = ani_mgr().last_added() != nullptr ? ani_mgr().last_added()->id : 0;
+    flee_battle();
+    const auto* n = dynamic_cast<const text_ani_t*>(ani_mgr().last_added());
+    ASSERT_NE(n, nullptr);
+    EXPECT_NE(n->id, before);
+    EXPECT_EQ(u8(n->text), "NO");
+    EXPECT_EQ(n->colour, 0xFFEE3366u);
+    EXPECT_EQ(n->owner_key, ani_key_centre_notice);
+    EXPECT_EQ(btl_st().result, 0);
+    ani_mgr().remove(n->id);
 }
 
 // Outside a battle the command does nothing: no question, no result.

@@ -403,6 +403,32 @@ TEST_F(FollowTest, SpellsReachCompanionsAndListeners)
     EXPECT_NE(log.find("Shared Spells: "), std::string::npos) << log;
 }
 
+// The game's own road of a shared spell: the caster's animal companion beside it and a listener
+// that picked the spell both take the spell's condition, with its duration.
+TEST_F(FollowTest, ASelfSpellGivesItsConditionToTheCompanionAndTheListener)
+{
+    ASSERT_FALSE(follow_hooks().companions) << "the game's own road";
+    ASSERT_FALSE(follow_hooks().give_conds) << "the game's own road";
+    unit_t& a = add("A", 0, {4, 4});
+    unit_t& l = add("Lis", 0, {1, 4});
+    l.pwrs.add(1618, false);
+    l.pwrs.opts_add(1618, fx::spl_self);
+    btl_st().summons.push_back(make_unit(u_spec_t(0, {5, 4})));
+    unit_t& m = *btl_st().summons.back();
+    m.name = Str(u"Cmp");
+    m.btl.sum.summoner = &a;
+    m.btl.sum.pwr = fid::pwr_anm_cmp;
+    btl_st().units.push_back(&m);
+    do_act_t c(a, order_at(fx::spl_self, a));
+    c.atks.emplace_back().conds.emplace_back().set_dur(1343, &a, 0, 4, 0, 0);
+    c.reached_units = {&a};
+    act_follow_ups(c);
+    for (const unit_t* u : {&m, &l}) {
+        ASSERT_TRUE(u->conds.has(1343)) << narrow(u->name);
+        EXPECT_EQ(u->conds.conds.at(1343).dur, 4) << narrow(u->name);
+    }
+}
+
 TEST_F(FollowTest, CaughtJavelinIsThrownBackFromTheMainHandAndTheHandsComeBack)
 {
     unit_t& a = add("A", 0, {4, 4});

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ani.h"
 #include "battle/orders/btl_act_run.h"
 #include "battle/orders/btl_itm_use.h"
 #include "battle/resolve/btl_valid.h"
@@ -233,6 +234,21 @@ TEST_F(ItmUse, ItemOutsideBattle)
     itm_use_out_btl(a, out_ent_t{ent_use_itm, &tonic});
     EXPECT_EQ(rolled, std::vector<std::string>{"Ana@-1000000000"});
     EXPECT_EQ(tonic.count(), 0);
+}
+
+// A flask refused outside battle through the game's own notice: a centre notice, the flask kept.
+TEST_F(ItmUse, ARefusedFlaskIsACentreNotice)
+{
+    itm_use_hooks().notice = nullptr;
+    unit_t& a = add("Ana", 0, {1, 1}, 20);
+    itm2_t& flask = carry(a, p_heal, 2);
+    itm_use_out_btl(a, out_ent_t{ent_use_itm, &flask});
+    const auto* n = dynamic_cast<const text_ani_t*>(ani_mgr().last_added());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(spec_ascii(n->text), "Not now");
+    EXPECT_EQ(n->owner_key, ani_key_centre_notice);
+    EXPECT_EQ(flask.count(), 2);
+    ani_mgr().remove(n->id);
 }
 
 }  // namespace

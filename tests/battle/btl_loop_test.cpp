@@ -8,6 +8,7 @@
 
 #include "app/run_loop.h"
 #include "base/rnd.h"
+#include "battle/field/btl_field_objects.h"
 #include "battle/field/btl_light.h"
 #include "battle/field/btl_vis.h"
 #include "battle/loop/battle_bind.h"
@@ -15,6 +16,7 @@
 #include "battle/loop/btl_hp.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/loop/btl_state.h"
+#include "battle/resolve/btl_valid.h"
 #include "btl_test_util.h"
 #include "support/hook_census_gen.h"
 #include "gui/log.h"
@@ -632,6 +634,43 @@ TEST_F(BtlLoopTest, TheBattlefieldsOwnLightDecidesWhoIsBlindedAtTheStart)
         EXPECT_EQ(u.conds.has(fid::cond_blind), lvl == lit_bright) << lvl;
         btl_cleanup();
     }
+    btl_lit().lvl = keep;
+}
+
+// The battle's own round tick: each round's header ages the battlefield's objects; one with a
+// round left is gone, a lasting one stays.
+TEST_F(BtlLoopTest, EachRoundAgesTheBattlefieldsObjects)
+{
+    btl_hooks().bfo_round_tick = nullptr;
+    add(0, 100);
+    add(1, 0);
+    setup();
+    bf_objs() = {{2, 1, 0, 0, 0, nullptr}, {2, 3, 0, 1, 0, nullptr}, {2, 10000, 0, 2, 0, nullptr}};
+    limit = 0;  // stops at the first round header
+    run_battle();
+    ASSERT_EQ(bf_objs().size(), 2u);
+    EXPECT_EQ(bf_objs()[0].dur, 2);
+    EXPECT_EQ(bf_objs()[1].dur, 10000);
+    bf_objs().clear();
+}
+
+// The battle's own light: the set-up lays it at the battlefield's level (a dim field leaves every
+// target a 20 % miss chance), and the clean-up lifts it.
+TEST_F(BtlLoopTest, TheSetUpLaysTheLightAndTheCleanUpLiftsIt)
+{
+    ASSERT_FALSE(btl_hooks().light_init) << "the game's own road";
+    ASSERT_FALSE(btl_hooks().light_free) << "the game's own road";
+    const int32_t keep = btl_lit().lvl;
+    btl_lit().lvl = lit_dim;
+    unit_t& a = add(0, 100);
+    unit_t& b = add(1, 0);
+    btl_setup(party, enemy, &map);
+    EXPECT_TRUE(btl_lit_on());
+    ASSERT_NE(btl_lit_u(a), nullptr);
+    EXPECT_EQ(valid_light_miss(a, b.pos), 20);
+    btl_cleanup();
+    EXPECT_FALSE(btl_lit_on());
+    EXPECT_EQ(btl_lit_u(a), nullptr);
     btl_lit().lvl = keep;
 }
 

@@ -6,9 +6,12 @@
 
 #include "app/ani.h"
 #include "base/debug_out.h"
+#include "battle/ai/btl_ai.h"
 #include "battle/field/btl_move.h"
 #include "battle/loop/battle_bind.h"
+#include "battle/field/btl_light.h"
 #include "battle/field/btl_query.h"
+#include "battle/field/btl_vis.h"
 #include "battle/field/btl_walk.h"
 #include "btl_test_util.h"
 #include "rules/hr.h"
@@ -308,6 +311,43 @@ TEST(BtlWalk, OtherStopsOfTheWalk)
     EXPECT_EQ(w.pos, (pt_t{1, 0}));
     EXPECT_EQ(bf_fog_on(), 1);
     btl_st().map = &s.cmap;
+}
+
+// The game's own sight check: an AI-played walker told to stop on sight stops on the first cell
+// from which a hostile of its last plan lies within the plan's largest range.
+TEST(BtlWalk, AnAiWalkerStopsWhereAPlannedHostileComesInRange)
+{
+    ASSERT_FALSE(btl_move_hooks().hostile_in_view) << "the game's own road";
+    move_scope_t s({"........", "........"});
+    unit_t& w = s.add({0, {0, 0}});
+    unit_t& h = s.add({1, {7, 1}});
+    const ai_scratch_t keep = ai_scratch();
+    ai_scratch().hostiles = {&h};
+    ai_scratch().max_rng = 3;
+    btl_st().auto_turn = 1;
+    btl_st().cur_u = &w;
+    EXPECT_EQ(u_walk_path(w, {6, 0}, ord_stop_on_sight), walk_stopped);
+    EXPECT_EQ(w.pos, (pt_t{5, 0})) << "two columns and one row from the hostile";
+    ai_scratch() = keep;
+}
+
+// The game's own sight after a move: in the dark a unit seeing two cells shows the player what
+// lies around its new cell, and no longer what lay around the old one.
+TEST(BtlWalk, AMovedUnitsSightFollowsItInTheDark)
+{
+    ASSERT_FALSE(btl_move_hooks().light_refresh) << "the game's own road";
+    move_scope_t s({"........", "........"});
+    unit_t& p = s.add({0, {0, 0}});
+    p.drv[drv_dv] = 2;
+    btl_light_start(lit_dark);
+    btl_u_light_refresh(p);
+    EXPECT_TRUE(btl_seen_by_player({2, 0}));
+    EXPECT_FALSE(btl_seen_by_player({6, 0}));
+    u_place_at(p, {5, 0});
+    EXPECT_TRUE(btl_seen_by_player({6, 0}));
+    EXPECT_TRUE(btl_seen_by_player({3, 0}));
+    EXPECT_FALSE(btl_seen_by_player({1, 0}));
+    btl_light_end();
 }
 
 TEST(BtlWalk, EtherealWalksThroughEverything)

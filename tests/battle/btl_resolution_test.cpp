@@ -5,6 +5,8 @@
 #include <climits>
 
 #include "battle/orders/btl_act_run.h"
+#include "battle/orders/btl_special_powers.h"
+#include "battle/resolve/btl_resolution.h"
 #include "battle/loop/battle_bind.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/btl_hit_fixture.h"
@@ -273,6 +275,33 @@ TEST_F(ResUnit, KnockDownMarksAndGreaterManeuverList)
         EXPECT_EQ((c->res & ar_prone) != 0, r.marked) << "action " << r.act << " row " << (&r - rows);
         EXPECT_EQ(btl_knock_down, r.marked) << "action " << r.act << " row " << (&r - rows);
         EXPECT_EQ(c->mnv_hit.size(), r.listed ? 1u : 0u) << "action " << r.act << " row " << (&r - rows);
+    }
+    btl_knock_down = false;
+}
+
+// The game's own road of an overrun: the special outcome moves the attacker past its target and,
+// on a margin of five, knocks it down; only the greater feat lists the target for its answer.
+TEST_F(ResUnit, AnOverrunByFiveKnocksDownAndTheGreaterFeatListsTheTarget)
+{
+    ASSERT_FALSE(res_hooks().special_outcome) << "the game's own road";
+    ASSERT_FALSE(res_hooks().mnv_greater) << "the game's own road";
+    ASSERT_FALSE(spec_hooks().mnv_outcome) << "the game's own road";
+    mk_act(fid::pwr_mnv_105, 6, 5);
+    for (const bool greater : {true, false}) {
+        a->pos = {2, 2};
+        t->conds.conds.erase(fid::cond_prone);
+        a->pwrs.clear();
+        if (greater)
+            give(*a, fid::pwr_mnv_105_gr);
+        auto c = ctx(fid::pwr_mnv_105);
+        atk_info_t rec;
+        rec.atk = 100;
+        next_d20({10});
+        act_apply_unit(*c, rec, act_outcome_t{ok_unit, t->pos, 10, t, nullptr});
+        EXPECT_EQ(a->pos, (pt_t{4, 2})) << greater;
+        EXPECT_TRUE(t->conds.has(fid::cond_prone)) << greater;
+        EXPECT_NE(c->res & ar_prone, 0) << greater;
+        EXPECT_EQ(c->mnv_hit, greater ? std::vector<unit_t*>{t} : std::vector<unit_t*>{}) << greater;
     }
     btl_knock_down = false;
 }

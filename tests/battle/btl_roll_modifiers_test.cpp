@@ -598,6 +598,25 @@ TEST_F(BtlRmod, FavouredEnemyDamageGrowsWithTheLevelUnderItsHouseRule)
     hr_fav_enm = saved;
 }
 
+// The attacker's own favoured enemies, read with the seam left to the game: one step against the
+// target's creature type adds 2 to a weapon blow's damage; another type adds nothing.
+TEST_F(BtlRmod, TheAttackersOwnFavouredEnemyAddsTwoAStep)
+{
+    ASSERT_FALSE(rmod_hooks().fav_enm_bns) << "the game's own road";
+    const int32_t saved = hr_fav_enm;
+    hr_fav_enm = 0;
+    unit_t& a = add(0, {1, 1});
+    unit_t& t = add(1, {2, 1});
+    for (const bool fav : {true, false}) {
+        a.fav_enms = {t.creature_tp() + (fav ? 0 : 1)};
+        a.fav_enms_n = {1};
+        const out_t o = run(a, t, act_strike);
+        EXPECT_EQ(o.r.dmgs.front().bonus, fav ? 2 : 0) << fav;
+        EXPECT_EQ(o.txt.find("<c=g>+2</c>\tFavoured enemy") != std::string::npos, fav) << o.txt;
+    }
+    hr_fav_enm = saved;
+}
+
 // The preview's sum is the attack sum of the full modifiers for every part it covers.
 TEST_F(BtlRmod, PreviewSumMatchesTheModifiersOverSeededPositions)
 {

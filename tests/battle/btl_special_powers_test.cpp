@@ -349,6 +349,20 @@ TEST_F(Spec, LesserRestorationSteps)
     EXPECT_FALSE(t.conds.has(34));
 }
 
+// The game's own value rule of a special power: lesser restoration is offered on an ally only
+// while it holds a condition the power cures, and then without a roll.
+TEST_F(Spec, LesserRestorationIsOfferedOnlyForWhatItCures)
+{
+    ASSERT_FALSE(valid_hooks().spec_value) << "the game's own road";
+    static_cast<act_t&>(*pwr_new(fid::pwr_restore_lesser, true)).n = Str(u"Lesser Restoration");
+    unit_t& a = add("Ana", 0, {1, 1});
+    unit_t& t = add("Bo", 0, {2, 1});
+    const btl_order_t o{fid::pwr_restore_lesser, 0, 2, 1, 0};
+    EXPECT_EQ(act_tgt_value(o, a, t), TGT_NONE);
+    spec_give(t, fid::cond_exh);
+    EXPECT_EQ(act_tgt_value(o, a, t), TGT_AUTO);
+}
+
 // Fire set to a web burns every connected web cell; a melee cut clears only the cell it hits.
 TEST_F(Spec, IgniteBurnsTheWebCutClearsOneCell)
 {

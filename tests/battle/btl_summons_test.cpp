@@ -13,6 +13,8 @@
 #include "battle/field/btl_area.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_loop.h"
+#include "battle/orders/btl_act_ctx.h"
+#include "battle/orders/btl_special_powers.h"
 #include "battle/orders/btl_summons.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
@@ -224,6 +226,24 @@ TEST_F(Summ, RaisingAreas)
                   r.still_fallen);
         areas_free_all();
     }
+}
+
+// The outcome of power 150 on a fallen unit with the raising seam left to the game: the fallen
+// leaves the fallen list and one creature stands for the actor.
+TEST_F(Summ, AnimateDeadOnAFallenUnitRaisesACreature)
+{
+    ASSERT_FALSE(spec_hooks().animate_dead) << "the game's own road";
+    btl_scope_t b(open_field);
+    unit_t& a = b.add({0, {0, 0}});
+    auto dead = make_unit({1, {5, 2}, {}, 0, 0});
+    btl_st().fallen.push_back(dead.get());
+    do_act_t c(a, order(150, {5, 2}));
+    EXPECT_TRUE(act_special_outcome(c, 0, a, act_outcome_t{ok_fallen, {5, 2}, 0, dead.get(), nullptr}));
+    ASSERT_EQ(btl_st().summons.size(), 1u);
+    EXPECT_EQ(btl_st().summons[0]->btl.sum.summoner, &a);
+    EXPECT_EQ(btl_st().summons[0]->btl.side, 0);
+    EXPECT_TRUE(btl_st().fallen.empty());
+    log_reset();
 }
 
 // Each creature writes one log line, joined to what the order has pending: two for 333, and the

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/field/btl_light.h"
+#include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
+#include "battle/field/btl_vis.h"
 #include "battle/loop/btl_rule_opts.h"
 #include "battle/field/btl_targeting.h"
 #include "btl_test_util.h"
@@ -268,6 +271,53 @@ TEST_F(BtlTgt, WallsAimableOnlyUnderFogWhenUnexplored)
     mk({910, 4, 0, 5, 0x2});
     EXPECT_TRUE(pt_in_list(act_tgt_cells_vec(u, 910), {2, 2}));
     EXPECT_FALSE(pt_in_list(act_tgt_cells_vec(u, 910), {2, 3}));
+}
+
+// The same rule through the game's own fog, exploration and targeting grid: in the dark the side
+// has not seen the wall and may aim at it while the fog is on; by day it has, and may not.
+TEST_F(BtlTgt, WallsAimableUnderTheGamesOwnFogWhereTheSideHasNotLooked)
+{
+    btl_tgt_hooks().tgt_costs = nullptr;
+    ASSERT_FALSE(btl_tgt_hooks().fog_on) << "the game's own road";
+    ASSERT_FALSE(btl_tgt_hooks().explored) << "the game's own road";
+    btl_scope_t s({
+        ".....",
+        ".....",
+        "..#..",
+        ".....",
+        ".#...",
+    });
+    unit_t& u = s.add({0, {2, 0}});
+    mk({907, 4, 0, 5});
+    const struct {
+        int32_t lvl, fog;
+        bool want;
+    } rows[] = {{lit_dark, 1, true}, {lit_bright, 1, false}, {lit_dark, 0, false}};
+    for (const auto& r : rows) {
+        bf_fog_mode(r.fog);
+        btl_light_start(r.lvl);
+        btl_u_light_refresh(u);
+        const std::vector<pt_t> cells = act_tgt_cells_vec(u, 907);
+        EXPECT_EQ(pt_in_list(cells, {2, 2}), r.want) << "light " << r.lvl << " fog " << r.fog;
+        EXPECT_TRUE(pt_in_list(cells, {2, 1})) << "light " << r.lvl << " fog " << r.fog;
+        btl_light_end();
+    }
+    bf_fog_mode(1);
+}
+
+// The game's own targeting grid: an enemy standing in the line of fire blocks it, so the foe
+// behind it has full cover; a foe off that line has none.
+TEST_F(BtlTgt, AnEnemyInTheLineOfFireGivesTheFoeBehindFullCover)
+{
+    btl_tgt_hooks().tgt_costs = nullptr;
+    btl_scope_t s({".......", ".......", ".......", "......."});
+    unit_t& u = s.add({0, {0, 2}});
+    s.add({1, {2, 2}});
+    s.add({1, {5, 2}});
+    s.add({1, {4, 0}});
+    mk({911, 8, 0, 2});
+    EXPECT_EQ(act_cover(u, 911, {5, 2}), 4);
+    EXPECT_EQ(act_cover(u, 911, {4, 0}), 0);
 }
 
 TEST_F(BtlTgt, CoverFromTileFlagsAndWhoIgnoresIt)
