@@ -13,6 +13,8 @@
 #include "app/hooks.h"
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
+#include "gui/log.h"
+#include "gui/wnd.h"
 #include "items/bank.h"
 #include "maps/loc_gen.h"
 #include "units/party/u_pty_gold.h"
@@ -566,6 +568,48 @@ TEST_F(ClockTest, TheDaysOwnStepsPayTheBankAndRestoreTheRested)
         p.members.erase(std::find(p.members.begin(), p.members.end(), u));
         delete u;
     }
+}
+
+// The day's own steps with their seams empty: the tenth day clears the log shown, a new month
+// refreshes the town the party stands in, and the world's parties are topped up around a village.
+TEST_F(ClockTest, TheDaysOwnStepsClearTheLogRefreshTheTownAndTopUpTheParties)
+{
+    clk_hooks().log_clear = nullptr;
+    clk_hooks().sites_daily = nullptr;
+    clk_hooks().wld_ptys_daily = nullptr;
+    sites_clear();
+    wld_ptys_clear();
+    gen_rows({"..........",
+              "..........",
+              ".........."});
+    wld_map_setup();
+    wsite_t* v = site_create({5, 1}, st_vlg, 0, Str(u"Nettlefold"));
+    ASSERT_NE(v, nullptr);
+    v->town_size = 1;
+    v->last_visit = 5;
+    site_set_current(v);
+    wnd_t view;
+    view.set_text(Str(u"Old news."), false);
+    wnd_t* const was = log_bound().view;
+    log_bound().view = &view;
+
+    game_day = 30;
+    advance_game_days(86400);
+    EXPECT_EQ(v->last_visit, 31) << "the first day of a month refreshes the town the party is in";
+    EXPECT_EQ(u8(view.text()), "Old news.") << "day 31 keeps the log";
+    size_t civs = 0;
+    for (const auto& p : wld_ptys())
+        civs += p->tp == wpt_civ;
+    EXPECT_EQ(civs, 3u) << "a village of size 1 gets three civilian parties";
+    game_day = 39;
+    advance_game_days(86400);
+    EXPECT_EQ(u8(view.text()), "") << "day 40 clears it";
+    EXPECT_EQ(v->last_visit, 40) << "a town visited this month only notes the visit";
+
+    log_bound().view = was;
+    site_set_current(nullptr);
+    wld_ptys_clear();
+    sites_clear();
 }
 
 // A town's relation and its link through the site registry, the seams left empty: the relation
