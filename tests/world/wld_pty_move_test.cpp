@@ -2,11 +2,14 @@
 // pauses, fights between parties, meetings with the player, battles and the escape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 
 #include "base/rnd.h"
+#include "battle/loop/btl_flee.h"
 #include "battle_ui/battle_rewards.h"
 #include "rules/session.h"
 #include "units/save/u_game_vars.h"
@@ -16,6 +19,10 @@
 #include "world/wld_opts.h"
 #include "world/wld_pty.h"
 #include "world/wld_pty_move.h"
+#include "support/hook_census_gen.h"
+#include "units/party/u_pty.h"
+#include "units/record/u_unit.h"
+#include "units/stats/u_stat_q.h"
 #include "wld_test_util.h"
 
 namespace {
@@ -363,6 +370,34 @@ TEST_F(WldMoveTest, BattleRewardsAndFlight)
     EXPECT_NE(plyr_wld_pty().pt, me);
     EXPECT_LE(std::abs(plyr_wld_pty().pt.x - me.x), 1);
     EXPECT_LE(std::abs(plyr_wld_pty().pt.y - me.y), 1);
+}
+
+// Fleeing monsters asked about, the flight's seam empty: the game's own flight runs, tells how it
+// went, and the party gets away from the band's cell.
+TEST_F(WldMoveTest, FleeingMonstersRunsTheGamesOwnFlight)
+{
+    hook_state_guard_t hooks;
+    wld_disp_opts = 0x4000;
+    wld_move_hooks().ask = [](const Str&, const Str&, const Str&, const Str&, const Str&) { return false; };
+    wld_move_hooks().flee = nullptr;
+    int told = 0;
+    flee_hooks().msg = [&told](const Str&, const Str&) { ++told; };
+    plyr_pty_t& party = plyr_pty();
+    auto u = std::make_unique<unit_t>();
+    u->drv[drv_max_hp] = 20;
+    u->hp = 20;
+    unit_t* const member = u.get();
+    party.members.push_back(u.release());
+    const pt_t me = plyr_wld_pty().pt;
+    wld_pty_t* band = wld_pty_new(me, wpt_mons, 0, 0, 0, 0);
+    crt_srand(3);
+    EXPECT_EQ(wld_pty_meet(*band), 4) << "fled, someone still standing";
+    EXPECT_EQ(told, 1) << "the flight is told";
+    EXPECT_GE(member->hp, 1);
+    EXPECT_TRUE(fought.empty());
+    EXPECT_NE(plyr_wld_pty().pt, me) << "the party steps off the band's cell";
+    party.members.erase(std::find(party.members.begin(), party.members.end(), member));
+    delete member;
 }
 
 TEST_F(WldMoveTest, EscapeTakesAFreeWildCell)
