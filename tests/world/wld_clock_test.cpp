@@ -11,6 +11,7 @@
 
 #include "app/game_mode.h"
 #include "app/hooks.h"
+#include "app/run_loop.h"
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "gui/log.h"
@@ -610,6 +611,40 @@ TEST_F(ClockTest, TheDaysOwnStepsClearTheLogRefreshTheTownAndTopUpTheParties)
     site_set_current(nullptr);
     wld_ptys_clear();
     sites_clear();
+}
+
+// The rest asks first in the game's own confirmation box (the seam empty): agreed, the party rests;
+// declined, nothing changes.
+TEST_F(ClockTest, TheRestAsksInTheGamesOwnBox)
+{
+    clk_hooks().confirm = nullptr;
+    const int32_t speed = time_speed, busy = ui_busy;
+    plyr_pty().sup = 2;
+    int frames = 0, boxes = 0;
+    int32_t answer = modal_cancel;
+    app_hooks().layout = [&] {
+        if (++frames > 100) {
+            end_modal(modal_quit);  // the box never showed
+            return;
+        }
+        if (modal_top()) {
+            ++boxes;
+            end_modal(answer);
+        }
+    };
+    EXPECT_FALSE(rest_start());
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(plyr_pty().rest_secs, 0) << "declined: no rest";
+    answer = modal_ok;
+    EXPECT_TRUE(rest_start());
+    EXPECT_EQ(boxes, 2);
+    EXPECT_LT(frames, 100);
+    EXPECT_EQ(plyr_pty().rest_secs, 1) << "agreed: the rest begins";
+    EXPECT_EQ(time_speed, rest_speed);
+    app_hooks().layout = nullptr;
+    plyr_pty().rest_secs = 0;
+    time_speed = speed;
+    ui_busy = busy;
 }
 
 // A town's relation and its link through the site registry, the seams left empty: the relation

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/hooks.h"
+#include "app/run_loop.h"
 #include "base/rnd.h"
 #include "battle/loop/btl_flee.h"
 #include "battle_ui/battle_rewards.h"
@@ -398,6 +400,49 @@ TEST_F(WldMoveTest, FleeingMonstersRunsTheGamesOwnFlight)
     EXPECT_NE(plyr_wld_pty().pt, me) << "the party steps off the band's cell";
     party.members.erase(std::find(party.members.begin(), party.members.end(), member));
     delete member;
+}
+
+// Meetings in the game's own boxes (those seams empty): agreeing to the fight fights the band,
+// declining flees it, and a band of travellers is greeted in a message box.
+TEST_F(WldMoveTest, MeetingsAskAndGreetInTheGamesOwnBoxes)
+{
+    hook_state_guard_t hooks;
+    wld_move_hooks().ask = nullptr;
+    wld_move_hooks().greet = nullptr;
+    int frames = 0, boxes = 0;
+    int32_t answer = modal_ok;
+    app_hooks().layout = [&] {
+        if (++frames > 300) {
+            end_modal(modal_quit);  // the box never showed
+            return;
+        }
+        if (modal_top()) {
+            ++boxes;
+            end_modal(answer);
+        }
+    };
+    const pt_t me = plyr_wld_pty().pt;
+    wld_disp_opts = wdo_ask_fight | wdo_ask_greet;
+    wld_pty_t* band = wld_pty_new(me, wpt_mons, 0, 0, 0, 0);
+    const int32_t band_id = band->id;
+    EXPECT_EQ(wld_pty_meet(*band), 2) << "agreed: the fight is fought";
+    EXPECT_EQ(fought, (std::vector<int32_t>{band_id}));
+    EXPECT_EQ(boxes, 1);
+
+    plyr_wld_pty().pt = me;
+    answer = modal_cancel;
+    fought.clear();
+    band = wld_pty_new(me, wpt_mons, 0, 0, 0, 0);
+    EXPECT_EQ(wld_pty_meet(*band), 4) << "declined: the party flees";
+    EXPECT_TRUE(fought.empty());
+    EXPECT_EQ(boxes, 2);
+
+    plyr_wld_pty().pt = me;
+    wld_pty_t* travellers = wld_pty_new(me, wpt_civ, 0, 25, 3004, 1);
+    EXPECT_EQ(wld_pty_meet(*travellers), meet_greeted);
+    EXPECT_EQ(boxes, 3) << "the greeting shows";
+    EXPECT_LT(frames, 300);
+    app_hooks().layout = nullptr;
 }
 
 TEST_F(WldMoveTest, EscapeTakesAFreeWildCell)
