@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ani.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "base/rnd.h"
@@ -442,6 +443,27 @@ TEST_F(WldMoveTest, MeetingsAskAndGreetInTheGamesOwnBoxes)
     EXPECT_EQ(wld_pty_meet(*travellers), meet_greeted);
     EXPECT_EQ(boxes, 3) << "the greeting shows";
     EXPECT_LT(frames, 300);
+    app_hooks().layout = nullptr;
+}
+
+// The crossed swords play out over the party through the game's own animation (the seam empty)
+// before the fight starts, and are gone once it does.
+TEST_F(WldMoveTest, TheCrossedSwordsPlayBeforeTheFight)
+{
+    hook_state_guard_t hooks;
+    wld_move_hooks().battle_ani = nullptr;
+    int frames = 0, at_fight = -1;
+    bool swords_left = true;
+    app_hooks().layout = [&] { ++frames; };
+    wld_move_hooks().fight = [&](const wld_pty_t&, bool) {
+        at_fight = frames;
+        swords_left = ani_mgr().last_added() != nullptr;
+        return 2;
+    };
+    wld_pty_t* band = wld_pty_new(plyr_wld_pty().pt, wpt_mons, 0, 0, 0, 0);
+    EXPECT_EQ(wld_pty_battle(*band), 2);
+    EXPECT_GT(at_fight, 0) << "frames of the swords ran before the fight";
+    EXPECT_FALSE(swords_left) << "and they were done";
     app_hooks().layout = nullptr;
 }
 
