@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/ani.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
@@ -12,6 +15,7 @@
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "gui/sel_box.h"
+#include "gui/wnd.h"
 #include "rules/cls.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
@@ -513,6 +517,17 @@ TEST_F(SplSlotsTest, ConvertingPreparedSpells)
 // becomes a use of the chosen spell; a cancelled list changes nothing.
 TEST_F(SplSlotsTest, ConvertingPreparedSpellsInTheGamesOwnCheckList)
 {
+    // The boxes are made once and kept on the desktop: the ones this test made go with it.
+    struct drop_boxes_t {
+        std::vector<wnd_t*> before = ui_desktop_wnd().children;
+        ~drop_boxes_t()
+        {
+            const std::vector<wnd_t*> now = ui_desktop_wnd().children;
+            for (wnd_t* w : now)
+                if (std::find(before.begin(), before.end(), w) == before.end())
+                    ui_destroy_wnd(w);
+        }
+    } boxes_made;
     hook_state_guard_t hooks;
     spl_slot_hooks().chk_box = nullptr;
     auto make = [](unit_t& u) {

@@ -3,11 +3,13 @@
 // days 9 to 31 is printed when OMBRATH_WLD_TRACE is set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/game_mode.h"
 #include "app/hooks.h"
@@ -617,6 +619,17 @@ TEST_F(ClockTest, TheDaysOwnStepsClearTheLogRefreshTheTownAndTopUpTheParties)
 // declined, nothing changes.
 TEST_F(ClockTest, TheRestAsksInTheGamesOwnBox)
 {
+    // The boxes are made once and kept on the desktop: the ones this test made go with it.
+    struct drop_boxes_t {
+        std::vector<wnd_t*> before = ui_desktop_wnd().children;
+        ~drop_boxes_t()
+        {
+            const std::vector<wnd_t*> now = ui_desktop_wnd().children;
+            for (wnd_t* w : now)
+                if (std::find(before.begin(), before.end(), w) == before.end())
+                    ui_destroy_wnd(w);
+        }
+    } boxes_made;
     clk_hooks().confirm = nullptr;
     const int32_t speed = time_speed, busy = ui_busy;
     plyr_pty().sup = 2;

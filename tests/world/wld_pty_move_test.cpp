@@ -7,6 +7,7 @@
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "app/ani.h"
 #include "app/hooks.h"
@@ -14,6 +15,7 @@
 #include "base/rnd.h"
 #include "battle/loop/btl_flee.h"
 #include "battle_ui/battle_rewards.h"
+#include "gui/wnd.h"
 #include "rules/session.h"
 #include "units/save/u_game_vars.h"
 #include "world/adv_state.h"
@@ -407,6 +409,17 @@ TEST_F(WldMoveTest, FleeingMonstersRunsTheGamesOwnFlight)
 // declining flees it, and a band of travellers is greeted in a message box.
 TEST_F(WldMoveTest, MeetingsAskAndGreetInTheGamesOwnBoxes)
 {
+    // The boxes are made once and kept on the desktop: the ones this test made go with it.
+    struct drop_boxes_t {
+        std::vector<wnd_t*> before = ui_desktop_wnd().children;
+        ~drop_boxes_t()
+        {
+            const std::vector<wnd_t*> now = ui_desktop_wnd().children;
+            for (wnd_t* w : now)
+                if (std::find(before.begin(), before.end(), w) == before.end())
+                    ui_destroy_wnd(w);
+        }
+    } boxes_made;
     hook_state_guard_t hooks;
     wld_move_hooks().ask = nullptr;
     wld_move_hooks().greet = nullptr;
