@@ -8,6 +8,8 @@
 #include "items/imat.h"
 #include "items/itp.h"
 #include "items/items_bind.h"
+#include "items/loot.h"
+#include "base/str_test_util.h"
 #include "itm_fixture.h"
 
 namespace {
@@ -58,6 +60,30 @@ TEST_F(ImatDataTest, MaterialsTypesAndFlags)
 
     for (int32_t t = 1; t < itm_type_count; ++t) EXPECT_FALSE(item_type_info(t).n.empty()) << t;
     for (int32_t b = 1; b < wpn_flag_count; ++b) EXPECT_FALSE(wpn_flag_info(b).n.empty()) << b;
+}
+
+// The item step's own loaders, run with their seams empty: the lady's loot and the custom bags of the
+// bundle, and rarity names read again from the texts loaded now.
+TEST_F(ImatDataTest, LootListsBagsAndRarityNamesOfTheBundle)
+{
+    EXPECT_EQ(lady_loot().ids, (std::vector<int32_t>{9010, 9020, 9030, 9110, 9124, 7150, 8010, 3011}));
+    EXPECT_EQ(lady_loot().wts, (std::vector<int32_t>{30, 15, 15, 5, 20, 5, 5, 5}));
+    itm2_t chest;
+    chest.seed = 777001;
+    std::vector<itm2_t> got;
+    chest_open(got, chest);
+    ASSERT_EQ(got.size(), 3u) << "the surgeon's satchel, the lockpicks and the moonmarble";
+    const int32_t ids[] = {9110, 9124, 3011}, counts[] = {1, 3, 2};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(got[i].id, ids[i]) << i;
+        EXPECT_EQ(got[i].cnt, counts[i]) << i;
+    }
+    loot_data_clear();
+
+    EXPECT_EQ(u8(rarity_info(2).n), "Magic");
+    ASSERT_TRUE(run("rare_lvs = { [2] = { n = 'Magique', d = 'Un objet un peu magique.' } }"));
+    itm_step_ie_keys();
+    EXPECT_EQ(u8(rarity_info(2).n), "Magique") << "the step reads the texts loaded now";
 }
 
 TEST_F(ImatDataTest, UniqueItemsOnScriptTemplates)

@@ -4,6 +4,8 @@
 
 #include "rules/pwr.h"
 #include "rules/pwr_facts.h"
+#include "rules/cid.h"
+#include "rules/rconst.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
+#include "support/hook_census_gen.h"
 #include "support/test_env.h"
 
 namespace {
@@ -115,6 +118,21 @@ TEST_F(ClsTest, LoadersWriteTheLuaDefaults)
     EXPECT_EQ(ut2.pri_abis, (std::array<int32_t, 6>{2, 1, 2, 3, 4, 5}));
     EXPECT_EQ(ut2.profs, (std::vector<int32_t>{29, -5}));
     EXPECT_TRUE(ut2.d2.empty()) << "unit types read only their own fields";
+}
+
+// With the seam empty a class takes the bundled default order of abilities where its own list ends.
+TEST_F(ClsTest, AShortPriorityListEndsInTheBundledDefaultOrderWithTheSeamEmpty)
+{
+    hook_state_guard_t hooks;
+    cls_hooks().def_pri_abis = nullptr;
+    const std::string path = (test_env::bundled_program_dir() / "text/en/rule_consts.lua").string();
+    ASSERT_EQ(luaL_dofile(sc.L, path.c_str()), 0) << path;
+    load_rule_tables();
+    load("clss2 = { [1] = { k = 'bare' }, [2] = { k = 'one', pri_abis = 4 } }");
+    EXPECT_EQ(cls_by_id(1).pri_abis, (std::array<int32_t, 6>{0, 2, 1, 4, 3, 5}));
+    EXPECT_EQ(cls_by_id(2).pri_abis, (std::array<int32_t, 6>{4, 2, 1, 4, 3, 5}));
+    rule_consts_reset();
+    cids_reset();
 }
 
 TEST_F(ClsTest, EveryClassFieldIsRead)

@@ -25,6 +25,11 @@
 #include "rules/rules_bind.h"
 #include "rules/uflags.h"
 #include "rules_fixture.h"
+#include "hr_fixture.h"
+#include "pwr_fixture.h"
+#include "rules/aln.h"
+#include "rules/cls.h"
+#include "rules/hr.h"
 #include "support/hook_census_gen.h"
 #include "support/test_env.h"
 
@@ -377,6 +382,58 @@ TEST_F(PwrDataTest, IdListsAreFilled)
     EXPECT_EQ(potion_pwrs.size(), pwrs_potion.size() - 2) << "every 126 is dropped";
     for (int32_t id : pwrs_potion) EXPECT_TRUE(pwr_is_spl(id)) << id;
     for (int32_t id : pwrs_wp_ex) EXPECT_FALSE(pwr_by_id(id).wp_itms.empty()) << id;
+}
+
+// With the class, alignment and house-rule seams empty, the texts a player reads name the bundled
+// classes, powers and alignments, and the alignment test reads the bundled groups.
+TEST_F(PwrDataTest, TextsNameTheBundledClassesAndAlignmentsWithTheSeamsEmpty)
+{
+    hr_state_guard_t hrs;
+    load_u_tps();
+    load_u_sub_tps_text();
+    load_clss();
+    load_u_alns();
+    hr_tbl_reset();
+    load_house_rules();
+    struct clear_t {
+        ~clear_t()
+        {
+            clss_reset();
+            alns_reset();
+        }
+    } clear;
+
+    const struct {
+        int32_t pwr;
+        const char* part;
+    } reqs[] = {{630, "Warrior/Mystic 4"}, {631, "Warrior 4/Berserker 6"}, {617, "alignment Lawful good"}};
+    for (const auto& r : reqs)
+        EXPECT_NE(u8(pwr_by_id(r.pwr).req_text()).find(r.part), std::string::npos)
+            << r.pwr << ": " << u8(pwr_by_id(r.pwr).req_text());
+    fake_unit_t u;
+    u.aln_ = 1;
+    EXPECT_TRUE(pwr_can_take(u, 0, 1, 617)) << "a lawful good unit swears the oath";
+    u.aln_ = 9;
+    EXPECT_FALSE(pwr_can_take(u, 0, 1, 617)) << "a chaotic evil one may not";
+
+    Str text;
+    hr_text(text, hr_tbl[size_t(hr_row_of("hr_unarm_x"))]);
+    EXPECT_EQ(u8(text).rfind("<ico20=clss/cls_6 t=#cls_6_nb tk=cls_6><t=#cls_6_nb tk=cls_6 c=fc_b>Ascetic</t>: "
+                             "<t=#pwr_382 tk=pwr_382 c=fc_b>Open Hand</t>: ",
+                             0),
+              0u)
+        << u8(text);
+    hr_text(text, hr_tbl[size_t(hr_row_of("hr_rage"))]);
+    EXPECT_EQ(u8(text).rfind("<ico20=clss/cls_5 t=#cls_5_nb tk=cls_5><t=#pwr_343 tk=pwr_343 c=fc_b>Battle Fury</t>: ",
+                             0),
+              0u)
+        << "the class that grants the power: " << u8(text);
+    Str notes;
+    hr_power_notes(notes, 614);
+    EXPECT_EQ(u8(notes).rfind("\n\n<ico=ico/_s_hr> <c=o>Can be taken up to 3 times.</c>", 0), 0u) << u8(notes);
+    notes = Str();
+    hr_power_notes(notes, 343);
+    EXPECT_EQ(u8(notes).find("Can be taken"), std::string::npos) << "a power taken once has no such note";
 }
 
 // Twenty bundled mark-up lines drawn one under another: damage texts of each form, condition

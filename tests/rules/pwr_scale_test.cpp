@@ -13,6 +13,8 @@
 #include "rules/cls.h"
 #include "rules/pwr.h"
 #include "rules/pwr_scale.h"
+#include "app/game_mode.h"
+#include "support/hook_census_gen.h"
 
 namespace {
 
@@ -116,6 +118,28 @@ TEST_F(PwrScaleTest, AdventureListLeavesOut165AboveDifficulty2)
     EXPECT_EQ(spl_ids(), (ids_t{164, 166})) << "made once";
     pwr_scale_reset();
     EXPECT_EQ(spl_ids(), (ids_t{167}));
+}
+
+// With both seams empty the game's mode decides the adventure's list and the names are the powers' own links.
+TEST_F(PwrScaleTest, TheGamesOwnModeAndNamesWithTheSeamsEmpty)
+{
+    hook_state_guard_t hooks;
+    const game_mode_t mode = game_mode;
+    pwr_scale_hooks().game_diff = [] { return 3; };
+    spl_ids_lua = {164, 165, 166};
+    game_mode = gm_adv;
+    EXPECT_EQ(spl_ids(), (ids_t{164, 166})) << "an adventure above difficulty 2 leaves 165 out";
+    pwr_scale_reset();
+    game_mode = static_cast<game_mode_t>(gm_adv + 1);
+    EXPECT_EQ(spl_ids(), (ids_t{164, 165, 166})) << "outside an adventure every spell";
+    game_mode = mode;
+
+    spl_ids_lua = {1, 2};
+    spl(1, 1, {3}, {1}).n = S("Spark");
+    Pwr& frost = spl(2, 1, {3}, {1});
+    frost.n = S("Frost Needle");
+    frost.a = S("Frost");
+    EXPECT_EQ(u8(spl_list_text(3, 1)), "<t=#pwr_1>Spark</t>\n<t=#pwr_2>Frost</t>");
 }
 
 TEST_F(PwrScaleTest, TopLevelPowersAndSchools)

@@ -8,6 +8,7 @@
 #include "base/str_test_util.h"
 #include "rules/cls.h"
 #include "rules/pwr.h"
+#include "rules/skl.h"
 
 namespace {
 
@@ -152,6 +153,19 @@ TEST_F(UBldTest, PrioritySkillGroupsAreExpandedAndUnknownSkillsDropped)
     debug_capture_t cap;
     load("u_blds = { [1] = { k = 'g', pri_skls = { 5, 39, 777, 6 } } }");
     EXPECT_EQ(u_bld_by_id(1).pri_skls, (ints{5, 40, 41, 6}));
+    EXPECT_TRUE(cap.has(u"u_blds[1]: \"pri_skls\": unknown skill 777 dropped")) << cap.all();
+}
+
+// With the seam empty the skill table decides which priority skills a build keeps.
+TEST_F(UBldTest, PrioritySkillsAreCheckedAgainstTheSkillTableWithTheSeamEmpty)
+{
+    u_bld_hooks().skl_known = nullptr;
+    ASSERT_TRUE(run("skls = { [5] = { k = 'climb', n = 'Climb' }, [6] = { k = 'swim', n = 'Swim' } }"));
+    load_skls();
+    debug_capture_t cap;
+    load("u_blds = { [1] = { k = 'g', pri_skls = { 5, 777, 6 } } }");
+    skls_reset();
+    EXPECT_EQ(u_bld_by_id(1).pri_skls, (ints{5, 6}));
     EXPECT_TRUE(cap.has(u"u_blds[1]: \"pri_skls\": unknown skill 777 dropped")) << cap.all();
 }
 

@@ -3,10 +3,12 @@
 
 #include "base/ini.h"
 #include "base/lua_sc.h"
+#include "rules/cond.h"
 #include "rules/dmg.h"
 #include "rules/uflags.h"
 #include "rules/vocab.h"
 #include "rules_fixture.h"
+#include "support/hook_census_gen.h"
 
 namespace {
 
@@ -48,6 +50,17 @@ TEST_F(UFlagsTextTest, MaskTextTakesOneCombinationThenSingleBits)
     for (const case_t& c : cases) EXPECT_EQ(u8(cre_flags_text(c.mask)), u8(c.want)) << std::hex << c.mask;
     // A bit without a text still takes its comma.
     EXPECT_EQ(u8(cre_flags_text(0x3)), u8(str_fmt(u"%s%s", cma, t(u"s_uf_live"))));
+}
+
+// A condition held only against some creatures names them from the vocabulary when the seam is empty.
+TEST_F(UFlagsTextTest, AConditionSpecificToCreaturesNamesThemWithTheSeamEmpty)
+{
+    hook_state_guard_t hooks;
+    cond_inst_t e;
+    e.id = 1;
+    e.spec_tps = 0x2000004;
+    const std::string text = u8(cond_inst_text(e, 0x4, 0));
+    EXPECT_NE(text.find(" (only against undead, foes)"), std::string::npos) << text;
 }
 
 // The bundled start-up script loads the vocabulary file without complaint.

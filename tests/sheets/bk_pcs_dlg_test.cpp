@@ -6,11 +6,14 @@
 
 #include <algorithm>
 
+#include "app/hooks.h"
 #include "base/game_cmd.h"
 #include "gui/btn.h"
 #include "party_dlg_kit.h"
 #include "sheets/u_bar.h"
 #include "units/stats/u_stat_q.h"
+#include "support/hook_census_gen.h"
+#include "world/wld_clock.h"
 
 namespace bk_pcs_dlg_test {
 
@@ -277,6 +280,34 @@ TEST_F(BkPcsDlgTest, MonthlyTrainingOnDaysOfThirty)
     }
     EXPECT_EQ(npc_by_id(low)->xp, xp_for_lv(3));
     EXPECT_EQ(npc_by_id(low)->in_reg, 3) << "registered, then two months trained";
+}
+
+// The clock's thirtieth day trains the reserve through the game's own step, its seam empty.
+TEST_F(BkPcsDlgTest, TheClocksThirtiethDayTrainsTheReserve)
+{
+    hook_state_guard_t hooks;
+    clk_hooks_t& h = clk_hooks();
+    h.reserves_daily = nullptr;
+    const auto none = [] {};
+    h.bank_interest = none;
+    h.sites_daily = none;
+    h.wld_ptys_daily = none;
+    h.log_clear = none;
+    h.pty_restore = [](int32_t) {};
+    app_hooks().clock = none;
+    join_pc(pc(bld_warrior, "Ada", 3));
+    const int32_t low = reserve_pc(pc(bld_mage, "Low", 1));
+    game_vars().bk_pcs = {low};
+    const int32_t day = game_day, secs = game_secs, hour = game_hour;
+    const int32_t m_lv = month_pty_lv, m_size = month_pty_size, m_rep = month_pty_rep;
+    game_day = 58;
+    game_secs = 28800;
+    advance_game_days(86400);
+    EXPECT_EQ(npc_by_id(low)->lv, 1) << "day 59";
+    advance_game_days(86400);
+    EXPECT_EQ(npc_by_id(low)->lv, 2) << "day 60 trains the reserve";
+    game_day = day, game_secs = secs, game_hour = hour;
+    month_pty_lv = m_lv, month_pty_size = m_size, month_pty_rep = m_rep;
 }
 
 class BkPcsDlgShow : public BkPcsDlgTest, public ::testing::WithParamInterface<sz_t> {

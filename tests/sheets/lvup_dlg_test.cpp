@@ -16,6 +16,7 @@
 #include "rules/u_bld.h"
 #include "sheets/pwr_text.h"
 #include "sheets/u_sheet.h"
+#include "support/hook_census_gen.h"
 #include "gui/mmo.h"
 #include "gui/tv.h"
 #include "base/str_fmt.h"
@@ -366,6 +367,32 @@ TEST_F(LvupNav, TheModalRunEndsWithDoneOrWithACancel)
     ASSERT_TRUE(u_lv_dev_hooks().lv_up_dlg);
     EXPECT_TRUE(u_lv_dev_hooks().lv_up_dlg(*u));
     EXPECT_EQ(u->lv, 5);
+    app_hooks().layout = nullptr;
+}
+
+// Levelling while the experience allows, the run's seam empty: the game's own dialog opens once for
+// every level, and a click on done finishes each.
+TEST_F(LvupNav, WhileCanRunsTheDialogForEveryLevel)
+{
+    hook_state_guard_t hooks;
+    lvup_run_hooks().run = nullptr;
+    auto u = warrior(3, false);
+    u->xp = xp_for_lv(5);
+    int frames = 0, clicks = 0;
+    app_hooks().layout = [&] {
+        if (++frames > 120) end_modal(modal_cancel);  // waited too long for the dialog's done button
+        if (frames % 5 == 3) {
+            const btn_t* b = d()->next_btn;
+            click_at(b->x + b->w / 2, b->y + b->h / 2);
+            ++clicks;
+        }
+    };
+    int32_t cancelled = 0;
+    EXPECT_EQ(lvup_while_can(*u, &cancelled), 2);
+    EXPECT_LE(frames, 120) << "each run ended on its click";
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(u->lv, 5);
+    EXPECT_EQ(lvup_open, 0);
     app_hooks().layout = nullptr;
 }
 

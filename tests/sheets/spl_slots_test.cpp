@@ -5,16 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/ani.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
 #include "app/scene.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
+#include "gui/sel_box.h"
+#include "gui/wnd.h"
 #include "rules/cls.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/pwr_facts.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/tip_hooks.h"
+#include "support/hook_census_gen.h"
 #include "units/make/u_gen.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/powers/u_pwr_q.h"
@@ -503,6 +511,67 @@ TEST_F(SplSlotsTest, ConvertingPreparedSpells)
     EXPECT_EQ(c.pwrs.entry(21).uses, 3);
     EXPECT_EQ(c.pwrs.entry(20).uses, 0);
     EXPECT_FALSE(c.act_bar.has(20, 0));
+}
+
+// Converting in the game's own check list (the seam empty): every slot checked and confirmed
+// becomes a use of the chosen spell; a cancelled list changes nothing.
+TEST_F(SplSlotsTest, ConvertingPreparedSpellsInTheGamesOwnCheckList)
+{
+    // The boxes are made once and kept on the desktop: the ones this test made go with it.
+    struct drop_boxes_t {
+        std::vector<wnd_t*> before = ui_desktop_wnd().children;
+        ~drop_boxes_t()
+        {
+            const std::vector<wnd_t*> now = ui_desktop_wnd().children;
+            for (wnd_t* w : now)
+                if (std::find(before.begin(), before.end(), w) == before.end())
+                    ui_destroy_wnd(w);
+        }
+    } boxes_made;
+    hook_state_guard_t hooks;
+    spl_slot_hooks().chk_box = nullptr;
+    auto make = [](unit_t& u) {
+        one_cls(u, 2, 3, 0, {20, 21, 22, 23});
+        u.last_prep_spls[2] = {{21, 22, 22}, {23, 23}};
+        u.pwrs.entry(21).uses = 3;
+        u.pwrs.entry(22).uses = 5;
+        u.pwrs.entry(23).uses = 1;
+    };
+    int frames = 0, lists = 0;
+    int32_t answer = modal_ok;
+    app_hooks().layout = [&] {
+        if (++frames > 300) {
+            end_modal(modal_quit);  // the check list never showed
+            return;
+        }
+        auto* d = dynamic_cast<chks_dlg_t*>(modal_top());
+        if (!d) return;
+        if (answer == modal_ok && lists == 0) {
+            d->on_child_cmd(d->chk_all_btn);  // the check-all button: every slot
+            ++lists;
+            return;
+        }
+        ++lists;
+        end_modal(answer);
+    };
+    unit_t u;
+    make(u);
+    EXPECT_EQ(convert_prep_spls(u, 2, 20, false), 6) << "21: 3, 22: 2 of 5, 23: 1";
+    EXPECT_EQ(u.pwrs.entry(20).uses, 6);
+    EXPECT_EQ(u.pwrs.entry(21).uses, 0);
+    EXPECT_EQ(u.pwrs.entry(22).uses, 3);
+    EXPECT_EQ(u.pwrs.entry(23).uses, 0);
+
+    unit_t c;
+    make(c);
+    answer = modal_cancel;
+    lists = 0;
+    EXPECT_EQ(convert_prep_spls(c, 2, 20, false), 0);
+    EXPECT_EQ(lists, 1) << "the list showed";
+    EXPECT_EQ(c.pwrs.entry(21).uses, 3);
+    EXPECT_EQ(c.pwrs.entry(20).uses, 0);
+    EXPECT_LT(frames, 300);
+    app_hooks().layout = nullptr;
 }
 
 }  // namespace spl_slots_test

@@ -362,6 +362,37 @@ TEST_F(TipIdsTest, UnitIdsResolveOnlyForALiveUnitOfTheNamedKind)
         EXPECT_EQ(res(bad), "") << u8(Str(bad));
 }
 
+// The unit and spell-list tooltips with their seams empty: the unit's own figures, section counts and
+// sheet, and the bundled spells of a class's ring and of a school.
+TEST_F(TipIdsTest, UnitAndSpellListTipsThroughTheGamesOwnRoad)
+{
+    tip_hooks_t& h = tip_hooks();
+    h.u_fig = nullptr;
+    h.u_sect = nullptr;
+    h.u_xs = nullptr;
+    h.cls_spl_ids = nullptr;
+    h.school_spl_ids = nullptr;
+    ASSERT_FALSE(mon_ids.empty());
+    auto u = unit_t::from_mon(mon_ids.front(), 2);
+    ASSERT_NE(u, nullptr);
+    ASSERT_GT(u->hp, 0);
+    const void* p = u.get();
+    auto id = [p](const char16_t* fmt) { return str_fmt(fmt, p); };
+    const std::string hp = res(id(u"&u_hp:%p"));
+    EXPECT_EQ(hp.rfind(h3("Hit points <c=tw>" + std::to_string(u->hp) + "</c>", "ico/hp"), 0), 0u) << hp;
+    EXPECT_EQ(hp.find("Not chosen yet"), std::string::npos) << "the figure is explained: " << hp;
+    const std::string abis = res(id(u"&u_abis:%p"));
+    EXPECT_EQ(abis.rfind(h3("Abilities <c=tw>(6)</c>", "ico/abis"), 0), 0u) << abis;
+    EXPECT_NE(res(id(u"&u_xs:%p")).find(u8(u->disp_name())), std::string::npos) << "the sheet names the unit";
+
+    const std::string ring = res(u"#cls_spls:3:1");
+    EXPECT_NE(ring.find("Spark"), std::string::npos) << "a mage's first ring: " << ring;
+    EXPECT_NE(ring.find("Frost Needle"), std::string::npos) << ring;
+    const std::string school = res(u"#som_spls:5");
+    EXPECT_NE(school.find("Spark"), std::string::npos) << "the spells of the school of forces: " << school;
+    EXPECT_EQ(school.find("Stem the Bleeding"), std::string::npos) << "not of that school";
+}
+
 TEST_F(TipIdsTest, OtherObjectsResolveOnlyWhileRegisteredAndPowersOnlyInTheTable)
 {
     const Str text(u"<b>kept</b>");

@@ -313,6 +313,29 @@ TEST_F(USheetTest, ConditionsCountAurasAndSkillsHeading)
     EXPECT_EQ(u8(mk_u_abis_sect(u, 0)).find("ai_"), std::string::npos);
 }
 
+// The sheet's own lines with its seams empty: the level mark, an aura in progress among the
+// conditions and the planner mark of the player's side.
+TEST_F(USheetTest, LevelAurasAndPlannerThroughTheGamesOwnRoad)
+{
+    u_sheet_hooks() = u_sheet_hooks_t();
+    const std::string p = ptr(u);
+    const std::string sheet = u8(mk_u_sheet(u, 0));
+    EXPECT_NE(sheet.find("\n<ico=ico/lv t=$s_pc_lv_nd tk=lv><t=&lv:" + p + ">10</t>\n"), std::string::npos) << sheet;
+    u.btl.effs.push_back(u_eff_t{271, 0, 0, nullptr});
+    Str out;
+    EXPECT_EQ(u_conds_body(u, &out), 1);
+    EXPECT_EQ(u8(out).rfind("<t=#aura_271_ind>", 0), 0u) << u8(out);
+    u.btl.effs.clear();
+    u.flags = 0x400;
+    EXPECT_NE(u8(mk_u_abis_sect(u, 0)).find("<r><t=#ai_3_nd><ico=ico/ai_tac2></t></r></h3>"), std::string::npos)
+        << "the player's side plans at the top level";
+    u.btl.side = 1;
+    u.drv[static_cast<size_t>(drv_abi_none + 3)] = 1;
+    EXPECT_NE(u8(mk_u_abis_sect(u, 0)).find("<r><t=#ai_1_nd><ico=ico/ai_inst></t></r></h3>"), std::string::npos)
+        << "a mindless foe by instinct";
+    u.flags = 0;
+}
+
 TEST_F(USheetTest, DefencesAndAttacksHeadings)
 {
     const std::string p = ptr(u);
@@ -396,6 +419,32 @@ TEST_F(USheetPwrsTest, SpecialActionsLeaveOutUnpreparedOnes)
     Str out;
     u_sacts_body(u, &out);
     EXPECT_EQ(u8(out), "[202 m8]\n[205 m8]");
+}
+
+// Feats, special actions and the attack lines with the seams empty: the powers' own lines by name.
+TEST_F(USheetPwrsTest, PowerAndAttackLinesThroughTheGamesOwnRoad)
+{
+    u_sheet_hooks() = u_sheet_hooks_t();
+    const std::string p = ptr(u);
+    const auto named = [this](int32_t id, bool action, uint32_t flags, const char16_t* name) {
+        give(id, action, flags);
+        const_cast<Pwr&>(pwr_by_id(id)).n = Str(name);
+    };
+    named(202, true, 0x10, u"Smite");
+    named(205, true, 0, u"Shove");
+    named(301, false, 0x8, u"Iron Will");
+    Str sacts;
+    EXPECT_EQ(u_sacts_body(u, &sacts), 2);
+    const std::string s = u8(sacts);
+    EXPECT_NE(s.find("Smite"), std::string::npos) << s;
+    EXPECT_NE(s.find("Shove"), std::string::npos) << s;
+    EXPECT_EQ(count_of(s, "\n"), 1u) << s;
+    Str feats;
+    EXPECT_EQ(u_feats_body(u, &feats), 1);
+    EXPECT_NE(u8(feats).find("Iron Will"), std::string::npos) << u8(feats);
+    const std::string atks = u8(mk_u_atks_sect(u, 0));
+    EXPECT_NE(atks.find("<t=&u_sacts:" + p + "><ico=ico/sacts_16> (2)</t>"), std::string::npos) << atks;
+    EXPECT_NE(u8(mk_u_atks_sect(u, 0x10)).find("Shove"), std::string::npos) << "the lines in full";
 }
 
 TEST_F(USheetPwrsTest, FeatsByFlagAndUnfinishedOnlyWhenAsked)

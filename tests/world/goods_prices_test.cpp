@@ -3,6 +3,7 @@
 // seed, the market's stock, the averaged price of a stack, and bad numbers from a save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "units/save/u_adv_cfg.h"
 #include "world/goods_prices.h"
 #include "world/site_setup.h"
+#include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wmap.h"
 
@@ -306,6 +308,33 @@ TEST_F(GoodsTest, MarketStockIsPricedSortedAndNeverNegative)
     std::vector<itm2_t> v;
     market_stock(v, none);
     EXPECT_TRUE(v.empty()) << "size 0 sells nothing";
+}
+
+// The month's update and a town's month stock with the site seams empty: the specialties are the best
+// produced goods, and the market sells them.
+TEST_F(GoodsTest, TheMonthsSpecialtiesAndMarketThroughTheGamesOwnRoad)
+{
+    site_hooks().local_specialties = nullptr;
+    site_hooks().market_stock = nullptr;
+    wsite_t& t = town_at({5, 5}, st_cpt, 8, 40);
+    t.prs = 100;
+    supply_of(t, 182) = 90;
+    supply_of(t, 185) = 60;
+    adv_cfg.wld_seed = 7;
+    update_site_levels();
+    ASSERT_GE(t.specialties.size(), 2u) << "size 8: 2 to 4";
+    EXPECT_EQ(t.specialties[0], 182);
+    EXPECT_EQ(t.specialties[1], 185);
+    town_month_stock(t);
+    const std::vector<itm2_t>& market = t.stock[3];
+    for (int32_t id : {182, 185}) {
+        const auto it = std::find_if(market.begin(), market.end(), [id](const itm2_t& i) { return i.id == id; });
+        ASSERT_NE(it, market.end()) << "the market sells specialty " << id;
+        EXPECT_GT(it->count(), 0);
+        EXPECT_EQ(it->price, int32_t(good_price_in(id, &t)));
+    }
+    for (auto& v : t.stock)
+        v.clear();
 }
 
 TEST_F(GoodsTest, AStackAveragesWhatWasPaid)

@@ -8,6 +8,7 @@
 #include "units/save/u_adv_cfg.h"
 #include "world/adv_state.h"
 #include "world/sites.h"
+#include "world/wmap.h"
 #include "world/world_bind.h"
 #include "wld_test_util.h"
 
@@ -203,6 +204,18 @@ TEST_F(SitesTest, OwnersAreTheNearestCityOrCapital)
     EXPECT_EQ(sites_by_id()[2]->jurisdictions, (std::vector<int32_t>{3, 5}));
     EXPECT_EQ(sites_by_id()[4]->jurisdictions, (std::vector<int32_t>{1}));
     EXPECT_EQ(sites_by_id()[6]->owner, 0) << "a dungeon has no owner";
+}
+
+// The world map's set-up links the owners itself when the seam is empty.
+TEST_F(SitesTest, TheMapSetUpLinksTheOwnersThroughTheGamesOwnRoad)
+{
+    wld_map_hooks().link_owners = nullptr;
+    ten_sites();
+    wld_map_setup();
+    EXPECT_EQ(sites_by_id()[1]->owner, 4);
+    EXPECT_EQ(sites_by_id()[3]->owner, 2);
+    EXPECT_EQ(sites_by_id()[2]->jurisdictions, (std::vector<int32_t>{3, 5}));
+    EXPECT_EQ(sites_by_id()[4]->jurisdictions, (std::vector<int32_t>{1}));
 }
 
 TEST_F(SitesTest, NoCitiesLeavesOwnersAtZero)

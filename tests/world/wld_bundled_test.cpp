@@ -390,8 +390,8 @@ TEST_F(WldShowTest, FixedWorldWithItsExploredOverlay)
 TEST_F(WldShowTest, SiteSpritesAreCutByFootprint)
 {
     // The bundled village sheet holds two frames of a footprint-1 site; the city's and the
-    // capital's one each of footprints 2 and 3 (the footprints as the start-up binds them).
-    wld_map_hooks().site_size = site_size_by_type;
+    // capital's one each of footprints 2 and 3 (the game's own footprints, the seam empty).
+    wld_map_hooks().site_size = nullptr;
     wld_load_site_sprites();
     const auto& v = wld_site_sprites();
     ASSERT_EQ(v.size(), size_t(wld_site_types));

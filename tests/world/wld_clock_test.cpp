@@ -3,16 +3,21 @@
 // days 9 to 31 is printed when OMBRATH_WLD_TRACE is set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/game_mode.h"
 #include "app/hooks.h"
+#include "app/run_loop.h"
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
+#include "gui/log.h"
+#include "gui/wnd.h"
 #include "items/bank.h"
 #include "maps/loc_gen.h"
 #include "units/party/u_pty_gold.h"
@@ -566,6 +571,93 @@ TEST_F(ClockTest, TheDaysOwnStepsPayTheBankAndRestoreTheRested)
         p.members.erase(std::find(p.members.begin(), p.members.end(), u));
         delete u;
     }
+}
+
+// The day's own steps with their seams empty: the tenth day clears the log shown, a new month
+// refreshes the town the party stands in, and the world's parties are topped up around a village.
+TEST_F(ClockTest, TheDaysOwnStepsClearTheLogRefreshTheTownAndTopUpTheParties)
+{
+    clk_hooks().log_clear = nullptr;
+    clk_hooks().sites_daily = nullptr;
+    clk_hooks().wld_ptys_daily = nullptr;
+    sites_clear();
+    wld_ptys_clear();
+    gen_rows({"..........",
+              "..........",
+              ".........."});
+    wld_map_setup();
+    wsite_t* v = site_create({5, 1}, st_vlg, 0, Str(u"Nettlefold"));
+    ASSERT_NE(v, nullptr);
+    v->town_size = 1;
+    v->last_visit = 5;
+    site_set_current(v);
+    wnd_t view;
+    view.set_text(Str(u"Old news."), false);
+    wnd_t* const was = log_bound().view;
+    log_bound().view = &view;
+
+    game_day = 30;
+    advance_game_days(86400);
+    EXPECT_EQ(v->last_visit, 31) << "the first day of a month refreshes the town the party is in";
+    EXPECT_EQ(u8(view.text()), "Old news.") << "day 31 keeps the log";
+    size_t civs = 0;
+    for (const auto& p : wld_ptys())
+        civs += p->tp == wpt_civ;
+    EXPECT_EQ(civs, 3u) << "a village of size 1 gets three civilian parties";
+    game_day = 39;
+    advance_game_days(86400);
+    EXPECT_EQ(u8(view.text()), "") << "day 40 clears it";
+    EXPECT_EQ(v->last_visit, 40) << "a town visited this month only notes the visit";
+
+    log_bound().view = was;
+    site_set_current(nullptr);
+    wld_ptys_clear();
+    sites_clear();
+}
+
+// The rest asks first in the game's own confirmation box (the seam empty): agreed, the party rests;
+// declined, nothing changes.
+TEST_F(ClockTest, TheRestAsksInTheGamesOwnBox)
+{
+    // The boxes are made once and kept on the desktop: the ones this test made go with it.
+    struct drop_boxes_t {
+        std::vector<wnd_t*> before = ui_desktop_wnd().children;
+        ~drop_boxes_t()
+        {
+            const std::vector<wnd_t*> now = ui_desktop_wnd().children;
+            for (wnd_t* w : now)
+                if (std::find(before.begin(), before.end(), w) == before.end())
+                    ui_destroy_wnd(w);
+        }
+    } boxes_made;
+    clk_hooks().confirm = nullptr;
+    const int32_t speed = time_speed, busy = ui_busy;
+    plyr_pty().sup = 2;
+    int frames = 0, boxes = 0;
+    int32_t answer = modal_cancel;
+    app_hooks().layout = [&] {
+        if (++frames > 100) {
+            end_modal(modal_quit);  // the box never showed
+            return;
+        }
+        if (modal_top()) {
+            ++boxes;
+            end_modal(answer);
+        }
+    };
+    EXPECT_FALSE(rest_start());
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(plyr_pty().rest_secs, 0) << "declined: no rest";
+    answer = modal_ok;
+    EXPECT_TRUE(rest_start());
+    EXPECT_EQ(boxes, 2);
+    EXPECT_LT(frames, 100);
+    EXPECT_EQ(plyr_pty().rest_secs, 1) << "agreed: the rest begins";
+    EXPECT_EQ(time_speed, rest_speed);
+    app_hooks().layout = nullptr;
+    plyr_pty().rest_secs = 0;
+    time_speed = speed;
+    ui_busy = busy;
 }
 
 // A town's relation and its link through the site registry, the seams left empty: the relation

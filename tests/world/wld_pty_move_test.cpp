@@ -2,12 +2,20 @@
 // pauses, fights between parties, meetings with the player, battles and the escape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "app/ani.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
 #include "base/rnd.h"
+#include "battle/loop/btl_flee.h"
 #include "battle_ui/battle_rewards.h"
+#include "gui/wnd.h"
 #include "rules/session.h"
 #include "units/save/u_game_vars.h"
 #include "world/adv_state.h"
@@ -16,6 +24,10 @@
 #include "world/wld_opts.h"
 #include "world/wld_pty.h"
 #include "world/wld_pty_move.h"
+#include "support/hook_census_gen.h"
+#include "units/party/u_pty.h"
+#include "units/record/u_unit.h"
+#include "units/stats/u_stat_q.h"
 #include "wld_test_util.h"
 
 namespace {
@@ -363,6 +375,109 @@ TEST_F(WldMoveTest, BattleRewardsAndFlight)
     EXPECT_NE(plyr_wld_pty().pt, me);
     EXPECT_LE(std::abs(plyr_wld_pty().pt.x - me.x), 1);
     EXPECT_LE(std::abs(plyr_wld_pty().pt.y - me.y), 1);
+}
+
+// Fleeing monsters asked about, the flight's seam empty: the game's own flight runs, tells how it
+// went, and the party gets away from the band's cell.
+TEST_F(WldMoveTest, FleeingMonstersRunsTheGamesOwnFlight)
+{
+    hook_state_guard_t hooks;
+    wld_disp_opts = 0x4000;
+    wld_move_hooks().ask = [](const Str&, const Str&, const Str&, const Str&, const Str&) { return false; };
+    wld_move_hooks().flee = nullptr;
+    int told = 0;
+    flee_hooks().msg = [&told](const Str&, const Str&) { ++told; };
+    plyr_pty_t& party = plyr_pty();
+    auto u = std::make_unique<unit_t>();
+    u->drv[drv_max_hp] = 20;
+    u->hp = 20;
+    unit_t* const member = u.get();
+    party.members.push_back(u.release());
+    const pt_t me = plyr_wld_pty().pt;
+    wld_pty_t* band = wld_pty_new(me, wpt_mons, 0, 0, 0, 0);
+    crt_srand(3);
+    EXPECT_EQ(wld_pty_meet(*band), 4) << "fled, someone still standing";
+    EXPECT_EQ(told, 1) << "the flight is told";
+    EXPECT_GE(member->hp, 1);
+    EXPECT_TRUE(fought.empty());
+    EXPECT_NE(plyr_wld_pty().pt, me) << "the party steps off the band's cell";
+    party.members.erase(std::find(party.members.begin(), party.members.end(), member));
+    delete member;
+}
+
+// Meetings in the game's own boxes (those seams empty): agreeing to the fight fights the band,
+// declining flees it, and a band of travellers is greeted in a message box.
+TEST_F(WldMoveTest, MeetingsAskAndGreetInTheGamesOwnBoxes)
+{
+    // The boxes are made once and kept on the desktop: the ones this test made go with it.
+    struct drop_boxes_t {
+        std::vector<wnd_t*> before = ui_desktop_wnd().children;
+        ~drop_boxes_t()
+        {
+            const std::vector<wnd_t*> now = ui_desktop_wnd().children;
+            for (wnd_t* w : now)
+                if (std::find(before.begin(), before.end(), w) == before.end())
+                    ui_destroy_wnd(w);
+        }
+    } boxes_made;
+    hook_state_guard_t hooks;
+    wld_move_hooks().ask = nullptr;
+    wld_move_hooks().greet = nullptr;
+    int frames = 0, boxes = 0;
+    int32_t answer = modal_ok;
+    app_hooks().layout = [&] {
+        if (++frames > 300) {
+            end_modal(modal_quit);  // the box never showed
+            return;
+        }
+        if (modal_top()) {
+            ++boxes;
+            end_modal(answer);
+        }
+    };
+    const pt_t me = plyr_wld_pty().pt;
+    wld_disp_opts = wdo_ask_fight | wdo_ask_greet;
+    wld_pty_t* band = wld_pty_new(me, wpt_mons, 0, 0, 0, 0);
+    const int32_t band_id = band->id;
+    EXPECT_EQ(wld_pty_meet(*band), 2) << "agreed: the fight is fought";
+    EXPECT_EQ(fought, (std::vector<int32_t>{band_id}));
+    EXPECT_EQ(boxes, 1);
+
+    plyr_wld_pty().pt = me;
+    answer = modal_cancel;
+    fought.clear();
+    band = wld_pty_new(me, wpt_mons, 0, 0, 0, 0);
+    EXPECT_EQ(wld_pty_meet(*band), 4) << "declined: the party flees";
+    EXPECT_TRUE(fought.empty());
+    EXPECT_EQ(boxes, 2);
+
+    plyr_wld_pty().pt = me;
+    wld_pty_t* travellers = wld_pty_new(me, wpt_civ, 0, 25, 3004, 1);
+    EXPECT_EQ(wld_pty_meet(*travellers), meet_greeted);
+    EXPECT_EQ(boxes, 3) << "the greeting shows";
+    EXPECT_LT(frames, 300);
+    app_hooks().layout = nullptr;
+}
+
+// The crossed swords play out over the party through the game's own animation (the seam empty)
+// before the fight starts, and are gone once it does.
+TEST_F(WldMoveTest, TheCrossedSwordsPlayBeforeTheFight)
+{
+    hook_state_guard_t hooks;
+    wld_move_hooks().battle_ani = nullptr;
+    int frames = 0, at_fight = -1;
+    bool swords_left = true;
+    app_hooks().layout = [&] { ++frames; };
+    wld_move_hooks().fight = [&](const wld_pty_t&, bool) {
+        at_fight = frames;
+        swords_left = ani_mgr().last_added() != nullptr;
+        return 2;
+    };
+    wld_pty_t* band = wld_pty_new(plyr_wld_pty().pt, wpt_mons, 0, 0, 0, 0);
+    EXPECT_EQ(wld_pty_battle(*band), 2);
+    EXPECT_GT(at_fight, 0) << "frames of the swords ran before the fight";
+    EXPECT_FALSE(swords_left) << "and they were done";
+    app_hooks().layout = nullptr;
 }
 
 TEST_F(WldMoveTest, EscapeTakesAFreeWildCell)
