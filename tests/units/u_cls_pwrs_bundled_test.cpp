@@ -2,10 +2,15 @@
 // of its level and learns the later ones only when it reaches theirs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "app/game_mode.h"
 #include "base/rnd.h"
+#include "items/itm2.h"
+#include "support/hook_census_gen.h"
 #include "u_bundled_gen_fixture.h"
 #include "units/record/u_unit.h"
 
@@ -39,6 +44,35 @@ TEST_F(ClsPwrsBundled, AMinstrelLearnsEachSongAtItsLevel)
         for (int32_t id : r.not_yet)
             EXPECT_FALSE(u->pwrs.has(id)) << "level " << r.lv << " does not know " << id << " yet";
     }
+    game_mode = mode;
+}
+
+// A built character as the game makes one, every generation seam empty: the build's own kit, its
+// first-level skill points (class points + Intelligence modifier, +1 for a human, four times over)
+// spent on the build's priority skills before the class's, to the first level's cap of 4 ranks.
+TEST_F(ClsPwrsBundled, ABuildsCharacterTakesItsOwnKitAndSkills)
+{
+    hook_state_guard_t hooks;
+    open_bundled({});
+    const game_mode_t mode = game_mode;
+    game_mode = gm_adv;
+    rnd_seed(3);
+    // Shieldbearer (build 1): a human warrior with the kit 33, 75, 70; 2 + 0 + 1 points a level.
+    std::unique_ptr<unit_t> s = unit_t::from_bld(1, 0, 0, Str(u"Sten"), Str(u"img"), Str(u"face"));
+    ASSERT_NE(s, nullptr);
+    std::vector<int32_t> kit;
+    for (itm2_t* it : s->eqpts.item_ptrs()) kit.push_back(it->id);
+    std::sort(kit.begin(), kit.end());
+    EXPECT_EQ(kit, (std::vector<int32_t>{33, 70, 75}));
+    // Axe Warrior (build 2): a dwarf warrior whose priority skills are Athletics (5) and Climb (1),
+    // not the class's Athletics, Intimidate (20), Ride (3); 2 + 0 points a level: 8 at the first.
+    std::unique_ptr<unit_t> a = unit_t::from_bld(2, 0, 0, Str(u"Dain"), Str(u"img"), Str(u"face"));
+    ASSERT_NE(a, nullptr);
+    std::map<int32_t, int32_t> rks;
+    for (const auto& [id, e] : a->skls)
+        if (e.rks > 0) rks[id] = e.rks;
+    EXPECT_EQ(rks, (std::map<int32_t, int32_t>{{1, 4}, {5, 4}}));
+    EXPECT_EQ(a->skl_pts, 0);
     game_mode = mode;
 }
 
