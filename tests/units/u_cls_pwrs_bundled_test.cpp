@@ -5,14 +5,19 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/game_mode.h"
 #include "base/rnd.h"
+#include "base/str_test_util.h"
 #include "items/itm2.h"
+#include "rules/skl.h"
 #include "support/hook_census_gen.h"
 #include "u_bundled_gen_fixture.h"
+#include "units/progress/u_skls.h"
 #include "units/record/u_unit.h"
+#include "units/stats/u_stat_q.h"
 
 namespace u_cls_pwrs_bundled_test {
 
@@ -64,6 +69,12 @@ TEST_F(ClsPwrsBundled, ABuildsCharacterTakesItsOwnKitAndSkills)
     for (itm2_t* it : s->eqpts.item_ptrs()) kit.push_back(it->id);
     std::sort(kit.begin(), kit.end());
     EXPECT_EQ(kit, (std::vector<int32_t>{33, 70, 75}));
+    // A first-level warrior's base attack bonus is its level; the Intimidate check (attack kind 8)
+    // is its four ranks with the Charisma modifier of 8 (-1), under the skill's name.
+    EXPECT_EQ(u_skl_total(*s, skl_atk), 1);
+    Str txt;
+    EXPECT_EQ(u_atk_val(*s, 8, nullptr, 0, &txt), 3);
+    EXPECT_NE(u8(txt).find("Intimidate"), std::string::npos) << u8(txt);
     // Axe Warrior (build 2): a dwarf warrior whose priority skills are Athletics (5) and Climb (1),
     // not the class's Athletics, Intimidate (20), Ride (3); 2 + 0 points a level: 8 at the first.
     std::unique_ptr<unit_t> a = unit_t::from_bld(2, 0, 0, Str(u"Dain"), Str(u"img"), Str(u"face"));

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/str_fmt.h"
+#include "items/itm2.h"
+#include "support/hook_census_gen.h"
 #include "support/plain_unit_names.h"
 #include "u_cond_fixture.h"
 
@@ -373,6 +376,30 @@ TEST_F(UCondsTest, LevelDrainKillsOrCostsSpells)
     w.conds.add(app(52, &giver, 2), false);
     w.conds.add(app(52, &giver, 2), false);
     EXPECT_EQ(w.hp, 0);
+}
+
+// With the spell-list seam empty, the unit's own powers answer: a drain of two levels costs two of
+// the highest-level spells the unit knows, and keeps the lower one.
+TEST_F(UCondsTest, LevelDrainCostsTheSpellsTheUnitKnows)
+{
+    hook_state_guard_t hooks;
+    u_cond_hooks().pwrs_list = {};
+    for (int32_t id : {201, 202, 203, 204, 205}) {
+        Pwr& p = *pwr_new(id, false);
+        p.flags = pwf_spl;
+        p.lv_v = id == 205 ? 2 : 3;
+        p.n = str_fmt(u"Spell%d", id);
+    }
+    unit_t giver, d;
+    prep(giver, 9);
+    prep(d, 8, 30);
+    for (int32_t id : {201, 202, 203, 204, 205}) d.pwrs.add(id, false);
+    d.conds.add(app(52, &giver, 2), false);
+    int32_t kept3 = 0;
+    for (int32_t id : {201, 202, 203, 204}) kept3 += d.pwrs.has(id) ? 1 : 0;
+    EXPECT_EQ(kept3, 2);
+    EXPECT_TRUE(d.pwrs.has(205));
+    EXPECT_EQ(d.hp, 20);
 }
 
 TEST_F(UCondsTest, CombinedFlagsOfHeldSets)
