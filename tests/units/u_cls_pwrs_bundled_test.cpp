@@ -11,7 +11,10 @@
 #include "app/game_mode.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
+#include "items/items_bind.h"
+#include "items/itm.h"
 #include "items/itm2.h"
+#include "items/itm_db.h"
 #include "rules/skl.h"
 #include "support/hook_census_gen.h"
 #include "u_bundled_gen_fixture.h"
@@ -85,6 +88,34 @@ TEST_F(ClsPwrsBundled, ABuildsCharacterTakesItsOwnKitAndSkills)
     EXPECT_EQ(rks, (std::map<int32_t, int32_t>{{1, 4}, {5, 4}}));
     EXPECT_EQ(a->skl_pts, 0);
     game_mode = mode;
+}
+
+// With the build, class-list and proficiency seams empty, the bundled records decide: the Evoker
+// (build 8, flag 1) keeps out of melee and the Shieldbearer (build 1) does not; the robes (96) are
+// for the robe classes, a mage's and not a warrior's; the longsword (33) is a martial weapon the
+// warrior is trained in and the mage is not.
+TEST_F(ClsPwrsBundled, BuildsSayWhoFightsInMeleeAndWhatEachMayUse)
+{
+    hook_state_guard_t hooks;
+    open_bundled({});
+    load_itms();
+    items_bind();
+    const game_mode_t mode = game_mode;
+    game_mode = gm_adv;
+    rnd_seed(3);
+    std::unique_ptr<unit_t> w = unit_t::from_bld(1, 0, 0, Str(u"Sten"), Str(u"img"), Str(u"face"));
+    std::unique_ptr<unit_t> m = unit_t::from_bld(8, 0, 0, Str(u"Ilse"), Str(u"img"), Str(u"face"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(w->fights_melee());
+    EXPECT_FALSE(m->fights_melee());
+    EXPECT_FALSE(w->cls_ok_for_itm(itm2_t(96, 1)));
+    EXPECT_TRUE(m->cls_ok_for_itm(itm2_t(96, 1)));
+    EXPECT_TRUE(w->is_prof(itm2_t(33, 1)));
+    EXPECT_FALSE(m->is_prof(itm2_t(33, 1)));
+    game_mode = mode;
+    itm_db_clear();
+    itm_base_reset();
 }
 
 }  // namespace u_cls_pwrs_bundled_test

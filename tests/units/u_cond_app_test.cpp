@@ -409,9 +409,10 @@ TEST_F(UCondAppTest, ResistingRollsAndSaves)
 }
 
 // With the fixture's stand-ins taken out, the unit's own answers: the caster level of a power that
-// is no spell is the unit's level; the rage value is the fury value of the highest tier held; a
-// resisting roll far above the defence always lands and one far below never does; a better reflex
-// standing in for fortitude marks its once-a-battle power used.
+// is no spell is the unit's level, an item's comes from its power and strength; the rage value is
+// the fury value of the highest tier held; value dice are scaled as the power's damage; a resisting
+// roll far above the defence always lands and one far below never does; a better reflex standing in
+// for fortitude marks its once-a-battle power used.
 TEST_F(UCondAppTest, TheUnitsOwnAnswersWhenTheSeamsAreEmpty)
 {
     hook_state_guard_t hooks;
@@ -454,6 +455,26 @@ TEST_F(UCondAppTest, TheUnitsOwnAnswersWhenTheSeamsAreEmpty)
         const std::string resisted = t(u"resist") + " Stunned";
         EXPECT_EQ(std::find(floats.begin(), floats.end(), resisted) != floats.end(), !lands);
     }
+
+    // A deflection potion (power 131) of strength 3 is cast at level 3 x 6 - 12 = 6: ten rounds a
+    // level are 60.
+    h.itm_pwr_cl = {};
+    itm2_t potion(1, 1);
+    potion.pwr = 131;
+    potion.enh = 3;
+    cond_app_t b;
+    b.id = 42;
+    b.dur = -10;
+    b.complete_itm(potion);
+    EXPECT_EQ(b.dur, 60);
+    // An enhancement's value dice (1d6+2 a level) for a unit of no casting class, at level 1, as the
+    // damage of a power that adds nothing: 1d6+2.
+    h.dmg_dice_adjust = {};
+    cond_app_t e;
+    e.id = 11;
+    e.value_dice = {1, 6, 2, 1, 1, 0, 0};
+    e.complete(&u, 0);
+    EXPECT_EQ(e.value, dice_plus_code(1, 6, 2));
 
     pwr_new(1531, false)->uses = 0x200;  // once a battle
     save_ok = false;
