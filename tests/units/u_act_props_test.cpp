@@ -16,6 +16,7 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "support/bundled_rules_test.h"
+#include "support/hook_census_gen.h"
 #include "support/test_env.h"
 #include "units/combat/u_act_props.h"
 #include "units/record/u_unit.h"
@@ -139,6 +140,19 @@ TEST_F(UActPropsTest, RangeForAUnit)
         const act_t& a = mk(r.act);
         EXPECT_EQ(a.u_rng(r.u, r.keep), r.want) << r.what;
     }
+}
+
+// With the count seam empty, a song's range grows with the song-range power the unit holds: range
+// x (1 + its value for each taking).
+TEST_F(UActPropsTest, SongRangeGrowsWithTheUnitsSongRangePower)
+{
+    hook_state_guard_t hooks;
+    pwr_new(1562, false)->v = 2;
+    const act_t& song = mk(sk().rng(4).kws(0x200000));
+    unit_t u;
+    EXPECT_EQ(song.u_rng(&u, false), 4);
+    u.pwrs.add(1562, false);
+    EXPECT_EQ(song.u_rng(&u, false), 12);
 }
 
 TEST_F(UActPropsTest, AreaForAUnit)

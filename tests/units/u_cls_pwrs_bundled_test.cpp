@@ -18,6 +18,7 @@
 #include "rules/skl.h"
 #include "support/hook_census_gen.h"
 #include "u_bundled_gen_fixture.h"
+#include "units/combat/u_act_props.h"
 #include "units/progress/u_skls.h"
 #include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
@@ -116,6 +117,27 @@ TEST_F(ClsPwrsBundled, BuildsSayWhoFightsInMeleeAndWhatEachMayUse)
     game_mode = mode;
     itm_db_clear();
     itm_base_reset();
+}
+
+// With the attack-value seam empty, an action checked against defence 8 reads the user's own touch
+// attack (kind 3 for a range of 1): the Shieldbearer's is its base attack bonus 1 + the modifier 4
+// of Strength 16 with the human's 2 on the key ability, 5; against 14 it lands on 9 or more: 60%.
+TEST_F(ClsPwrsBundled, AnActionsChanceReadsTheUsersOwnAttack)
+{
+    hook_state_guard_t hooks;
+    open_bundled({});
+    const game_mode_t mode = game_mode;
+    game_mode = gm_adv;
+    rnd_seed(3);
+    std::unique_ptr<unit_t> w = unit_t::from_bld(1, 0, 0, Str(u"Sten"), Str(u"img"), Str(u"face"));
+    ASSERT_NE(w, nullptr);
+    act_t a;
+    a.rng = 1;
+    a.pre_vs = 8;
+    unit_t target;
+    target.drv[42 + 8] = 14;
+    EXPECT_EQ(act_pre_chance(*w, target, a, 0), 60);
+    game_mode = mode;
 }
 
 }  // namespace u_cls_pwrs_bundled_test
