@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/str_fmt.h"
+#include "items/itm.h"
 #include "items/itm2.h"
 #include "support/hook_census_gen.h"
 #include "support/plain_unit_names.h"
@@ -376,6 +377,43 @@ TEST_F(UCondsTest, LevelDrainKillsOrCostsSpells)
     w.conds.add(app(52, &giver, 2), false);
     w.conds.add(app(52, &giver, 2), false);
     EXPECT_EQ(w.hp, 0);
+}
+
+// With the weapon and uses seams empty, the unit's own parts answer: a collapse drops the sword in
+// the hand and its end picks it up again, each with its line; a return from the ethereal plane gives
+// back the rounds it had left as uses of the power that sent it.
+TEST_F(UCondsTest, WeaponsAndUsesComeBackThroughTheUnitsOwnParts)
+{
+    hook_state_guard_t hooks;
+    u_cond_hooks().drop_wpns = {};
+    u_cond_hooks().pick_up_wpns = {};
+    u_cond_hooks().pwr_add_uses = {};
+    itm_base_reset();
+    ASSERT_TRUE(run("items = {}\n"));  // the built-in templates: 33 is a sword
+    unit_t u;
+    prep(u);
+    u.eqpts.itm_at(0) = itm2_t(33, 1);
+    log_reset();
+    u.conds.add(app(32), true);
+    EXPECT_EQ(u.eqpts.itm_at(0).id, 0);
+    ASSERT_FALSE(t(u"s_wpn_dropped").empty());
+    EXPECT_NE(log_text().find(t(u"s_wpn_dropped")), std::string::npos) << log_text();
+    u.conds.end(32, 1);
+    EXPECT_EQ(u.eqpts.itm_at(0).id, 33);
+    ASSERT_FALSE(t(u"s_wpn_picked").empty());
+    EXPECT_NE(log_text().find(t(u"s_wpn_picked")), std::string::npos) << log_text();
+    itm_base_reset();
+
+    pwr_new(397, false)->uses = 1;  // daily uses
+    unit_t e;
+    prep(e);
+    e.pwrs.add(397, false);
+    e.pwrs.ents.at(397)->uses = 1;
+    cond_app_t eth = app(101, nullptr, 0, 4);
+    eth.pwr = 397;
+    e.conds.add(eth, false);
+    e.conds.end(101, 0);
+    EXPECT_EQ(e.pwrs.uses_left(397), 5);
 }
 
 // With the spell-list seam empty, the unit's own powers answer: a drain of two levels costs two of
