@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_mode.h"
@@ -15,7 +16,10 @@
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "items/itm_db.h"
+#include "rules/cond.h"
 #include "rules/skl.h"
+#include "units/combat/u_conds.h"
+#include "units/powers/u_pwr_q.h"
 #include "support/hook_census_gen.h"
 #include "u_bundled_gen_fixture.h"
 #include "units/combat/u_act_props.h"
@@ -138,6 +142,63 @@ TEST_F(ClsPwrsBundled, AnActionsChanceReadsTheUsersOwnAttack)
     target.drv[42 + 8] = 14;
     EXPECT_EQ(act_pre_chance(*w, target, a, 0), 60);
     game_mode = mode;
+}
+
+// With the round seams empty, a held Shieldbearer tries to break the grip with its own manoeuvre
+// attack (its base attack bonus 1 + Strength modifier 4, medium size: 5) against the holder's
+// defence of kind 5 (16); under the song of calm (power 1086) its round step asks for its
+// Perform (39) check and keeps the result.
+TEST_F(ClsPwrsBundled, AHeldOrCalmedUnitsTurnReadsItsOwnValues)
+{
+    hook_state_guard_t hooks;
+    open_bundled({});
+    load_conds();
+    const game_mode_t mode = game_mode;
+    game_mode = gm_adv;
+    rnd_seed(3);
+    std::unique_ptr<unit_t> w = unit_t::from_bld(1, 0, 0, Str(u"Sten"), Str(u"img"), Str(u"face"));
+    ASSERT_NE(w, nullptr);
+    unit_t holder;
+    holder.hp = 20;
+    holder.drv[42 + 5] = 16;
+    cond_app_t gripped;
+    gripped.id = 58;
+    gripped.src = &holder;
+    gripped.dur = 10000;
+    w->conds.conds[58] = gripped;
+    w->conds.holders = {&holder};
+    cond_app_t gripping;
+    gripping.id = 57;
+    gripping.src = w.get();
+    gripping.dur = 10000;
+    holder.conds.conds[57] = gripping;
+    std::vector<std::pair<int32_t, int32_t>> checks;
+    u_cond_rnd_hooks().d20_chk = [&](unit_t&, int32_t v, int32_t dc, const Str&) {
+        checks.push_back({v, dc});
+        return true;
+    };
+    u_held_round(*w);
+    EXPECT_EQ(checks, (std::vector<std::pair<int32_t, int32_t>>{{5, 16}}));
+    EXPECT_FALSE(w->conds.has(58));
+    holder.conds.conds.clear();
+    w->conds.holders.clear();
+
+    std::vector<int32_t> asked;
+    u_pwr_q_hooks().skl_check = [&](unit_t&, int32_t grp) {
+        asked.push_back(grp);
+        return 17;
+    };
+    cond_app_t calm;
+    calm.id = pwr_cond_id(1086);
+    calm.dur = 5;
+    w->conds.conds[calm.id] = calm;
+    w->btl.btl_val2 = 0;
+    w->conds.round_step();
+    EXPECT_EQ(asked, (std::vector<int32_t>{39}));
+    EXPECT_EQ(w->btl.btl_val2, 17);
+    w->conds.conds.clear();
+    game_mode = mode;
+    conds_reset();
 }
 
 }  // namespace u_cls_pwrs_bundled_test
