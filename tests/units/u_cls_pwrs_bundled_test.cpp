@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -147,7 +148,7 @@ TEST_F(ClsPwrsBundled, AnActionsChanceReadsTheUsersOwnAttack)
 // With the round seams empty, a held Shieldbearer tries to break the grip with its own manoeuvre
 // attack (its base attack bonus 1 + Strength modifier 4, medium size: 5) against the holder's
 // defence of kind 5 (16); under the song of calm (power 1086) its round step asks for its
-// Perform (39) check and keeps the result.
+// Perform (39) check and keeps the result; gripping another, it deals its own first attack's damage.
 TEST_F(ClsPwrsBundled, AHeldOrCalmedUnitsTurnReadsItsOwnValues)
 {
     hook_state_guard_t hooks;
@@ -197,6 +198,16 @@ TEST_F(ClsPwrsBundled, AHeldOrCalmedUnitsTurnReadsItsOwnValues)
     EXPECT_EQ(asked, (std::vector<int32_t>{39}));
     EXPECT_EQ(w->btl.btl_val2, 17);
     w->conds.conds.clear();
+
+    // Gripping, it squeezes with its unarmed strike: 1d3 + the Strength modifier 4.
+    std::vector<std::array<int32_t, 3>> dealt;
+    u_cond_rnd_hooks().apply_dmg_by = [&](unit_t* src, unit_t& to, const dmg_vec_t& list, int32_t) {
+        EXPECT_EQ(src, w.get());
+        EXPECT_EQ(&to, &holder);
+        for (const dmg_term_t& t : list) dealt.push_back({t.count, t.sides, t.bonus});
+    };
+    u_hold_attack(*w, holder);
+    EXPECT_EQ(dealt, (std::vector<std::array<int32_t, 3>>{{1, 3, 4}}));
     game_mode = mode;
     conds_reset();
 }
