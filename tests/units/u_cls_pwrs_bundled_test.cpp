@@ -212,4 +212,21 @@ TEST_F(ClsPwrsBundled, AHeldOrCalmedUnitsTurnReadsItsOwnValues)
     conds_reset();
 }
 
+// With the natural-weapon seam empty, a beast with nothing in its hands names its weapon set after
+// its own natural weapon: the Grey Wolf's (monster 11) is template 2, the Claws.
+TEST_F(ClsPwrsBundled, ABeastsEmptyHandsAreItsNaturalWeapon)
+{
+    hook_state_guard_t hooks;
+    open_bundled({});
+    load_itms();
+    items_bind();
+    std::unique_ptr<unit_t> wolf = unit_t::from_mon(11, 1);
+    ASSERT_NE(wolf, nullptr);
+    wolf->eqpts.itm_at(0) = itm2_t();
+    wolf->eqpts.itm_at(1) = itm2_t();
+    EXPECT_EQ(u8(wolf->eqpts.wpn_set_names(0)), "Claws");
+    itm_db_clear();
+    itm_base_reset();
+}
+
 }  // namespace u_cls_pwrs_bundled_test
