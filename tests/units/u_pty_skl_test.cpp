@@ -218,6 +218,19 @@ TEST_F(PtySklTest, BestMemberAndTheBestUnitReference)
     EXPECT_FALSE(pty_best_skl_brk(all, trio, brk));
 }
 
+// With the best-member seam empty, the party's own skill text is its best member's.
+TEST_F(PtySklTest, ThePartysSkillTextIsItsBestMembers)
+{
+    hook_state_guard_t hooks;
+    u_skl_hooks().party_best = {};
+    member(u"Ana", 10, {{solo, 4}});
+    member(u"Bo", 10, {{solo, 6}});
+    make_placeholders();
+    Str out;
+    EXPECT_EQ(u_skl_txt(*ph_unit(ph_pty), solo, out, true), 6);
+    placeholders_clear();
+}
+
 TEST_F(PtySklTest, CheckPercentRows)
 {
     const int32_t rows[][3] = {{5, 16, 50}, {15, 16, 100}, {14, 16, 95}, {0, 20, 5}, {0, 21, 0}, {-5, 16, 0}};
