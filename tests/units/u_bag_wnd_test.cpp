@@ -20,6 +20,8 @@
 #include "items/itm_db.h"
 #include "units/ui/u_itm_ui.h"
 #include "units/ui/u_itms_dlg.h"
+#include "support/hook_census_gen.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty_load.h"
 #include "units/party/u_pty.h"
 
@@ -215,6 +217,31 @@ TEST_F(BagWndTest, StorageOffersPageOneFirstAndStopsWhenRefused)
     EXPECT_TRUE(storage_dlg_open());
     EXPECT_TRUE(bank().changed);
     EXPECT_NE(storage_bank_wnd(), nullptr);
+}
+
+// With the confirmation seam empty, a payment asks through the standard box: OK pays, Cancel keeps
+// the purse as it was.
+TEST_F(BagWndTest, APaymentAsksThroughTheStandardBox)
+{
+    hook_state_guard_t hooks;
+    gold_hooks().confirm = {};
+    plyr_pty().gold = 100.0;
+    int boxes = 0;
+    app_hooks().layout = [&] {
+        if (modal_top() == nullptr) return;
+        ++boxes;
+        end_modal(modal_cancel);
+    };
+    EXPECT_FALSE(pty_gold_confirm_pay(30.0, Str(), 0));
+    EXPECT_EQ(plyr_pty().gold, 100.0);
+    app_hooks().layout = [&] {
+        if (modal_top() == nullptr) return;
+        ++boxes;
+        end_modal(modal_ok);
+    };
+    EXPECT_TRUE(pty_gold_confirm_pay(30.0, Str(), 0));
+    EXPECT_EQ(plyr_pty().gold, 70.0);
+    EXPECT_EQ(boxes, 2);
 }
 
 TEST_F(BagWndTest, WarehousePadsMovesByKeysAndCountsTheLoad)
