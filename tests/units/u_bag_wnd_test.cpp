@@ -22,6 +22,9 @@
 #include "units/ui/u_itms_dlg.h"
 #include "support/hook_census_gen.h"
 #include "units/party/u_pty_gold.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/progress/u_xp.h"
+#include "units/record/u_unit.h"
 #include "units/party/u_pty_load.h"
 #include "units/party/u_pty.h"
 
@@ -242,6 +245,30 @@ TEST_F(BagWndTest, APaymentAsksThroughTheStandardBox)
     EXPECT_TRUE(pty_gold_confirm_pay(30.0, Str(), 0));
     EXPECT_EQ(plyr_pty().gold, 70.0);
     EXPECT_EQ(boxes, 2);
+}
+
+// With the track-box seam empty, raising the party asks the level through the standard track box;
+// a cancel leaves every level as it was.
+TEST_F(BagWndTest, RaisingThePartyAsksTheLevelThroughTheTrackBox)
+{
+    hook_state_guard_t hooks;
+    u_lv_dev_hooks().trk_box = {};
+    xp_tables_init();
+    unit_t m;
+    m.bld = 1;
+    m.lv = 1;
+    m.hp = 10;
+    m.xp = xp_for_lv(3);
+    xp_hooks().pty_members = [&] { return std::vector<unit_t*>{&m}; };
+    int boxes = 0;
+    app_hooks().layout = [&] {
+        if (modal_top() == nullptr) return;
+        ++boxes;
+        end_modal(modal_cancel);
+    };
+    EXPECT_EQ(plyr_pty_lv_up_dlg(false), 0);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(m.lv, 1);
 }
 
 TEST_F(BagWndTest, WarehousePadsMovesByKeysAndCountsTheLoad)
