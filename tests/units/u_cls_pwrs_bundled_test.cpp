@@ -229,4 +229,25 @@ TEST_F(ClsPwrsBundled, ABeastsEmptyHandsAreItsNaturalWeapon)
     itm_base_reset();
 }
 
+// With the armour-and-load seam empty, a power that works only lightly burdened works for a unit in
+// no armour under a light load, and stops under a medium load or in medium body armour (70).
+TEST_F(ClsPwrsBundled, ALightOnlyPowerStopsUnderArmourOrLoad)
+{
+    hook_state_guard_t hooks;
+    open_bundled({});
+    load_itms();
+    items_bind();
+    unit_t u;
+    u.pwrs.add(613, false);
+    u.eqpts.load_cat = 1;
+    EXPECT_TRUE(u_pwr_light_ok(u, 613));
+    u.eqpts.load_cat = 2;
+    EXPECT_FALSE(u_pwr_light_ok(u, 613));
+    u.eqpts.load_cat = 1;
+    u.eqpts.itm_at(6) = itm2_t(70, 1);
+    EXPECT_FALSE(u_pwr_light_ok(u, 613));
+    itm_db_clear();
+    itm_base_reset();
+}
+
 }  // namespace u_cls_pwrs_bundled_test
