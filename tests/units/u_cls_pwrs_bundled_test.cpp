@@ -18,6 +18,7 @@
 #include "items/itm2.h"
 #include "items/itm_db.h"
 #include "rules/cond.h"
+#include "rules/hr.h"
 #include "rules/skl.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
@@ -84,6 +85,14 @@ TEST_F(ClsPwrsBundled, ABuildsCharacterTakesItsOwnKitAndSkills)
     Str txt;
     EXPECT_EQ(u_atk_val(*s, 8, nullptr, 0, &txt), 3);
     EXPECT_NE(u8(txt).find("Intimidate"), std::string::npos) << u8(txt);
+    // Under the low-ability house rule a skill of an ability below the best one gains 1 for each
+    // 8 levels (at most the gap): Charisma is below Strength, so at level 8 Intimidate is 4.
+    const int32_t low_abi = hr_low_abi;
+    hr_low_abi = 1;
+    s->lv = 8;
+    EXPECT_EQ(u_atk_val(*s, 8, nullptr), 4);
+    hr_low_abi = low_abi;
+    s->lv = 1;
     // Axe Warrior (build 2): a dwarf warrior whose priority skills are Athletics (5) and Climb (1),
     // not the class's Athletics, Intimidate (20), Ride (3); 2 + 0 points a level: 8 at the first.
     std::unique_ptr<unit_t> a = unit_t::from_bld(2, 0, 0, Str(u"Dain"), Str(u"img"), Str(u"face"));
