@@ -271,4 +271,39 @@ TEST_F(GearTest, WondrousMonsterGearFollowsTheDifficultyInForce)
     rc::mr_wond_factors = saved_wond;
 }
 
+// With the difficulty seams empty, a monster's enchanted weapon and armour follow the difficulty in
+// force: at a certain chance each takes item effects only while the difficulty enchants its kind.
+TEST_F(GearTest, EnchantedMonsterWeaponsAndArmourFollowTheDifficultyInForce)
+{
+    hook_state_guard_t hooks;
+    const btl_diff_cfg_t saved_diff = btl_diff_cur();
+    const rc::ints_t saved_max = rc::mr_ench_maxs;
+    rates(0);
+    rc::mr_ench_factors = rc::ints_t(5, 100);
+    rc::mr_ench_maxs = rc::ints_t(5, 2);
+    const struct {
+        int32_t wpns, amrs;
+    } rows[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "weapons " << r.wpns << " armour " << r.amrs);
+        btl_diff_cur().mon_adv_wpns = r.wpns;
+        btl_diff_cur().mon_adv_amrs = r.amrs;
+        unit_t m;
+        m.mon = 1;
+        m.race = 4;
+        m.kind = 1;
+        m.rank = 1;
+        m.lv = 12;
+        m.eqpts.eqps[0].set(33, 1);
+        m.eqpts.eqps[6].set(70, 1);
+        u_rand_gear(m, 0);
+        EXPECT_EQ(m.eqpts.eqps[0].enh, 3);
+        EXPECT_EQ(m.eqpts.eqps[6].enh, 3);
+        EXPECT_EQ(m.eqpts.eqps[0].ies[0] != 0, r.wpns == 1);
+        EXPECT_EQ(m.eqpts.eqps[6].ies[0] != 0, r.amrs == 1);
+    }
+    btl_diff_cur() = saved_diff;
+    rc::mr_ench_maxs = saved_max;
+}
+
 }  // namespace u_gear_test
