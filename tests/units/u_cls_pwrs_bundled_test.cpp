@@ -25,6 +25,7 @@
 #include "support/hook_census_gen.h"
 #include "u_bundled_gen_fixture.h"
 #include "units/combat/u_act_props.h"
+#include "units/make/u_gen.h"
 #include "units/progress/u_skls.h"
 #include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
@@ -257,6 +258,30 @@ TEST_F(ClsPwrsBundled, ALightOnlyPowerStopsUnderArmourOrLoad)
     EXPECT_FALSE(u_pwr_light_ok(u, 613));
     itm_db_clear();
     itm_base_reset();
+}
+
+// With the skill-reset seam empty, taking a Shieldbearer back to an undeveloped character gives back
+// every rank its points bought (4 each in Athletics, Intimidate and Ride) and leaves no points.
+TEST_F(ClsPwrsBundled, AnUndevelopedCharacterKeepsNoSkillRanks)
+{
+    hook_state_guard_t hooks;
+    open_bundled({});
+    const game_mode_t mode = game_mode;
+    game_mode = gm_adv;
+    rnd_seed(3);
+    std::unique_ptr<unit_t> s = unit_t::from_bld(1, 0, 0, Str(u"Sten"), Str(u"img"), Str(u"face"));
+    ASSERT_NE(s, nullptr);
+    auto ranks = [&] {
+        int32_t n = 0;
+        for (const auto& [id, e] : s->skls) n += e.rks;
+        return n;
+    };
+    EXPECT_EQ(ranks(), 12);
+    u_clear_dev(*s);
+    EXPECT_EQ(ranks(), 0);
+    EXPECT_EQ(s->skl_pts, 0);
+    EXPECT_EQ(s->lv, 1);
+    game_mode = mode;
 }
 
 }  // namespace u_cls_pwrs_bundled_test
