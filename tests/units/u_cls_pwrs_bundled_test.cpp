@@ -26,6 +26,7 @@
 #include "u_bundled_gen_fixture.h"
 #include "units/combat/u_act_props.h"
 #include "units/make/u_gen.h"
+#include "units/progress/u_lv_dev.h"
 #include "units/progress/u_skls.h"
 #include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
@@ -281,6 +282,27 @@ TEST_F(ClsPwrsBundled, AnUndevelopedCharacterKeepsNoSkillRanks)
     EXPECT_EQ(ranks(), 0);
     EXPECT_EQ(s->skl_pts, 0);
     EXPECT_EQ(s->lv, 1);
+    game_mode = mode;
+}
+
+// With the level-choice seam empty, planning a warrior's first class level takes the class's one
+// bonus feat still open (of 600, 606 and 608) without asking.
+TEST_F(ClsPwrsBundled, AClassLevelTakesTheOnlyBonusFeatLeft)
+{
+    hook_state_guard_t hooks;
+    open_bundled({});
+    const game_mode_t mode = game_mode;
+    game_mode = gm_adv;
+    rnd_seed(3);
+    std::unique_ptr<unit_t> s = unit_t::from_bld(1, 0, 0, Str(u"Sten"), Str(u"img"), Str(u"face"));
+    ASSERT_NE(s, nullptr);
+    // The Shieldbearer chose 600 at creation; with 606 taken too, 608 is the one left.
+    ASSERT_TRUE(s->pwrs.has(600));
+    s->pwrs.add(606, true);
+    ASSERT_FALSE(s->pwrs.has(608));
+    lvup_steps_t r;
+    lvup_plan_cls(*s, 1, 1, r);
+    EXPECT_TRUE(s->pwrs.has(608));
     game_mode = mode;
 }
 
