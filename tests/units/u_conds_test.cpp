@@ -2,16 +2,22 @@
 // flags and their tests, and the one holder of condition 1567.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/sound.h"
 #include "base/str_fmt.h"
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "support/hook_census_gen.h"
 #include "support/plain_unit_names.h"
+#include "support/test_env.h"
 #include "u_cond_fixture.h"
 
 namespace {
@@ -414,6 +420,36 @@ TEST_F(UCondsTest, WeaponsAndUsesComeBackThroughTheUnitsOwnParts)
     e.conds.add(eth, false);
     e.conds.end(101, 0);
     EXPECT_EQ(e.pwrs.uses_left(397), 5);
+}
+
+// With the sound seam empty, a condition's notice plays the condition's own sound when the program
+// has one (sickened: "cond_sick"), else the bad or good sound of its kind ("cond_bad").
+TEST_F(UCondsTest, ANoticePlaysTheConditionsOwnSoundElseItsKinds)
+{
+    hook_state_guard_t hooks;
+    u_cond_hooks().play_snd = {};
+    test_env::use_headless_sdl();
+    snd_reset();
+    const std::filesystem::path sfx = test_env::bundled_program_dir() / "sfx";
+    std::filesystem::create_directories(prog.path() / "sfx");
+    std::filesystem::copy_file(sfx / "cond_bad.wav", prog.path() / "sfx" / "cond_bad.wav");
+    std::filesystem::copy_file(sfx / "cond_good.wav", prog.path() / "sfx" / "cond_sick.wav");
+    auto played = [] {
+        std::vector<std::string> names;
+        for (const Str& p : snd_cached_sounds()) names.push_back(std::filesystem::path(u8(p)).filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    unit_t u;
+    prep(u);
+    u.conds.store(app(42));
+    EXPECT_EQ(played(), std::vector<std::string>{"cond_bad.wav"});
+    unit_t v;
+    prep(v);
+    v.conds.store(app(22));
+    EXPECT_EQ(played(), (std::vector<std::string>{"cond_bad.wav", "cond_sick.wav"}));
+    snd_reset();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // With the spell-list seam empty, the unit's own powers answer: a drain of two levels costs two of
