@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/hooks.h"
 #include "app/run_loop.h"
+#include "app/scene.h"
 #include "base/lua_sc.h"
 #include "base/utf.h"
 #include "gui/wnd_kit.h"
@@ -269,6 +271,34 @@ TEST_F(BagWndTest, RaisingThePartyAsksTheLevelThroughTheTrackBox)
     EXPECT_EQ(plyr_pty_lv_up_dlg(false), 0);
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(m.lv, 1);
+}
+
+// A scene that counts how often it is asked to look again at what lies under the mouse.
+class hover_count_scene_t : public scene_t {
+public:
+    explicit hover_count_scene_t(int& n) : n_(n) {}
+    void refresh_hover() override { ++n_; }
+
+private:
+    int& n_;
+};
+
+// With the rescan seam empty, a payment that may change what lies under the mouse has the current
+// scene look again, once; one without that flag does not.
+TEST_F(BagWndTest, APaymentHasTheSceneLookAgainUnderTheMouse)
+{
+    hook_state_guard_t hooks;
+    gold_hooks().rescan_mouse = {};
+    plyr_pty().gold = 100.0;
+    int looks = 0;
+    activate_scene(std::make_unique<hover_count_scene_t>(looks));
+    const int before = looks;
+    EXPECT_TRUE(pty_gold_spend_ntf(10.0, 0));
+    EXPECT_EQ(looks, before);
+    EXPECT_TRUE(pty_gold_spend_ntf(10.0, gold_ntf_rescan));
+    EXPECT_EQ(looks, before + 1);
+    EXPECT_EQ(plyr_pty().gold, 80.0);
+    delete_scenes();
 }
 
 TEST_F(BagWndTest, WarehousePadsMovesByKeysAndCountsTheLoad)
