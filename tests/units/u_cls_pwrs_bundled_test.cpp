@@ -208,6 +208,11 @@ TEST_F(ClsPwrsBundled, AHeldOrCalmedUnitsTurnReadsItsOwnValues)
     w->conds.round_step();
     EXPECT_EQ(asked, (std::vector<int32_t>{39}));
     EXPECT_EQ(w->btl.btl_val2, 17);
+    // Without the battle's roll the check is the best Perform total alone: untrained, Charisma 8's -1.
+    u_pwr_q_hooks().skl_check = {};
+    w->btl.btl_val2 = 99;
+    w->conds.round_step();
+    EXPECT_EQ(w->btl.btl_val2, -1);
     w->conds.conds.clear();
 
     // Gripping, it squeezes with its unarmed strike: 1d3 + the Strength modifier 4.
