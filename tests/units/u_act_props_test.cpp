@@ -3,12 +3,16 @@
 // recording sound player.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/sound.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "items/itm2.h"
@@ -16,6 +20,7 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "support/bundled_rules_test.h"
+#include "support/hook_census_gen.h"
 #include "support/test_env.h"
 #include "units/combat/u_act_props.h"
 #include "units/record/u_unit.h"
@@ -139,6 +144,19 @@ TEST_F(UActPropsTest, RangeForAUnit)
         const act_t& a = mk(r.act);
         EXPECT_EQ(a.u_rng(r.u, r.keep), r.want) << r.what;
     }
+}
+
+// With the count seam empty, a song's range grows with the song-range power the unit holds: range
+// x (1 + its value for each taking).
+TEST_F(UActPropsTest, SongRangeGrowsWithTheUnitsSongRangePower)
+{
+    hook_state_guard_t hooks;
+    pwr_new(1562, false)->v = 2;
+    const act_t& song = mk(sk().rng(4).kws(0x200000));
+    unit_t u;
+    EXPECT_EQ(song.u_rng(&u, false), 4);
+    u.pwrs.add(1562, false);
+    EXPECT_EQ(song.u_rng(&u, false), 12);
 }
 
 TEST_F(UActPropsTest, AreaForAUnit)
@@ -318,6 +336,34 @@ TEST_F(UActPropsTest, PreCheckChance)
     act_t& a = const_cast<act_t&>(mk(sk()));
     a.pre_vs = 4;
     EXPECT_EQ(act_pre_chance(user, tgt, a, 1000000000), 100);
+}
+
+// With the sound seam empty, an action's own sound ("pwr_" + its key) plays through the mixer when
+// the program has it, and its effect sound (a hostile action without damage: "_pwr_bad") too.
+TEST_F(UActPropsTest, AnActionsSoundsPlayThroughTheMixer)
+{
+    hook_state_guard_t hooks;
+    act_props_hooks().play = {};
+    test_env::use_headless_sdl();
+    snd_reset();
+    const std::filesystem::path sfx = test_env::bundled_program_dir() / "sfx";
+    std::filesystem::create_directories(prog.path() / "sfx");
+    std::filesystem::copy_file(sfx / "_pwr_bad.wav", prog.path() / "sfx" / "_pwr_bad.wav");
+    std::filesystem::copy_file(sfx / "_pwr_bad.wav", prog.path() / "sfx" / "pwr_k1.wav");
+    auto played = [] {
+        std::vector<std::string> names;
+        for (const Str& p : snd_cached_sounds()) names.push_back(std::filesystem::path(u8(p)).filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    unit_t u;
+    EXPECT_TRUE(pwr_snd_own(mk(sk().atk(1).k("k1"))));
+    EXPECT_FALSE(pwr_snd_own(mk(sk().atk(1).k("k2"))));
+    EXPECT_EQ(played(), std::vector<std::string>{"pwr_k1.wav"});
+    act_eff_snd(u, mk(sk().atk(5).k("k3")));
+    EXPECT_EQ(played(), (std::vector<std::string>{"_pwr_bad.wav", "pwr_k1.wav"}));
+    snd_reset();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST_F(UActPropsTest, AttackAndEffectSounds)

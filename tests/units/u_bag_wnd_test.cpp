@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/hooks.h"
 #include "app/run_loop.h"
+#include "app/scene.h"
 #include "base/lua_sc.h"
 #include "base/utf.h"
 #include "gui/wnd_kit.h"
@@ -20,6 +22,11 @@
 #include "items/itm_db.h"
 #include "units/ui/u_itm_ui.h"
 #include "units/ui/u_itms_dlg.h"
+#include "support/hook_census_gen.h"
+#include "units/party/u_pty_gold.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/progress/u_xp.h"
+#include "units/record/u_unit.h"
 #include "units/party/u_pty_load.h"
 #include "units/party/u_pty.h"
 
@@ -215,6 +222,83 @@ TEST_F(BagWndTest, StorageOffersPageOneFirstAndStopsWhenRefused)
     EXPECT_TRUE(storage_dlg_open());
     EXPECT_TRUE(bank().changed);
     EXPECT_NE(storage_bank_wnd(), nullptr);
+}
+
+// With the confirmation seam empty, a payment asks through the standard box: OK pays, Cancel keeps
+// the purse as it was.
+TEST_F(BagWndTest, APaymentAsksThroughTheStandardBox)
+{
+    hook_state_guard_t hooks;
+    gold_hooks().confirm = {};
+    plyr_pty().gold = 100.0;
+    int boxes = 0;
+    app_hooks().layout = [&] {
+        if (modal_top() == nullptr) return;
+        ++boxes;
+        end_modal(modal_cancel);
+    };
+    EXPECT_FALSE(pty_gold_confirm_pay(30.0, Str(), 0));
+    EXPECT_EQ(plyr_pty().gold, 100.0);
+    app_hooks().layout = [&] {
+        if (modal_top() == nullptr) return;
+        ++boxes;
+        end_modal(modal_ok);
+    };
+    EXPECT_TRUE(pty_gold_confirm_pay(30.0, Str(), 0));
+    EXPECT_EQ(plyr_pty().gold, 70.0);
+    EXPECT_EQ(boxes, 2);
+}
+
+// With the track-box seam empty, raising the party asks the level through the standard track box;
+// a cancel leaves every level as it was.
+TEST_F(BagWndTest, RaisingThePartyAsksTheLevelThroughTheTrackBox)
+{
+    hook_state_guard_t hooks;
+    u_lv_dev_hooks().trk_box = {};
+    xp_tables_init();
+    unit_t m;
+    m.bld = 1;
+    m.lv = 1;
+    m.hp = 10;
+    m.xp = xp_for_lv(3);
+    xp_hooks().pty_members = [&] { return std::vector<unit_t*>{&m}; };
+    int boxes = 0;
+    app_hooks().layout = [&] {
+        if (modal_top() == nullptr) return;
+        ++boxes;
+        end_modal(modal_cancel);
+    };
+    EXPECT_EQ(plyr_pty_lv_up_dlg(false), 0);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(m.lv, 1);
+}
+
+// A scene that counts how often it is asked to look again at what lies under the mouse.
+class hover_count_scene_t : public scene_t {
+public:
+    explicit hover_count_scene_t(int& n) : n_(n) {}
+    void refresh_hover() override { ++n_; }
+
+private:
+    int& n_;
+};
+
+// With the rescan seam empty, a payment that may change what lies under the mouse has the current
+// scene look again, once; one without that flag does not.
+TEST_F(BagWndTest, APaymentHasTheSceneLookAgainUnderTheMouse)
+{
+    hook_state_guard_t hooks;
+    gold_hooks().rescan_mouse = {};
+    plyr_pty().gold = 100.0;
+    int looks = 0;
+    activate_scene(std::make_unique<hover_count_scene_t>(looks));
+    const int before = looks;
+    EXPECT_TRUE(pty_gold_spend_ntf(10.0, 0));
+    EXPECT_EQ(looks, before);
+    EXPECT_TRUE(pty_gold_spend_ntf(10.0, gold_ntf_rescan));
+    EXPECT_EQ(looks, before + 1);
+    EXPECT_EQ(plyr_pty().gold, 80.0);
+    delete_scenes();
 }
 
 TEST_F(BagWndTest, WarehousePadsMovesByKeysAndCountsTheLoad)

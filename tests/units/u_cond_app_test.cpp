@@ -2,12 +2,17 @@
 // action's lists, group expansion and applying them (immunity, rolls, removal, deferral).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "items/itm2.h"
+#include "support/hook_census_gen.h"
 #include "u_cond_fixture.h"
+#include "units/progress/u_cls.h"
+#include "units/record/u_part.h"
 #include "units/stats/u_stat_q.h"
 
 namespace {
@@ -401,6 +406,89 @@ TEST_F(UCondAppTest, ResistingRollsAndSaves)
             EXPECT_EQ(saves[0], (std::array<int32_t, 3>{r.want_idx, 13, 2}));
         }
     }
+}
+
+// With the fixture's stand-ins taken out, the unit's own answers: the caster level of a power that
+// is no spell is the unit's level, an item's comes from its power and strength; the rage value is
+// the fury value of the highest tier held; value dice are scaled as the power's damage; a resisting
+// roll far above the defence always lands and one far below never does; a better reflex standing in
+// for fortitude marks its once-a-battle power used.
+TEST_F(UCondAppTest, TheUnitsOwnAnswersWhenTheSeamsAreEmpty)
+{
+    hook_state_guard_t hooks;
+    u_cond_hooks_t& h = u_cond_hooks();
+    h.caster_lv_for = {};
+    h.rage_v = {};
+    h.resist_roll = {};
+    h.use_pwr = {};
+    u_cls_cache_reset();
+    pwr_new(5, false);           // a power that is no spell
+    pwr_new(343, false)->v = 4;  // the fury value below every higher tier
+    pwr_new(344, false)->v = 6;  // the first higher tier
+    unit_t u;
+    prep(u, 7);
+    int32_t code = -10;  // ten rounds a caster level
+    act_dur_for_unit(u, code, 5);
+    EXPECT_EQ(code, 70);
+    // Rage lasts 3 rounds + the Constitution modifier (1) + the rage value.
+    u.drv[25] = 1;
+    cond_app_t r;
+    r.id = 14;
+    r.complete(&u, 0);
+    EXPECT_EQ(r.dur, 8);
+    u.pwrs.add(344, false);
+    cond_app_t r2;
+    r2.id = 14;
+    r2.complete(&u, 0);
+    EXPECT_EQ(r2.dur, 10);
+
+    for (const auto& [str, lands] : {std::pair{100, true}, std::pair{-100, false}}) {
+        SCOPED_TRACE(str);
+        floats.clear();
+        unit_t v;
+        prep(v);
+        v.drv[47] = 17;  // defence 5
+        cond_app_t a = app(4, nullptr, 0, 3, 0);
+        a.str = str;
+        a.apply(v);
+        EXPECT_EQ(v.conds.has(4), lands);
+        const std::string resisted = t(u"resist") + " Stunned";
+        EXPECT_EQ(std::find(floats.begin(), floats.end(), resisted) != floats.end(), !lands);
+    }
+
+    // A deflection potion (power 131) of strength 3 is cast at level 3 x 6 - 12 = 6: ten rounds a
+    // level are 60.
+    h.itm_pwr_cl = {};
+    itm2_t potion(1, 1);
+    potion.pwr = 131;
+    potion.enh = 3;
+    cond_app_t b;
+    b.id = 42;
+    b.dur = -10;
+    b.complete_itm(potion);
+    EXPECT_EQ(b.dur, 60);
+    // An enhancement's value dice (1d6+2 a level) for a unit of no casting class, at level 1, as the
+    // damage of a power that adds nothing: 1d6+2.
+    h.dmg_dice_adjust = {};
+    cond_app_t e;
+    e.id = 11;
+    e.value_dice = {1, 6, 2, 1, 1, 0, 0};
+    e.complete(&u, 0);
+    EXPECT_EQ(e.value, dice_plus_code(1, 6, 2));
+
+    pwr_new(1531, false)->uses = 0x200;  // once a battle
+    save_ok = false;
+    unit_t w;
+    prep(w);
+    w.drv[44] = 3;  // fortitude
+    w.drv[45] = 6;  // reflex
+    w.pwrs.add(1531, false);
+    EXPECT_EQ(w.pwrs.ents.at(1531)->flags & pef_used_btl, 0u);
+    cond_app_t s = app(22, nullptr, 0, 3, 0);
+    s.str = 13;
+    s.apply(w);
+    EXPECT_NE(w.pwrs.ents.at(1531)->flags & pef_used_btl, 0u);
+    u_cls_cache_reset();
 }
 
 TEST_F(UCondAppTest, ShieldPowerImmunityAndBetterReflexSaves)

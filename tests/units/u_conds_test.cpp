@@ -2,12 +2,22 @@
 // flags and their tests, and the one holder of condition 1567.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/sound.h"
+#include "base/str_fmt.h"
+#include "items/itm.h"
+#include "items/itm2.h"
+#include "support/hook_census_gen.h"
 #include "support/plain_unit_names.h"
+#include "support/test_env.h"
 #include "u_cond_fixture.h"
 
 namespace {
@@ -373,6 +383,97 @@ TEST_F(UCondsTest, LevelDrainKillsOrCostsSpells)
     w.conds.add(app(52, &giver, 2), false);
     w.conds.add(app(52, &giver, 2), false);
     EXPECT_EQ(w.hp, 0);
+}
+
+// With the weapon and uses seams empty, the unit's own parts answer: a collapse drops the sword in
+// the hand and its end picks it up again, each with its line; a return from the ethereal plane gives
+// back the rounds it had left as uses of the power that sent it.
+TEST_F(UCondsTest, WeaponsAndUsesComeBackThroughTheUnitsOwnParts)
+{
+    hook_state_guard_t hooks;
+    u_cond_hooks().drop_wpns = {};
+    u_cond_hooks().pick_up_wpns = {};
+    u_cond_hooks().pwr_add_uses = {};
+    itm_base_reset();
+    ASSERT_TRUE(run("items = {}\n"));  // the built-in templates: 33 is a sword
+    unit_t u;
+    prep(u);
+    u.eqpts.itm_at(0) = itm2_t(33, 1);
+    log_reset();
+    u.conds.add(app(32), true);
+    EXPECT_EQ(u.eqpts.itm_at(0).id, 0);
+    ASSERT_FALSE(t(u"s_wpn_dropped").empty());
+    EXPECT_NE(log_text().find(t(u"s_wpn_dropped")), std::string::npos) << log_text();
+    u.conds.end(32, 1);
+    EXPECT_EQ(u.eqpts.itm_at(0).id, 33);
+    ASSERT_FALSE(t(u"s_wpn_picked").empty());
+    EXPECT_NE(log_text().find(t(u"s_wpn_picked")), std::string::npos) << log_text();
+    itm_base_reset();
+
+    pwr_new(397, false)->uses = 1;  // daily uses
+    unit_t e;
+    prep(e);
+    e.pwrs.add(397, false);
+    e.pwrs.ents.at(397)->uses = 1;
+    cond_app_t eth = app(101, nullptr, 0, 4);
+    eth.pwr = 397;
+    e.conds.add(eth, false);
+    e.conds.end(101, 0);
+    EXPECT_EQ(e.pwrs.uses_left(397), 5);
+}
+
+// With the sound seam empty, a condition's notice plays the condition's own sound when the program
+// has one (sickened: "cond_sick"), else the bad or good sound of its kind ("cond_bad").
+TEST_F(UCondsTest, ANoticePlaysTheConditionsOwnSoundElseItsKinds)
+{
+    hook_state_guard_t hooks;
+    u_cond_hooks().play_snd = {};
+    test_env::use_headless_sdl();
+    snd_reset();
+    const std::filesystem::path sfx = test_env::bundled_program_dir() / "sfx";
+    std::filesystem::create_directories(prog.path() / "sfx");
+    std::filesystem::copy_file(sfx / "cond_bad.wav", prog.path() / "sfx" / "cond_bad.wav");
+    std::filesystem::copy_file(sfx / "cond_good.wav", prog.path() / "sfx" / "cond_sick.wav");
+    auto played = [] {
+        std::vector<std::string> names;
+        for (const Str& p : snd_cached_sounds()) names.push_back(std::filesystem::path(u8(p)).filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    unit_t u;
+    prep(u);
+    u.conds.store(app(42));
+    EXPECT_EQ(played(), std::vector<std::string>{"cond_bad.wav"});
+    unit_t v;
+    prep(v);
+    v.conds.store(app(22));
+    EXPECT_EQ(played(), (std::vector<std::string>{"cond_bad.wav", "cond_sick.wav"}));
+    snd_reset();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// With the spell-list seam empty, the unit's own powers answer: a drain of two levels costs two of
+// the highest-level spells the unit knows, and keeps the lower one.
+TEST_F(UCondsTest, LevelDrainCostsTheSpellsTheUnitKnows)
+{
+    hook_state_guard_t hooks;
+    u_cond_hooks().pwrs_list = {};
+    for (int32_t id : {201, 202, 203, 204, 205}) {
+        Pwr& p = *pwr_new(id, false);
+        p.flags = pwf_spl;
+        p.lv_v = id == 205 ? 2 : 3;
+        p.n = str_fmt(u"Spell%d", id);
+    }
+    unit_t giver, d;
+    prep(giver, 9);
+    prep(d, 8, 30);
+    for (int32_t id : {201, 202, 203, 204, 205}) d.pwrs.add(id, false);
+    d.conds.add(app(52, &giver, 2), false);
+    int32_t kept3 = 0;
+    for (int32_t id : {201, 202, 203, 204}) kept3 += d.pwrs.has(id) ? 1 : 0;
+    EXPECT_EQ(kept3, 2);
+    EXPECT_TRUE(d.pwrs.has(205));
+    EXPECT_EQ(d.hp, 20);
 }
 
 TEST_F(UCondsTest, CombinedFlagsOfHeldSets)

@@ -6,6 +6,8 @@
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
+#include "support/hook_census_gen.h"
+#include "u_bundled_gen_fixture.h"
 #include "units/make/u_encounter_units.h"
 #include "units/record/u_unit.h"
 
@@ -111,6 +113,33 @@ TEST_F(EncUnitsTest, BadCountsLevelsAndMonstersMakeNoCrash)
     enc_spec_t unknown;
     unknown.grps = {{-1, 1, 2}, {987654, 3, 1}};
     EXPECT_TRUE(enc_make_units(unknown)->members.empty());
+}
+
+class EncUnitsBundledTest : public UBundledGenTest {};
+
+// With the maker seam empty, an encounter's units are the bundled monsters at the plan's level: two
+// Road Bandits (monster 1) at level 3 and the Bandit Chief (2) at level 6 under the plan's name.
+TEST_F(EncUnitsBundledTest, TheGameMakesTheMonstersAtThePlansLevel)
+{
+    hook_state_guard_t hooks;
+    open_bundled({});
+    enc_fixed_reset();
+    enc_spec_t s;
+    s.grps = {{1, 3, 2}, {2, 6, 1}};
+    s.names[2] = Str(u"Chief Gruk");
+    auto g = enc_make_units(s);
+    ASSERT_EQ(g->members.size(), 3u);
+    const struct {
+        int32_t mon, lv;
+        const char* name;
+    } want[] = {{1, 3, "Road Bandit"}, {1, 3, "Road Bandit"}, {2, 6, "Chief Gruk"}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g->members[i]->mon, want[i].mon);
+        EXPECT_EQ(g->members[i]->lv, want[i].lv);
+        EXPECT_EQ(u8(g->members[i]->name_or_unnamed()), want[i].name);
+    }
+    enc_fixed_reset();
 }
 
 }  // namespace enc_units_test

@@ -8,7 +8,9 @@
 
 #include "base/lua_test_util.h"
 #include "base/text_rec.h"
+#include "base/str_test_util.h"
 #include "items/itm.h"
+#include "support/hook_census_gen.h"
 #include "rules/mon.h"
 #include "rules/race.h"
 #include "units/record/u_eqpts.h"
@@ -558,6 +560,21 @@ TEST_F(EqptsRefillTest, WithoutAutoLoadEachMemberIsWarned)
     const std::vector<std::pair<Str, uint32_t>> want = {note(u"Ann", u"s_amm_out", 0xFFEE3366),
                                                         note(u"Bo", u"s_amm_few", 0xFFEE9911)};
     EXPECT_EQ(got, want);
+}
+
+// With the face seam empty, the warning shows the member's own face before the text: for a member
+// whose portrait is not there, the unknown face at 24 pixels with its border.
+TEST_F(EqptsRefillTest, TheWarningShowsTheMembersOwnFace)
+{
+    hook_state_guard_t hooks;
+    eqp_hooks().mk_u_face_fl = {};
+    auto_load_ammos = false;
+    mem[0].face = Str(u"no_such_portrait");
+    mem[0].eqpts.eqps[0].set(bow, 1);
+    pty_ammo_snapshot();
+    pty_ammo_refill();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(u8(got[0].first), "<ico24='misc/face_unkn' bdr=ico/u_face_bdr_24> " + u8(get_text(u"s_amm_out").n));
 }
 
 TEST_F(EqptsRefillTest, AutoLoadRefillsFromTheBagAndWarnsTheShort)

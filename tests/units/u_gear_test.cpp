@@ -11,7 +11,9 @@
 #include "rules/mon.h"
 #include "rules/race.h"
 #include "rules/rconst.h"
+#include "support/hook_census_gen.h"
 #include "units/record/u_gear.h"
+#include "units/save/u_battle_difficulty.h"
 #include "units/record/u_unit.h"
 #include "units/u_hooks.h"
 
@@ -230,6 +232,78 @@ TEST_F(GearTest, RandomUpgradeAtFullAndNoRates)
     u_rand_gear(g, 0);
     EXPECT_EQ(g.eqpts.eqps[0].enh, 0);
     EXPECT_EQ(slots_of(g).size(), 2u);
+}
+
+// With the difficulty seam empty, a monster's wondrous items follow the difficulty in force: at a
+// certain chance a level-12 monster gets boots of the list (their quality by its tier) only while
+// the difficulty gives monsters wondrous items.
+TEST_F(GearTest, WondrousMonsterGearFollowsTheDifficultyInForce)
+{
+    hook_state_guard_t hooks;
+    const btl_diff_cfg_t saved_diff = btl_diff_cur();
+    const rc::ints_t saved_boot = rc::itms_boot, saved_wond = rc::mr_wond_factors;
+    rates(0);
+    rc::mr_wond_factors = rc::ints_t(5, 100);
+    rc::itms_boot = {108, 109, 110, 111};
+    for (int32_t on : {0, 1}) {
+        btl_diff_cur().mon_adv_wonds = on;
+        unit_t m;
+        m.mon = 1;
+        m.race = 4;
+        m.kind = 1;
+        m.rank = 1;
+        m.lv = 12;
+        m.eqpts.eqps[0].set(33, 1);
+        m.eqpts.eqps[6].set(70, 1);
+        u_rand_gear(m, 0);
+        slots_t got = slots_of(m);
+        const int32_t boots = got.count(10) ? got[10] : 0;
+        got.erase(10);
+        EXPECT_EQ(got, (slots_t{{0, 33}, {6, 70}})) << "wondrous items " << on;
+        if (on) {
+            EXPECT_TRUE(boots >= 108 && boots <= 111) << boots;
+        } else {
+            EXPECT_EQ(boots, 0);
+        }
+    }
+    btl_diff_cur() = saved_diff;
+    rc::itms_boot = saved_boot;
+    rc::mr_wond_factors = saved_wond;
+}
+
+// With the difficulty seams empty, a monster's enchanted weapon and armour follow the difficulty in
+// force: at a certain chance each takes item effects only while the difficulty enchants its kind.
+TEST_F(GearTest, EnchantedMonsterWeaponsAndArmourFollowTheDifficultyInForce)
+{
+    hook_state_guard_t hooks;
+    const btl_diff_cfg_t saved_diff = btl_diff_cur();
+    const rc::ints_t saved_max = rc::mr_ench_maxs;
+    rates(0);
+    rc::mr_ench_factors = rc::ints_t(5, 100);
+    rc::mr_ench_maxs = rc::ints_t(5, 2);
+    const struct {
+        int32_t wpns, amrs;
+    } rows[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "weapons " << r.wpns << " armour " << r.amrs);
+        btl_diff_cur().mon_adv_wpns = r.wpns;
+        btl_diff_cur().mon_adv_amrs = r.amrs;
+        unit_t m;
+        m.mon = 1;
+        m.race = 4;
+        m.kind = 1;
+        m.rank = 1;
+        m.lv = 12;
+        m.eqpts.eqps[0].set(33, 1);
+        m.eqpts.eqps[6].set(70, 1);
+        u_rand_gear(m, 0);
+        EXPECT_EQ(m.eqpts.eqps[0].enh, 3);
+        EXPECT_EQ(m.eqpts.eqps[6].enh, 3);
+        EXPECT_EQ(m.eqpts.eqps[0].ies[0] != 0, r.wpns == 1);
+        EXPECT_EQ(m.eqpts.eqps[6].ies[0] != 0, r.amrs == 1);
+    }
+    btl_diff_cur() = saved_diff;
+    rc::mr_ench_maxs = saved_max;
 }
 
 }  // namespace u_gear_test

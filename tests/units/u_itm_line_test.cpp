@@ -13,7 +13,10 @@
 #include "items/itm2.h"
 #include "items/itm_db.h"
 #include "rules/rconst.h"
+#include "support/hook_census_gen.h"
 #include "units/ui/u_itm_line.h"
+#include "units/ui/u_itm_ui.h"
+#include "units/record/u_eqpts.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
 
@@ -120,6 +123,22 @@ TEST_F(ItmLineTest, LinePiecesByFlags)
     goods.owner = &owner;
     EXPECT_EQ(mk_itm_txt_lines_p({&goods, nullptr}, il_no_icon), mk_itm_line(goods, il_no_icon, &owner));
     EXPECT_EQ(u8(mk_itm_tpl_lines({goods_id, goods_id}, il_no_icon)), "Salt\nSalt");
+}
+
+// With the list-line and name seams empty, a list shows an item by its item line and an empty place
+// by nothing, and a unit's slots are named by the items' own names.
+TEST_F(ItmLineTest, ListsAndSlotsShowTheItemsOwnNames)
+{
+    hook_state_guard_t hooks;
+    itm_ui_hooks().itm_line = {};
+    eqp_hooks().disp_name = {};
+    EXPECT_EQ(u8(itm_list_line(goods, il_no_icon | il_no_link)), "Salt");
+    EXPECT_EQ(u8(itm_list_line(goods, il_no_icon)).find(">Salt</t>") != std::string::npos, true);
+    EXPECT_EQ(u8(itm_list_line(itm2_t(), il_no_icon | il_no_link)), "");
+    unit_t u;
+    u.eqpts.itm_at(2) = goods;
+    u.eqpts.itm_at(3) = goods;
+    EXPECT_EQ(u8(u.eqpts.slot_names({2, 3})), "Salt/Salt");
 }
 
 TEST_F(ItmLineTest, IconsRowsAndSlots)

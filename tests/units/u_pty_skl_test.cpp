@@ -18,6 +18,7 @@
 #include "gui/log.h"
 #include "rules/rconst.h"
 #include "rules/skl_fixture.h"
+#include "support/hook_census_gen.h"
 #include "units/party/u_pty_rolls.h"
 #include "units/party/u_pty.h"
 #include "units/make/u_roster.h"
@@ -217,6 +218,19 @@ TEST_F(PtySklTest, BestMemberAndTheBestUnitReference)
     EXPECT_FALSE(pty_best_skl_brk(all, trio, brk));
 }
 
+// With the best-member seam empty, the party's own skill text is its best member's.
+TEST_F(PtySklTest, ThePartysSkillTextIsItsBestMembers)
+{
+    hook_state_guard_t hooks;
+    u_skl_hooks().party_best = {};
+    member(u"Ana", 10, {{solo, 4}});
+    member(u"Bo", 10, {{solo, 6}});
+    make_placeholders();
+    Str out;
+    EXPECT_EQ(u_skl_txt(*ph_unit(ph_pty), solo, out, true), 6);
+    placeholders_clear();
+}
+
 TEST_F(PtySklTest, CheckPercentRows)
 {
     const int32_t rows[][3] = {{5, 16, 50}, {15, 16, 100}, {14, 16, 95}, {0, 20, 5}, {0, 21, 0}, {-5, 16, 0}};
@@ -313,6 +327,22 @@ TEST_F(PtySklTest, SeededCheckWithThePlainRollsAndTheirLines)
                                   std::to_string(main_nat) + "+" + std::to_string(value) + "=" +
                                   std::to_string(main_nat + value) + "/16)";
     EXPECT_EQ(log_lines(), (std::vector<std::string>{aid_line, main_line}));
+}
+
+// With the name seam empty, a check's lines name the members as the character screens do, in the
+// player side's colour.
+TEST_F(PtySklTest, TheCheckLinesNameTheMembersAsTheScreensDo)
+{
+    hook_state_guard_t hooks;
+    pty_roll_hooks().u_name = {};
+    member(u"Ana", 10, {{pair, 6}});
+    member(u"Bo", 10, {{pair, 2}});
+    crt_srand(5);
+    pty_skl_chk(pair, 16, 0, 0x10000);
+    const std::vector<std::string> lines = log_lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("<c=#ffee3366>Bo</c> tries to help: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("<c=#ffee3366>Ana</c>: Rigging ", 0), 0u) << lines[1];
 }
 
 TEST_F(PtySklTest, PlainD20NaturalTwentyAndOne)

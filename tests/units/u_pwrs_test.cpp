@@ -6,6 +6,7 @@
 
 #include "base/rnd.h"
 #include "rules/cls.h"
+#include "support/hook_census_gen.h"
 #include "u_pwrs_fixture.h"
 
 namespace {
@@ -230,6 +231,19 @@ TEST_F(UPwrsTest, ListsFilterAndSort)
     // Mask bit 0x8 sorts by the feat order; unlisted ids stand first, in id order.
     pwrs_pc_feats = {102, 100};
     EXPECT_EQ(u.pwrs.list(0x1008, 0), (v{101, 103, 104, 105, 102, 100}));
+}
+
+// With the item-effect seam empty, the wild form's daily uses grow by the built-in value of the
+// wild-shape item effect (113): one more a day.
+TEST_F(UPwrsTest, AWildShapeItemGivesOneMoreWildFormADay)
+{
+    hook_state_guard_t hooks;
+    mk(1075).flags = 0x20000000;
+    unit_t u;
+    u.pwrs.add(1075, false);
+    EXPECT_EQ(u_pwr_day_uses(u, 1075), 1);
+    u.itm_effs.push_back(113);
+    EXPECT_EQ(u_pwr_day_uses(u, 1075), 2);
 }
 
 TEST_F(UPwrsTest, ActionListIsNotSharedBetweenUnits)
