@@ -107,8 +107,7 @@ void battle_bind()
     };
     // The song of calm's check is logged and rolled like every battle skill check.
     u_pwr_q_hooks().skl_check = [](unit_t& u, int32_t grp) {
-        const int32_t best = u_skl_grp_best(u, grp, nullptr, false);
-        return total_roll_log(skl_get(grp).n, u.name_or_unnamed(), best == skl_grp_none ? 0 : best);
+        return total_roll_log(skl_get(grp).n, u.name_or_unnamed(), u_pwr_grp_best(u, grp));
     };
     // A target candidate is a cell of the battle map, numbered row by row.
     u_pwr_q_hooks().btl_tgt_unit = [](int32_t cand, bool lacks_ethereal) -> unit_t* {
