@@ -15,13 +15,17 @@
 #include "app/run_loop.h"
 #include "app/scene.h"
 #include "app/screen.h"
+#include "base/ini.h"
 #include "base/str_test_util.h"
+#include "base/text_rec.h"
 #include "business/bus.h"
 #include "business/bus_bar.h"
 #include "business/bus_opts.h"
 #include "business/bus_ui.h"
 #include "gui/bar.h"
 #include "gui/ctl_fact.h"
+#include "gui/dlg.h"
+#include "gui/menu.h"
 #include "gui/wnd_held.h"
 #include "maps/map_vp.h"
 #include "scenes/town_fixture.h"
@@ -29,6 +33,7 @@
 #include "story/gen_quests.h"
 #include "story/npcs.h"
 #include "story/npcs_town.h"
+#include "support/hook_census_gen.h"
 #include "bus_fixture.h"
 #include "world/wmap.h"
 
@@ -444,6 +449,64 @@ TEST_F(BusBarTown, ClicksOpenTheMenuAndTheDialog)
     bar->click_item(0, 0);
     EXPECT_EQ(menus.size(), 1u);
     bus_bar_hooks() = {};
+}
+
+// The bar's seams empty: a click on an icon opens that business's own command menu, a right click
+// the businesses dialog; each is read in its second frame and closed.
+TEST_F(BusBarTown, ClicksOpenTheBusinessMenuAndTheBusinessesDialogThemselves)
+{
+    hook_state_guard_t hooks;
+    bus_bar_hooks() = {};
+    // The dialog's help was seen before: the dialog opens at once.
+    const int32_t help_seen = get_config().get_int(u"s_buss", 0, u"Main");
+    get_config().set_int(u"s_buss", 1, u"Main");
+    add(11, here->id, false).n = Str(u"Anvil");
+    bus_cfg = 0x1000 | 0x200000;
+    frame();
+    bar_t* bar = bus_bar();
+    ASSERT_TRUE(bar && bar->shown());
+    std::vector<std::string> seen;
+    int frames = 0;
+    app_hooks().layout = [&] {
+        wnd_t* top = modal_top();
+        if (!top)
+            return;
+        if (++frames > 200) {
+            seen.push_back("never settled");
+            end_modal(modal_cancel);
+            return;
+        }
+        if (frames < 2)
+            return;
+        frames = 0;
+        if (auto* m = dynamic_cast<menu_t*>(top)) {
+            std::string items;
+            for (const li_t* it : m->items)
+                items += u8(it->caption()) + "|";
+            seen.push_back("menu " + items);
+            m->chosen = nullptr;
+            end_modal(1);
+            return;
+        }
+        const auto* d = dynamic_cast<dlg2_t*>(top);
+        seen.push_back("dialog " + (d ? u8(d->title_text) : std::string()));
+        end_modal(modal_cancel);
+    };
+    const rect_t r = bar->item_rect(0);
+    const pt_t p{r.x + r.w / 2, r.y + r.h / 2};
+    mouse_to(p.x, p.y);
+    set_mouse_logical_pos(p);
+    track_hover();
+    press();
+    release();
+    bar->notify({UI_RCLICK, bar->x + 4, bar->y + 4});
+    app_hooks().layout = nullptr;
+    ui_menu()->delete_items();
+    get_config().set_int(u"s_buss", help_seen, u"Main");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].rfind("menu ", 0), 0u) << seen[0];
+    EXPECT_NE(seen[0].find("|" + u8(get_text(u"s_rename").n) + "|"), std::string::npos) << seen[0];
+    EXPECT_EQ(seen[1], "dialog " + u8(get_text(u"s_buss").n));
 }
 
 TEST_F(BusBarTown, TheMapMarksStandOnTheLineBelowTheServiceRow)

@@ -24,17 +24,22 @@
 #include "base/text_rec.h"
 #include "business/bus.h"
 #include "business/bus_opts.h"
+#include "business/bus_settlement.h"
 #include "business/bus_ui.h"
 #include "gui/box.h"
 #include "gui/edt.h"
 #include "gui/log.h"
 #include "gui/lv.h"
 #include "gui/menu.h"
+#include "gui/sel_box.h"
 #include "gui/tooltip.h"
 #include "sheets/lvup_dlg.h"
+#include "sheets/pcs_sel_dlg.h"
+#include "sheets/u_bar.h"
 #include "sheets/tip_resolve.h"
 #include "sheets/u_dlg.h"
 #include "story/npcs.h"
+#include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/make/u_roster.h"
@@ -164,6 +169,8 @@ protected:
             end_modal(modal_quit);
             return;
         }
+        if (real_boxes && answer_real_box())
+            return;
         box_slot_t* cfm_slot = box_slot("cfm");
         if (cfm_slot && cfm_slot->busy) {
             if (auto* d = dynamic_cast<mmo_dlg_t*>(cfm_slot->dlg); d && d->msg_lbl)
@@ -207,6 +214,45 @@ protected:
         if (auto* d = dynamic_cast<unit_dlg_t*>(top); d && d->unit)
             viewed.push_back(d->unit->id);
         end_modal(modal_cancel);
+    }
+    // The boxes whose seams a test leaves empty, each read in its first frame and answered in its
+    // second: the quantity box takes its first value, the message box is read and closed, the party
+    // choice clicks mgr_row, a list box takes its first enabled row. True when one was handled.
+    bool answer_real_box()
+    {
+        box_slot_t* trk = box_slot("trk");
+        box_slot_t* msg = box_slot("msg");
+        wnd_t* top = modal_top();
+        const bool pc = top && top == sel_pc_dlg_wnd();
+        auto* list = dynamic_cast<lv_dlg_t*>(top);
+        if (!(trk && trk->busy) && !(msg && msg->busy) && !pc && !list)
+            return false;
+        if (top != box_seen) {
+            box_seen = top;
+            return true;
+        }
+        box_seen = nullptr;
+        if (trk && trk->busy) {
+            boxes.push_back("quantity");
+            end_modal(modal_ok);
+        } else if (msg && msg->busy) {
+            auto* d = dynamic_cast<dlg2_t*>(msg->dlg);
+            boxes.push_back("message " + (d && d->client ? u8(d->client->text()) : std::string()));
+            end_modal(modal_ok);
+        } else if (pc) {
+            boxes.push_back("manager");
+            sel_pc_dlg_list()->click_item(mgr_row, 1);
+        } else {
+            boxes.push_back("list");
+            for (int32_t i = 0; i < list->list->count(); ++i)
+                if (!list->list->item_at(i)->disabled()) {
+                    list->list->select(i);
+                    end_modal(modal_ok);
+                    return true;
+                }
+            end_modal(modal_cancel);
+        }
+        return true;
     }
     // Rests the mouse on the item of hover_key until its tooltip shows (the frame is saved), then
     // closes the menu; hover_tip is what the tooltip said ("" when none showed).
@@ -299,6 +345,10 @@ protected:
     static size_t party_size() { return plyr_pty().members.size(); }
 
     hook_state_guard_t hooks;
+    bool real_boxes = false;          // answer_real_box() answers the boxes of empty seams
+    int32_t mgr_row = 0;              // the party choice's row it clicks
+    wnd_t* box_seen = nullptr;        // the box read in the last frame
+    std::vector<std::string> boxes;   // the boxes it answered, in order
     std::map<std::string, std::string> key_of;  // caption -> key
     std::u16string want;
     bool offered = false;
@@ -737,6 +787,62 @@ TEST_F(BusCmd, SetManager)
     EXPECT_NE(pty_pc_by_id(old_c), nullptr);
     EXPECT_NE(npc_by_id(first_member + 5), nullptr);
     EXPECT_EQ(party_size(), 6u);
+}
+
+// The manager seam empty: the choice of party members itself. Its third row, the third member,
+// leaves the party to run the business and the former manager comes back.
+TEST_F(BusCmd, SetManagerInTheMembersChoice)
+{
+    bus_t& b = add_bus(tp_shop);
+    const int32_t old = b.uid;
+    real_boxes = true;
+    mgr_row = 2;
+    run(b, u"s_bus_u_set");
+    EXPECT_EQ(boxes, (std::vector<std::string>{"manager"}));
+    EXPECT_EQ(b.uid, first_member + 2);
+    EXPECT_NE(npc_by_id(first_member + 2), nullptr) << "the new manager left the party";
+    EXPECT_NE(pty_pc_by_id(old), nullptr) << "the former one came back";
+    EXPECT_EQ(party_size(), 4u);
+}
+
+// The order seams empty: the catalogue list, the quantity box and the confirmation themselves. The
+// first row the forge can make, one piece, is ordered and paid.
+TEST_F(BusCmd, CraftOrderThroughItsOwnBoxes)
+{
+    bundled_item_rules_load();
+    struct items_reset_t {
+        ~items_reset_t() { bundled_item_rules_reset(); }
+    } items_reset;
+    bus_t& b = add_bus(tp_forge);
+    real_boxes = true;
+    const double gold = plyr_pty().gold;
+    run(b, u"s_cft");
+    EXPECT_EQ(boxes, (std::vector<std::string>{"list", "quantity"}));
+    EXPECT_EQ(asked.size(), 1u) << "the order is confirmed once";
+    ASSERT_EQ(b.cfts.size(), 3u) << "one order";
+    EXPECT_NE(b.cfts[0], 0);
+    EXPECT_EQ(b.cfts[1], 1) << "one piece";
+    EXPECT_LT(plyr_pty().gold, gold) << "the fee is paid";
+}
+
+// The stop message seam empty: the message box itself. A business in preparation owes its
+// maintenance; a purse of 0 cannot pay, so the business stops and the box says so, once.
+TEST_F(BusCmd, AStopForWantOfGoldShowsItsMessageOnce)
+{
+    bus_t& b = add_bus(tp_shop);
+    b.flags |= bus_f_rdy;
+    plyr_pty().gold = 0;
+    real_boxes = true;
+    bus_prf_t p;
+    bus_settle(b, p, bus_stl_apply);
+    EXPECT_TRUE(b.flags & bus_f_stp);
+    EXPECT_EQ(plyr_pty().gold, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("message ", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("Anvil"), std::string::npos) << boxes[0];
+    bus_prf_t q;
+    bus_settle(b, q, bus_stl_apply);
+    EXPECT_EQ(boxes.size(), 1u) << "not shown again";
 }
 
 // Reopening a closed business: a manager must be chosen and the investment paid; a full-time

@@ -10,7 +10,19 @@
 #include <set>
 #include <string>
 
+#include "base/game_cmd.h"
 #include "base/snippet.h"
+#include "battle/loop/battle_bind.h"
+#include "battle/loop/btl_state.h"
+#include "battle/field/btl_light.h"
+#include "battle_ui/btl_runner.h"
+#include "gui/log.h"
+#include "maps/geo.h"
+#include "support/hook_census_gen.h"
+#include "units/make/u_encounter_units.h"
+#include "units/save/u_game_vars.h"
+#include "units/stats/u_stat_q.h"
+#include "units/u_hooks.h"
 #include "bus_fixture.h"
 #include "sheets/tip_hooks.h"
 #include "world/wld_clock.h"
@@ -244,6 +256,81 @@ TEST_F(BusEvt, EveryChoiceCode)
             EXPECT_NE(opt_texts[0].find("(<c=#ffee3366>"), std::string::npos) << opt_texts[0];
     }
     EXPECT_EQ(plyr_pty().rep, 0);
+}
+
+// The battle seam empty: the fight of an event goes to the battle runner itself (its map, scene and
+// monsters stood in). Against monsters made fallen the battle is won at once, so the event is
+// averted; a party with nobody standing loses at once, so it takes effect. Either way the setting that raises fallen
+// members is put back.
+TEST_F(BusEvt, TheFightIsTheBattleRunnersOwn)
+{
+    hook_state_guard_t hooks;
+    bus_evt_hooks().battle = nullptr;
+    battle_bind();
+    unit_hooks().recalc_stand_in = [](unit_t&) {};
+    struct keep_t {
+        int32_t wins = plyr_pty().wins, src = btl_src, light = btl_light, life = game_vars().auto_life;
+        ~keep_t()
+        {
+            btl_st_reset();
+            log_reset();
+            game_cmd_queue_clear();
+            plyr_pty().wins = wins;
+            btl_src = src;
+            btl_light = light;
+            game_vars().auto_life = life;
+        }
+    } keep;
+    btl_st_reset();
+    game_cmd_queue_clear();
+    std::vector<std::string> ends;
+    int32_t enemy_hp = 0;
+    enc_unit_maker() = [&enemy_hp](int32_t mon, int32_t lv) {
+        auto u = std::make_unique<unit_t>();
+        u->btl.side = 1;
+        u->hp = enemy_hp;
+        u->drv[drv_max_hp] = 10;
+        u->mon = mon;
+        u->lv = lv;
+        return u;
+    };
+    btl_run_hooks_t& r = btl_run_hooks();
+    r.music = [](const char16_t*) {};
+    r.build_map = [](loc_map_t& map, int32_t, const btl_map_req_t&) { map.resize({8, 8}, 0); };
+    r.scene_enter = [](base_tmap_t&) {};
+    r.scene_clear_map = [] {};
+    r.victory = [&](const enc_spec_t&) { ends.push_back("victory"); };
+    r.defeat = [&](const enc_spec_t&) { ends.push_back("defeat"); };
+    game_vars().auto_life = 0;
+    struct row_t {
+        const char* what;
+        bool standing;
+        const char* end;      // the runner's end shown
+        const char* outcome;
+        size_t evts;
+    } rows[] = {
+        {"the enemy fallen", true, "victory", "It is averted.", 0},
+        {"nobody standing", false, "defeat", "It takes effect.", 1},
+    };
+    for (const row_t& row : rows) {
+        SCOPED_TRACE(row.what);
+        b->evts.clear();
+        ends.clear();
+        boxes.clear();
+        bus_evt_t& e = add_evt(1, -3, 2, 0, {bus_act_atk});
+        e.loss = 100;
+        mgr->hp = row.standing ? 10 : -20;
+        enemy_hp = row.standing ? -20 : 10;
+        plyr_pty().gold = 10000;
+        bus_evt_start(*b, 1);
+        EXPECT_EQ(ends, std::vector<std::string>{row.end});
+        EXPECT_EQ(b->evts.size(), row.evts);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes.back().find(row.outcome), std::string::npos) << boxes.back();
+        EXPECT_EQ(game_vars().auto_life, 0);
+        game_cmd_queue_clear();
+    }
+    mgr->hp = 10;
 }
 
 TEST_F(BusEvt, NoChoiceAndRefusalThatCostsReputation)

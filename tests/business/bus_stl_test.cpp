@@ -10,6 +10,8 @@
 
 #include "base/mk_state.h"
 #include "bus_fixture.h"
+#include "story/npcs.h"
+#include "support/hook_census_gen.h"
 #include "world/wld_clock.h"
 #include "units/powers/u_pwrs.h"
 
@@ -182,6 +184,61 @@ TEST_F(BusStl, WagesBySizeAndRaise)
         b.ras = r.ras;
         set_spcs(b, {{5, 1, 10}, {6, 1, 20}});
         EXPECT_EQ(bus_spc_pay(b), r.pay) << r.sz << " " << r.ras;
+    }
+}
+
+// The follower hooks left empty: the specialists are records of the follower table, so the wages,
+// the weight and the aid follow each one's profession and level. Potion makers (pay factor 30) of
+// levels 10 and 15 have effective levels 20 and 26; a fighter of level 4 pays 10 and works with
+// the attack pseudo-skill; a porter of level 4 pays 9. The manager works part time: no aide.
+TEST_F(BusStl, RealFollowersSetTheWagesWeightAndAid)
+{
+    hook_state_guard_t hooks;
+    bus_fol_hooks() = {};
+    struct table_keep_t {
+        std::vector<npc_rec_t> tbl = npc_tbl;
+        int32_t last = last_npc_id;
+        ~table_keep_t()
+        {
+            npc_tbl = std::move(tbl);
+            last_npc_id = last;
+        }
+    } keep;
+    npc_tbl.assign(1, npc_rec_t{});
+    const auto add = [](int32_t cls, int32_t skl, int32_t lv) {
+        npc_rec_t f;
+        f.id = static_cast<int32_t>(npc_tbl.size());
+        f.cls = cls;
+        f.skl = skl;
+        f.lv = lv;
+        npc_tbl.push_back(f);
+    };
+    add(23, 4009, 10);  // 1: potion maker
+    add(23, 4009, 15);  // 2: potion maker
+    add(21, 0, 4);      // 3: fighter
+    add(23, 3030, 4);   // 4: porter
+    last_npc_id = 4;
+    struct row_t {
+        int32_t skl, sz;
+        std::vector<int32_t> spcs;
+        int32_t pay, weight, aid;
+    } rows[] = {
+        {4009, 1, {1, 3}, 100, 3, 0},      // one value only: the fighter has another profession
+        {4009, 2, {1, 2, 4}, 438, 5, 2},   // (90 + 120 + 9) x 2; 10 + 20 reaches 20
+        {4009, 3, {1, 2}, 840, 4, 2},      // 210 x 4; 10 + 20 reaches 30
+        {10002, 1, {3, 4}, 19, 3, 0},      // the fighter's profession is the attack pseudo-skill
+    };
+    add_type(1, 1, 2, 1);
+    for (const row_t& r : rows) {
+        buss.clear();
+        bus_t& b = add_bus(1);
+        b.skl = r.skl;
+        b.sz = r.sz;
+        b.flags |= bus_f_part;
+        b.spcs = r.spcs;
+        EXPECT_EQ(bus_spc_pay(b), r.pay) << r.skl << " size " << r.sz;
+        EXPECT_EQ(bus_spc_weight(b), r.weight) << r.skl << " size " << r.sz;
+        EXPECT_EQ(bus_aid_bonus(b, false), r.aid) << r.skl << " size " << r.sz;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "business/business_bind.h"
+#include "story/npcs.h"
 #include "story/npcs_file.h"
 #include "support/hook_census_gen.h"
 #include "rules/skl.h"
@@ -431,6 +432,41 @@ TEST_F(BusList, RenumberingCollectsEveryListAndGivesBack)
     EXPECT_EQ(reserve, (std::vector<int32_t>{2}));
     EXPECT_EQ(a.spcs, (std::vector<int32_t>{4}));
     EXPECT_EQ(b.spcs, (std::vector<int32_t>{3, 5}));
+}
+
+// The follower hooks left empty: the party's own lists and the follower table's records.
+TEST_F(BusList, TheFollowersOwnListsAreCollectedAndGivenBack)
+{
+    hook_state_guard_t hooks;
+    bus_fol_hooks() = {};
+    struct keep_t {
+        std::vector<npc_rec_t> tbl = npc_tbl;
+        std::vector<int32_t> hired = npcs, reserve = bk_npcs;
+        ~keep_t()
+        {
+            npc_tbl = std::move(tbl);
+            npcs = std::move(hired);
+            bk_npcs = std::move(reserve);
+        }
+    } keep;
+    npc_tbl.assign(7, npc_rec_t{});
+    for (int32_t i = 1; i < 7; ++i) npc_tbl[static_cast<size_t>(i)].id = i;
+    npcs = {1, 2};
+    bk_npcs = {3};
+    bus_t& a = bus_new();
+    bus_t& b = bus_new();
+    a.spcs = {4, 5};
+    b.spcs = {6};
+    EXPECT_EQ(collect_assigned_followers(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+    std::vector<int32_t> places;
+    for (int32_t i = 1; i < 7; ++i) places.push_back(npc_tbl[static_cast<size_t>(i)].place);
+    EXPECT_EQ(places, (std::vector<int32_t>{-1, -1, -2, 1, 1, 2}));
+    EXPECT_TRUE(npcs.empty() && bk_npcs.empty() && a.spcs.empty() && b.spcs.empty());
+    for (auto [fol, place] : {std::pair{1, -1}, {2, -2}, {3, 2}, {4, 1}, {6, 99}}) assign_follower(fol, place);
+    EXPECT_EQ(npcs, (std::vector<int32_t>{1}));
+    EXPECT_EQ(bk_npcs, (std::vector<int32_t>{2}));
+    EXPECT_EQ(a.spcs, (std::vector<int32_t>{4}));
+    EXPECT_EQ(b.spcs, (std::vector<int32_t>{3}));
 }
 
 TEST_F(BusList, FollowersRenumberingThroughTheBindHooks)

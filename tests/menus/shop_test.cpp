@@ -353,6 +353,35 @@ TEST_F(ShopTest, StackCraftStoppedByAFullBagPaysTheCopiesImproved)
     EXPECT_EQ(notes.size(), 4u);
 }
 
+// The crafting hooks left empty: the shop asks the crafting rules themselves. Plain arrows may be
+// made masterwork, masterwork ones not again; the crafted arrow carries the mark and is paid.
+TEST_F(ShopTest, MasterworkByTheCraftingRulesThemselves)
+{
+    shop_cft_hooks() = {};
+    own({201});
+    arn_cft_amm = 1;
+    const int32_t arrow = itm_list("itms_amo").front();
+    itm2_t& plain = plyr_pty().bag[0];
+    plain.set(arrow, 1);
+    itm2_t& done = plyr_pty().bag[1];
+    done.set(arrow, 1);
+    done.flags |= itm_f_mw;
+    shop_t s;
+    s.tab = shop_cft;
+    s.cat = cft_mw;
+    s.fill();
+    ASSERT_EQ(s.goods.size(), 1u) << "only the plain arrow is offered";
+    EXPECT_EQ(s.srcs[0], &plain);
+    const double unit = s.unit_price(0);
+    ASSERT_GT(unit, 0);
+    const double gold0 = plyr_pty().gold;
+    std::vector<Str> notes;
+    EXPECT_EQ(s.act(0, 1, notes), 1);
+    EXPECT_NE(plain.flags & itm_f_mw, 0u) << "the arrow became masterwork";
+    EXPECT_EQ(plain.count(), 1);
+    EXPECT_DOUBLE_EQ(gold0 - plyr_pty().gold, unit);
+}
+
 TEST_F(ShopTest, CraftTabOffersNothingWithoutTheCraftingRules)
 {
     own({201, 202, 211, 216, 222});
