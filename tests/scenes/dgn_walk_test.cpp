@@ -210,6 +210,39 @@ TEST_F(DgnWalkTest, MonsterDetectionAgainstTheSiteLevel)
     rc::dc_amp = amp;
 }
 
+// The game's own best total: only a standing member with the skill spots; nobody with it fails at
+// once, whatever the level.
+TEST_F(DgnWalkTest, OnlyAStandingMemberWithTheSkillSpots)
+{
+    const int32_t amp = rc::dc_amp;
+    struct row_t {
+        const char* what;
+        int32_t level;
+        int32_t ranks;  // the second member's spot ranks (-1: no entry)
+        int32_t hp;     // the second member's hit points
+        bool seen;
+    };
+    const row_t rows[] = {{"nobody has the skill", 0, -1, 10, false},
+                          {"a member with 30 ranks", 10, 30, 10, true},
+                          {"the one with the skill has fallen", 10, 30, 0, false}};
+    for (const row_t& r : rows) {
+        SetUp();
+        dgn_walk_hooks().best_skill = nullptr;
+        rc::dc_amp = 0;
+        stop_on_monsters_found = stop_on_room_unknown = 1;
+        s->level = r.level;
+        auto u = std::make_unique<unit_t>();
+        u->hp = r.hp;
+        if (r.ranks >= 0)
+            u->skls[dgn_skl_spot] = skl_ent_t{dgn_skl_spot, r.ranks};
+        join(std::move(u));
+        dgn_walk_to(anchor(room('D')));
+        EXPECT_EQ(room('B').state & (dgs_noticed | dgs_unknown), r.seen ? dgs_noticed : dgs_unknown) << r.what;
+        TearDown();
+    }
+    rc::dc_amp = amp;
+}
+
 TEST_F(DgnWalkTest, WipedOutPartyStopsTheWalk)
 {
     wipe_on_fight = true;
