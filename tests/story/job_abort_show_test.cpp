@@ -142,6 +142,38 @@ TEST_P(JobAbortShow, ADeliveredLetterIsPaidAndReportedInABox)
     game_cmd_queue_clear();
 }
 
+// The game's own question before an ambush: the escort's robbers are shown in a box; engaging
+// fights them, fleeing fails the escort.
+TEST_P(JobAbortShow, AnAmbushAsksWhetherToEngageOrFlee)
+{
+    const hook_state_guard_t hooks;
+    wsite_t& here = town(st_vlg, 0, 500, 0);
+    wsite_t* there = site_create({30, 30}, st_cty, 0, str_from_utf8("Morrow"));
+    site_set_current(nullptr);
+    hold(1, jt_escort_caravan, here.id, there->id);
+    job_hooks().engage = nullptr;
+    int fights = 0;
+    job_hooks().fight = [&fights](const enc_spec_t&) { return ++fights, 2; };
+    int boxes = 0;
+    int32_t answer = modal_ok;
+    app_hooks().layout = [&] {
+        if (!modal_top())
+            return;
+        ++boxes;
+        end_modal(answer);
+    };
+    job_escort_ambush(1);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(fights, 1) << "engaged";
+    EXPECT_EQ(plyr_pty().jobs, (std::vector<int32_t>{1})) << "won: the escort goes on";
+    answer = modal_cancel;
+    job_escort_ambush(1);
+    EXPECT_EQ(boxes, 2);
+    EXPECT_EQ(fights, 1) << "fled: no battle";
+    EXPECT_TRUE(plyr_pty().jobs.empty()) << "fled: the escort failed";
+    game_cmd_queue_clear();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, JobAbortShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
