@@ -335,6 +335,27 @@ TEST_P(SiteVisitShow, ChestAttemptFrame)
     EXPECT_FALSE(s->flags & sf_visited);
 }
 
+// The game's own modal run: the chest's attempt window runs as the top window until it is closed;
+// closed without a try, the chest stays shut.
+TEST_P(SiteVisitShow, TheAttemptWindowRunsModally)
+{
+    const hook_state_guard_t hooks;
+    skl_op_modal_hook() = nullptr;
+    wsite_t* s = site_of_kind(sv_chest);
+    std::vector<int32_t> encs;
+    app_hooks().layout = [&encs] {
+        wnd_t* top = modal_top();
+        if (top == nullptr)
+            return;
+        if (auto* d = dynamic_cast<skl_op_dlg_t*>(top))
+            encs.push_back(d->req.enc);
+        end_modal(modal_cancel);
+    };
+    site_visit_event(*s);
+    EXPECT_EQ(encs, (std::vector<int32_t>{sv_chest}));
+    EXPECT_FALSE(s->flags & sf_visited);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, SiteVisitShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),
                          [](const ::testing::TestParamInfo<sz_t>& i) {
                              return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
