@@ -265,7 +265,10 @@ TEST_P(DgnShow, ATrapOnTheWayOpensTheAttemptWindow)
     dgn_walk_hooks().attempt = nullptr;
     skl_op_modal_hook() = &close_attempt;
     opened.clear();
+    const int32_t stop = stop_on_trap_found;
+    stop_on_trap_found = 0;  // the trap is tried, not only noticed
     dgn_walk_to({5, 0});
+    stop_on_trap_found = stop;
     ASSERT_EQ(opened, (std::vector<int32_t>{fid::menc_trap_spot}));
     EXPECT_NE(loc_pt, (pt_t{5, 0})) << "the walk stops at the trap";
     EXPECT_EQ(dgn_cur_map().room_at({3, 0})->state & (dgs_trap_known | dgs_disarmed), 0u);

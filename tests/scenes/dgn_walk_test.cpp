@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/clock.h"
 #include "base/game_cmd.h"
 #include "battle/loop/battle_bind.h"
 #include "battle/loop/btl_hooks.h"
@@ -298,6 +299,8 @@ TEST_F(DgnWalkTest, ARoomsBattleGoesToTheBattleRunner)
     h.step_end = [](unit_t&) {};
     h.clear_notice = [](unit_t&) {};
     h.focus_unit = [](unit_t*, unit_t*) {};
+    h.add_unit_ani = [](unit_t&) {};  // no fall to watch: no scene
+    h.rebuild_units = [] {};
     h.ai_take_turn = [in](unit_t& u) { u.btl.orders.push_back({in(btl_st().side_a, u) ? fell_all : ord_end_turn}); };
     h.btl_run_order = [](unit_t& u, const btl_order_t& o) {
         if (o.id == fell_all)
@@ -306,7 +309,12 @@ TEST_F(DgnWalkTest, ARoomsBattleGoesToTheBattleRunner)
         u.btl.act_lv = 0;
         return true;
     };
+    // The runner waits for the animations still running: frames run without waiting.
+    manual_clock_t clock;
+    frame_clock_t* const clock_keep = &frame_clock();
+    set_frame_clock(&clock);
     dgn_walk_to(anchor(room('B')));
+    set_frame_clock(clock_keep);
     EXPECT_EQ(victories, 1);
     ASSERT_EQ(reqs.size(), 1u);
     EXPECT_EQ(reqs[0].tpl, 1310);

@@ -85,6 +85,9 @@ protected:
         plyr_pty().clear();
         loc_maps_clear();
         bundled_item_rules_reset();
+        // A fired trap's effect has no frames in the test pictures and never ends: left running it
+        // would hold up the next test's wait for animations.
+        ani_mgr().clear();
         ScriptShowKit::TearDown();
     }
     static unit_t* member(int64_t hp = 100000)

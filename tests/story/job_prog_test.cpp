@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/clock.h"
 #include "app/scene.h"
 #include "base/game_cmd.h"
 #include "battle/loop/battle_bind.h"
@@ -686,6 +687,8 @@ TEST_F(JobAmbush, AnEngagedAmbushGoesToTheBattleRunner)
     h.step_end = [](unit_t&) {};
     h.clear_notice = [](unit_t&) {};
     h.focus_unit = [](unit_t*, unit_t*) {};
+    h.add_unit_ani = [](unit_t&) {};  // no fall to watch: no scene
+    h.rebuild_units = [] {};
     h.ai_take_turn = [in](unit_t& u) { u.btl.orders.push_back({in(btl_st().side_a, u) ? fell_all : ord_end_turn}); };
     h.btl_run_order = [](unit_t& u, const btl_order_t& o) {
         if (o.id == fell_all)
@@ -694,7 +697,12 @@ TEST_F(JobAmbush, AnEngagedAmbushGoesToTheBattleRunner)
         u.btl.act_lv = 0;
         return true;
     };
+    // The runner waits for the animations still running: frames run without waiting.
+    manual_clock_t clock;
+    frame_clock_t* const clock_keep = &frame_clock();
+    set_frame_clock(&clock);
     job_escort_ambush(22);
+    set_frame_clock(clock_keep);
     EXPECT_EQ(victories, 1);
     EXPECT_EQ(maps, 1) << "one battle map built";
     EXPECT_EQ(btl_src, 9) << "an ambush";
