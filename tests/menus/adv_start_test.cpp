@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "app/game_mode.h"
+#include "base/lua_test_util.h"
 #include "maps/pt_ring.h"
 #include "menus/adv_files.h"
 #include "menus/adv_start.h"
 #include "rules/rconst.h"
 #include "story/npcs.h"
+#include "story/qst.h"
+#include "story/qst_keys.h"
+#include "story/timed_triggers.h"
 #include "units/make/u_roster.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
@@ -219,6 +225,24 @@ TEST(PtRingCopy, RunsOfTheRingIntoAList)
 }
 
 // The game's own road: with the seam left empty the clean-up deletes the followers' built units.
+// The game's own first start: the scripted quests' keys become known and the banker's timed
+// trigger (1001) waits on "wait_cmd" to start "banker".
+class AdvFirstStart : public LuaTest {};
+
+TEST_F(AdvFirstStart, TheFirstStartLearnsTheQuestKeysAndSetsTheBankersTrigger)
+{
+    ASSERT_TRUE(run("qsts = { [12] = { k = 'banker' }, [13] = { k = 'wait_cmd' } }"));
+    const std::map<std::string, int32_t> keys = qst_st().keys;
+    const tgr_table_t trig = tgr_table();
+    adv_story_first_start();
+    EXPECT_EQ(qst_key_id("banker"), 12);
+    ASSERT_EQ(tgr_table().map.count(1001), 1u);
+    EXPECT_EQ(tgr_table().map[1001].act_qst, 12);
+    EXPECT_EQ(tgr_table().map[1001].cond_qst, 13);
+    qst_st().keys = keys;
+    tgr_table() = trig;
+}
+
 TEST_F(AdvStartTest, CleanUpAtExitDeletesTheFollowersUnits)
 {
     ASSERT_FALSE(adv_start_hooks().npcs_del_units) << "the game's own road";

@@ -12,10 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "app/ani.h"
+#include "app/game_mode.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
 #include "base/atomic_file.h"
 #include "base/path.h"
 #include "base/str_test_util.h"
 #include "base/utf.h"
+#include "battle_ui/btl_diff_dlg.h"
 #include "items/arena/arn_state.h"
 #include "rules/enc.h"
 #include "items/bank.h"
@@ -23,7 +28,9 @@
 #include "menus/roster_files.h"
 #include "rules/hr.h"
 #include "save_state_guard.h"
+#include "sheets/hr_dlg.h"
 #include "support/hook_census_gen.h"
+#include "support/script_show_kit.h"
 #include "support/temp_program_dir.h"
 #include "units/save/u_battle_difficulty.h"
 #include "units/save/u_game_vars.h"
@@ -195,6 +202,64 @@ TEST_F(ArnSaveTest, NoNewRunOnceTheEightDigitsAreUsedUp)
     EXPECT_EQ(arena_run_ids(), (ints{99999999}));
     EXPECT_EQ(arena_copy_to_new(arena_run_path(99999999)), 0);
     EXPECT_EQ(arena_run_ids(), (ints{99999999}));
+}
+
+
+// A new run through the game's own dialogs: the battle settings, then the house rules; refused
+// there, the settings are put back and no run is made.
+class ArnNewRunShow : public ScriptShowKit {
+protected:
+    void TearDown() override
+    {
+        btl_diff_cur() = diff_keep_;
+        ScriptShowKit::TearDown();
+    }
+    save_state_guard_t state_;
+    hook_state_guard_t hooks_;
+    btl_diff_cfg_t diff_keep_ = btl_diff_cur();
+};
+
+TEST_F(ArnNewRunShow, ANewRunAsksForTheSettingsThenTheHouseRules)
+{
+    game_mode = gm_arena;
+    const btl_diff_cfg_t before = btl_diff_cur();
+    std::vector<std::string> seen;
+    app_hooks().layout = [&seen] {
+        wnd_t* top = modal_top();
+        if (top == nullptr)
+            return;
+        if (dynamic_cast<btl_diff_dlg_t*>(top)) {
+            seen.push_back("settings");
+            end_modal(modal_ok);
+        } else if (dynamic_cast<hr_dlg_t*>(top)) {
+            seen.push_back("house rules");
+            end_modal(modal_cancel);
+        } else {
+            end_modal(modal_cancel);  // the house rules' help page on first showing
+        }
+    };
+    EXPECT_FALSE(arena_new_run(1, 3));
+    EXPECT_EQ(seen, (std::vector<std::string>{"settings", "house rules"}));
+    EXPECT_EQ(btl_diff_cur(), before) << "refused: the settings are put back";
+    EXPECT_TRUE(arena_run_ids().empty());
+    EXPECT_EQ(cur_game_id, 0);
+}
+
+// The game's own notice: a run refused for want of ids is said in a floating notice.
+TEST_F(ArnNewRunShow, ARunRefusedForWantOfIdsIsSaidInAFloatingNotice)
+{
+    arn_save_hooks().notice = nullptr;
+    game_mode = gm_arena;
+    std::filesystem::create_directories(prog.path() / "saves/arena/99999999");
+    ASSERT_EQ(next_arena_id(), 100000000);
+    const size_t anis = ani_mgr().count();
+    EXPECT_FALSE(arena_new_run(0, 3));
+    ASSERT_EQ(ani_mgr().count(), anis + 1);
+    auto* a = dynamic_cast<text_ani_t*>(ani_mgr().last_added());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(u8(a->text), "No room for another arena run: delete an old one first.");
+    EXPECT_EQ(a->owner_key, ani_key_centre_notice);
+    ani_mgr().remove_by_key(ani_key_centre_notice);
 }
 
 // A seeded state: every field a value of its own.

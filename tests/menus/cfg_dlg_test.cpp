@@ -3,11 +3,13 @@
 // group), the enablings, the custom window size, the tutorial reset, and settings out of range.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/app_cfg.h"
 #include "app/run_loop.h"
+#include "app/sound.h"
 #include "base/ini.h"
 #include "base/snippet.h"
 #include "base/str_test_util.h"
@@ -18,6 +20,7 @@
 #include "menus/tut.h"
 #include "settings_guard.h"
 #include "support/script_show_kit.h"
+#include "support/test_env.h"
 #include "units/save/u_game_vars.h"
 #include "world/wld_opts.h"
 
@@ -118,6 +121,21 @@ TEST_F(CfgDlgTest, CancelUndoesEveryLiveChangeConfirmKeepsIt)
             EXPECT_EQ(main_int(r.key, -1), r.stored);
     }
     EXPECT_EQ(cfg_sound_kept, 1);
+}
+
+// The game's own live change: moving the sound volume plays the click at the new volume at once.
+TEST_F(CfgDlgTest, TheSoundVolumeClicksAtOnce)
+{
+    cfg_live() = nullptr;
+    std::filesystem::create_directories(prog.path() / "sfx");
+    std::filesystem::copy_file(test_env::bundled_program_dir() / "sfx" / "ui_click.wav", prog.path() / "sfx" / "ui_click.wav");
+    snd_reset();
+    run([](cfg_dlg_t* d) { d->sound_trk->step_by(-5); }, modal_cancel);
+    bool clicked = false;
+    for (const Str& f : snd_cached_sounds())
+        clicked = clicked || u8(f).find("ui_click") != std::string::npos;
+    EXPECT_TRUE(clicked);
+    snd_reset();
 }
 
 TEST_F(CfgDlgTest, SoundSwitchIsWrittenAtOnceAndTheOpeningValueComesBack)

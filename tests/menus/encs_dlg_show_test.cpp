@@ -143,6 +143,20 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     arn_dlg_hooks().sys_menu = [&sys_menus] { ++sys_menus; };
     click_close();
     EXPECT_EQ(sys_menus, 1);
+    // Through the game's own road the close button opens the system menu.
+    arn_dlg_hooks().sys_menu = nullptr;
+    const auto fixture_layout = app_hooks().layout;
+    std::string first_item;
+    app_hooks().layout = [&first_item] {
+        if (!ui_menu()->list_at(0) || !ui_menu()->list_at(0)->shown())
+            return;
+        if (!ui_menu()->items.empty())
+            first_item = u8(ui_menu()->items.front()->caption());
+        end_modal(modal_cancel);
+    };
+    click_close();
+    app_hooks().layout = fixture_layout;
+    EXPECT_EQ(first_item, "<ico24=ico/menu_sys> Main menu");
     d->update();
     paint();
     save_frame("arena_encs_" + size_tag() + ".png");

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "app/frame_parts.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
 #include "app/tex.h"
 #include "base/lua_sc.h"
 #include "base/str_test_util.h"
 #include "base/text_rec.h"
 #include "gui/btn.h"
+#include "gui/dlg.h"
 #include "gui/menu.h"
 #include "gui/tooltip.h"
 #include "gui/wnd_note.h"
@@ -19,6 +22,7 @@
 #include "menus/main_menu.h"
 #include "menus/save_tree.h"
 #include "save_state_guard.h"
+#include "support/hook_census_gen.h"
 
 namespace {
 
@@ -233,6 +237,29 @@ TEST_F(MainMenuTest, ButtonsCallTheirServices)
         EXPECT_EQ(game_mode, 0);
         EXPECT_EQ(current_scene(), main_menu_scene());
     }
+}
+
+// The game's own dialogs: the settings button opens the settings and the load item the load
+// dialog; both cancelled, nothing starts and the menu stays.
+TEST_F(MainMenuTest, SettingsAndLoadOpenTheGamesOwnDialogs)
+{
+    const hook_state_guard_t hooks;
+    main_menu_hooks().show_options = nullptr;
+    main_menu_hooks().show_load_dialog = nullptr;
+    show_main_menu();
+    std::vector<std::string> titles;
+    app_hooks().layout = [&titles] {
+        auto* d = dynamic_cast<dlg2_t*>(modal_top());
+        if (d == nullptr)
+            return;
+        titles.push_back(u8(d->title_text));
+        end_modal(modal_cancel);
+    };
+    click_button(mm_cmd_cfg);
+    main_menu_adv_act(14);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Settings", "Load a game"}));
+    EXPECT_TRUE(calls.empty()) << "cancelled: nothing started";
+    EXPECT_EQ(current_scene(), main_menu_scene());
 }
 
 // The popup's items: the generated world's four at the top, a separator, the fixed world's four

@@ -7,24 +7,39 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/clock.h"
+#include "app/hooks.h"
 #include "app/scene.h"
 #include "app/screen.h"
 #include "base/str_test_util.h"
 #include "gui/log.h"
 #include "gui/tooltip.h"
 #include "gui/wnd_seams.h"
+#include "rules/fixed_ids.h"
 #include "scenes/dgn_scene.h"
 #include "scenes/dgn_site.h"
 #include "scenes/dgn_walk.h"
+#include "scenes/scn_opts.h"
+#include "scenes/skl_op.h"
 #include "scenes/token_ani.h"
 #include "scenes/town_fixture.h"
+#include "support/dgn_ascii.h"
+#include "support/hook_census_gen.h"
 #include "world/adv_state.h"
 
 namespace dgn_scene_show_test {
 
 int32_t slide_frames = 0;  // frames the token's slides asked for
 void count_slide_frame(bool) { ++slide_frames; }
+std::vector<int32_t> opened;  // the encounters the attempt window opened on
+int32_t close_attempt(skl_op_dlg_t& d)
+{
+    opened.push_back(d.req.enc);
+    return modal_cancel;
+}
 
 class DgnShow : public TownFixture, public ::testing::WithParamInterface<sz_t> {
 protected:
@@ -195,6 +210,68 @@ TEST_P(DgnShow, ASeededLayer)
     EXPECT_EQ(scene_kind, 1);
     EXPECT_EQ(loc_lyr, 0);
     fix_loc_id = 0;
+}
+
+// The game's own discovery pause: frames run for its second while the skill's bar fills, and the
+// bar is gone after it.
+TEST_P(DgnShow, TheDiscoveryPauseRunsASecondOfFramesWhileItsBarFills)
+{
+    const hook_state_guard_t hooks;
+    wsite_t* s = site_create({10, 10}, 5, 0, str_from_utf8("Crypt"));
+    s->level = 2;
+    s->dgn_mon = dgn_cfg_t{2, 14, 5};
+    site_set_current(s);
+    loc_id = s->id;
+    loc_lyr = 1;
+    const std::vector<std::string> rows = {"AA--BB", "AA..BB"};
+    dgn_from_rows(dgn_cur_map(), rows, {{'B', dgn_monsters}});
+    loc_pt = {0, 0};
+    dgn_cur_map().reveal_room_at(loc_pt);
+    dgn_walk_hooks().pause = nullptr;
+    const int32_t keep = show_skl_anis;
+    show_skl_anis = 1;
+    std::vector<std::pair<int32_t, int32_t>> seen;  // skill shown, bar percent, per frame
+    app_hooks().layout = [&seen] {
+        if (dgn_ani_skl() != 0)
+            seen.push_back({dgn_ani_skl(), dgn_ani_pct()});
+    };
+    const uint32_t start = tick_count();
+    dgn_walk_to({4, 0});
+    show_skl_anis = keep;
+    EXPECT_GE(tick_count() - start, 1000u) << "the spotting pause lasts a second";
+    ASSERT_GE(seen.size(), 2u) << "frames ran during the pause";
+    for (const auto& f : seen)
+        EXPECT_EQ(f.first, dgn_skl_spot);
+    EXPECT_LT(seen.front().second, 50);
+    EXPECT_GE(seen.back().second, 90);
+    EXPECT_EQ(dgn_ani_skl(), 0);
+    EXPECT_EQ(dgn_ani_pct(), 0);
+}
+
+// The game's own attempt: a trap on the way opens the attempt window on the trap; closed
+// without a try, the walk stops before the trap, which stays unknown.
+TEST_P(DgnShow, ATrapOnTheWayOpensTheAttemptWindow)
+{
+    const hook_state_guard_t hooks;
+    wsite_t* s = site_create({10, 10}, 5, 0, str_from_utf8("Crypt"));
+    s->level = 2;
+    site_set_current(s);
+    loc_id = s->id;
+    loc_lyr = 1;
+    const std::vector<std::string> rows = {"AA-t-BB", "AA...BB"};
+    dgn_from_rows(dgn_cur_map(), rows);
+    loc_pt = {0, 0};
+    dgn_cur_map().reveal_room_at(loc_pt);
+    dgn_walk_hooks().attempt = nullptr;
+    skl_op_modal_hook() = &close_attempt;
+    opened.clear();
+    const int32_t stop = stop_on_trap_found;
+    stop_on_trap_found = 0;  // the trap is tried, not only noticed
+    dgn_walk_to({5, 0});
+    stop_on_trap_found = stop;
+    ASSERT_EQ(opened, (std::vector<int32_t>{fid::menc_trap_spot}));
+    EXPECT_NE(loc_pt, (pt_t{5, 0})) << "the walk stops at the trap";
+    EXPECT_EQ(dgn_cur_map().room_at({3, 0})->state & (dgs_trap_known | dgs_disarmed), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DgnShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));

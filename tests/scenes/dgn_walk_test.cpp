@@ -5,14 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/clock.h"
 #include "base/game_cmd.h"
+#include "battle/loop/battle_bind.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/loop/btl_hp.h"
+#include "battle/loop/btl_loop.h"
+#include "battle/loop/btl_state.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_runner.h"
 #include "gui/log.h"
 #include "rules/rconst.h"
 #include "scenes/dgn_scene.h"
@@ -22,9 +30,13 @@
 #include "scenes/token_ani.h"
 #include "support/bundled_texts_test.h"
 #include "support/dgn_ascii.h"
+#include "support/hook_census_gen.h"
+#include "units/make/u_encounter_units.h"
 #include "units/party/u_pty_skl.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
+#include "units/stats/u_stat_q.h"
+#include "units/u_hooks.h"
 #include "world/adv_state.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
@@ -208,6 +220,113 @@ TEST_F(DgnWalkTest, MonsterDetectionAgainstTheSiteLevel)
         TearDown();
     }
     rc::dc_amp = amp;
+}
+
+// The game's own best total: only a standing member with the skill spots; nobody with it fails at
+// once, whatever the level.
+TEST_F(DgnWalkTest, OnlyAStandingMemberWithTheSkillSpots)
+{
+    const int32_t amp = rc::dc_amp;
+    struct row_t {
+        const char* what;
+        int32_t level;
+        int32_t ranks;  // the second member's spot ranks (-1: no entry)
+        int32_t hp;     // the second member's hit points
+        bool seen;
+    };
+    const row_t rows[] = {{"nobody has the skill", 0, -1, 10, false},
+                          {"a member with 30 ranks", 10, 30, 10, true},
+                          {"the one with the skill has fallen", 10, 30, 0, false}};
+    for (const row_t& r : rows) {
+        SetUp();
+        dgn_walk_hooks().best_skill = nullptr;
+        rc::dc_amp = 0;
+        stop_on_monsters_found = stop_on_room_unknown = 1;
+        s->level = r.level;
+        auto u = std::make_unique<unit_t>();
+        u->hp = r.hp;
+        if (r.ranks >= 0)
+            u->skls[dgn_skl_spot] = skl_ent_t{dgn_skl_spot, r.ranks};
+        join(std::move(u));
+        dgn_walk_to(anchor(room('D')));
+        EXPECT_EQ(room('B').state & (dgs_noticed | dgs_unknown), r.seen ? dgs_noticed : dgs_unknown) << r.what;
+        TearDown();
+    }
+    rc::dc_amp = amp;
+}
+
+// The game's own fight: a monster room's battle goes to the battle runner on the dungeon's map
+// template (1310, kind 64); won, the room is cleared and the party counts a win. The battle
+// itself is scripted below the runner: the party's first order fells every foe.
+TEST_F(DgnWalkTest, ARoomsBattleGoesToTheBattleRunner)
+{
+    const hook_state_guard_t hooks;
+    const int32_t wins = plyr_pty().wins, src = btl_src, light = btl_light;
+    dgn_walk_hooks().fight = nullptr;
+    battle_bind();
+    unit_hooks().recalc_stand_in = [](unit_t&) {};
+    plyr_pty().members.front()->drv[drv_max_hp] = 10;
+    enc_unit_maker() = [](int32_t mon, int32_t lv) {
+        auto u = std::make_unique<unit_t>();
+        u->hp = 10;
+        u->drv[drv_max_hp] = 10;
+        u->mon = mon;
+        u->lv = lv;
+        return u;
+    };
+    std::vector<btl_map_req_t> reqs;
+    int victories = 0;
+    btl_run_hooks_t& r = btl_run_hooks();
+    r.music = [](const char16_t*) {};
+    r.build_map = [&reqs](loc_map_t& map, int32_t, const btl_map_req_t& req) {
+        reqs.push_back(req);
+        map.resize({8, 8}, 0);
+    };
+    r.scene_enter = [](base_tmap_t&) {};
+    r.scene_clear_map = [] {};
+    r.victory = [&victories](const enc_spec_t&) { ++victories; };
+    r.defeat = [](const enc_spec_t&) {};
+    constexpr int32_t fell_all = 900;  // the scripted order that fells every foe
+    const auto in = [](const std::vector<unit_t*>& side, const unit_t& u) {
+        return std::find(side.begin(), side.end(), &u) != side.end();
+    };
+    btl_hooks_t& h = btl_hooks();
+    h.player_turn = nullptr;  // the party plays by the script too
+    h.u_can_use_act = [](const unit_t&, int32_t) { return true; };
+    h.round_limit = [] { return 50; };
+    h.on_act_start = [](unit_t&) {};
+    h.step_begin = [](unit_t&, bool) {};
+    h.step_end = [](unit_t&) {};
+    h.clear_notice = [](unit_t&) {};
+    h.focus_unit = [](unit_t*, unit_t*) {};
+    h.add_unit_ani = [](unit_t&) {};  // no fall to watch: no scene
+    h.rebuild_units = [] {};
+    h.ai_take_turn = [in](unit_t& u) { u.btl.orders.push_back({in(btl_st().side_a, u) ? fell_all : ord_end_turn}); };
+    h.btl_run_order = [](unit_t& u, const btl_order_t& o) {
+        if (o.id == fell_all)
+            for (unit_t* e : std::vector<unit_t*>(btl_st().side_b))
+                u_change_hp(*e, 0, &u);
+        u.btl.act_lv = 0;
+        return true;
+    };
+    // The runner waits for the animations still running: frames run without waiting.
+    manual_clock_t clock;
+    frame_clock_t* const clock_keep = &frame_clock();
+    set_frame_clock(&clock);
+    dgn_walk_to(anchor(room('B')));
+    set_frame_clock(clock_keep);
+    EXPECT_EQ(victories, 1);
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].tpl, 1310);
+    EXPECT_EQ(reqs[0].flags, 64);
+    EXPECT_EQ(btl_src, 6) << "a dungeon battle";
+    EXPECT_TRUE(room('B').state & dgs_defeated);
+    EXPECT_EQ(plyr_pty().wins, wins + 1);
+    enc_unit_maker() = nullptr;
+    btl_st_reset();
+    plyr_pty().wins = wins;
+    btl_src = src;
+    btl_light = light;
 }
 
 TEST_F(DgnWalkTest, WipedOutPartyStopsTheWalk)

@@ -289,6 +289,21 @@ TEST_F(LocActTest, OperationResultRows)
     EXPECT_EQ(u8(crit.suffix), crit.bonus ? "_crit" : "_succ");
 }
 
+// The game's own check: mining rolls the party's Mining; a hundred ranks bring many pieces, a party
+// without the skill none.
+TEST_F(LocActTest, MiningChecksThePartysOwnSkill)
+{
+    unit_t& u = *plyr_pty().members.front();
+    u.skls[3001] = skl_ent_t{3001, 100};
+    const loc_res_t good = loc_op_result(2040, loc_tile_by_id(1320));
+    EXPECT_EQ(u8(good.suffix), "_succ");
+    EXPECT_GE(good.count, 10) << "a margin of fifty or more";
+    u.skls.erase(3001);
+    const loc_res_t none = loc_op_result(2040, loc_tile_by_id(1320));
+    EXPECT_EQ(u8(none.suffix), "_done");
+    EXPECT_EQ(none.count, 0);
+}
+
 TEST_F(LocActTest, HalvedHoursRoundDown)
 {
     // A tile with flag 0x4 under an operation of 3 hours costs 1 hour; 1 hour halved costs none.

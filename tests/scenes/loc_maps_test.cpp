@@ -16,6 +16,8 @@
 #include "base/str_test_util.h"
 #include "base/utf.h"
 #include "app/ani.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
 #include "app/screen.h"
 #include "maps/loc_tile.h"
 #include "maps/loc_tpl.h"
@@ -24,6 +26,9 @@
 #include "rules/session.h"
 #include "scenes/dgn_site.h"
 #include "scenes/loc_scene.h"
+#include "gui/lv.h"
+#include "gui/sel_box.h"
+#include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
@@ -379,6 +384,71 @@ TEST_F(LocMapsTest, LeavingAFieldAsksAndForgetsTheDeletedParties)
     EXPECT_EQ(loc_pt, pt_none);
     EXPECT_EQ(loc_lyr, 0);
     EXPECT_EQ(cur_site(), nullptr);
+}
+
+// The game's own boxes: the level list picks the level entered, a level beyond this month's asks
+// whether to attack its monsters (leaving fights nothing), and leaving a field asks first.
+TEST_F(LocMapsTest, TheGamesOwnBoxesPickTheLevelAskToAttackAndAskToLeave)
+{
+    const hook_state_guard_t hooks;
+    loc_maps_hooks_t& h = loc_maps_hooks();
+    h.confirm = nullptr;
+    h.pick_level = nullptr;
+    h.lyr_fight = nullptr;
+    struct answer_t {
+        int32_t row;     // the list row chosen (-1: none)
+        int32_t result;  // how the window is closed
+    };
+    std::vector<answer_t> answers;
+    size_t boxes = 0;
+    app_hooks().layout = [&] {
+        wnd_t* top = modal_top();
+        if (top == nullptr)
+            return;
+        const answer_t a = boxes < answers.size() ? answers[boxes] : answer_t{-1, modal_cancel};
+        ++boxes;
+        if (auto* d = dynamic_cast<lv_sel_dlg_t*>(top); d && a.row >= 0)
+            d->list->select(a.row);
+        end_modal(a.result);
+    };
+    for (int32_t n : {1, 5, 10})
+        level(n, small_level);
+    s->lyr_max = 12;
+
+    // Levels 1, 5 and 10 were reached this month: the second row enters level 5.
+    s->lyr_upd = 12;
+    answers = {{1, modal_ok}};
+    enter_site_level(*s, 0, pt_none);
+    EXPECT_EQ(boxes, 1u);
+    EXPECT_EQ(loc_lyr, 5);
+    site_set_current(nullptr);
+    loc_lyr = 0;
+    loc_state() = loc_state_t{};
+
+    // Only level 1 this month: level 10 asks to attack; leaving fights nothing and enters nothing.
+    s->lyr_upd = 3;
+    boxes = 0;
+    answers = {{2, modal_ok}, {-1, modal_cancel}};
+    const int32_t wins = plyr_pty().wins;
+    enter_site_level(*s, 0, pt_none);
+    EXPECT_EQ(boxes, 2u) << "the list, then the monsters' box";
+    EXPECT_EQ(loc_lyr, 0);
+    EXPECT_EQ(s->lyr_upd, 3);
+    EXPECT_EQ(plyr_pty().wins, wins);
+    site_set_current(nullptr);
+    loc_state() = loc_state_t{};
+
+    // A field asks before it is left: cancelled it stays, agreed it is left.
+    level(1, small_level);
+    loc_go_level(*s, 1, pt_none);
+    loc_fld = loc_fld_id(1, {5, 6});
+    boxes = 0;
+    answers = {{-1, modal_cancel}, {-1, modal_ok}};
+    EXPECT_FALSE(loc_leave_ask());
+    EXPECT_NE(loc_fld, 0);
+    EXPECT_TRUE(loc_leave_ask());
+    EXPECT_EQ(loc_fld, 0);
+    EXPECT_EQ(boxes, 2u);
 }
 
 TEST_F(LocMapsTest, FieldIdsAndSeedsWrapAsUnsigned)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/hooks.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
 #include "app/screen.h"
@@ -27,6 +28,7 @@
 #include "scenes/token_ani.h"
 #include "scenes/town_fixture.h"
 #include "scenes/wld_scene.h"
+#include "support/hook_census_gen.h"
 #include "app/ani.h"
 #include "rules/cond.h"
 #include "scenes/loc_maps.h"
@@ -312,6 +314,28 @@ TEST_P(LocScene, APartyOnAFieldsEdgeMayLeave)
     save("loc_field_door");
     EXPECT_TRUE(loc_mm_state().shown);
     EXPECT_EQ(loc_mm_state().reserved_w, 320);
+}
+
+// The game's own way out of a field: leaving asks first, then the world map is shown.
+TEST_P(LocScene, LeavingAFieldAsksThenShowsTheWorldMap)
+{
+    const hook_state_guard_t hooks;
+    loc_maps_hooks().confirm = nullptr;
+    loc_maps_hooks().show_world = nullptr;
+    show(grove, true);
+    ASSERT_EQ(scene_kind, 2);
+    int boxes = 0;
+    app_hooks().layout = [&boxes] {
+        if (modal_top() == nullptr)
+            return;
+        ++boxes;
+        end_modal(modal_ok);
+    };
+    loc_leave();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(loc_fld, 0);
+    EXPECT_EQ(scene_kind, 1) << "the world map";
+    EXPECT_EQ(current_scene(), &wld_scene());
 }
 
 // A level and a field whose party stands by the far right edge, centred as an entry centres them:

@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "app/ani.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
 #include "app/scene.h"
 #include "base/game_cmd.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "gui/log.h"
+#include "gui/menu.h"
 #include "items/itm2.h"
 #include "maps/loc_tpl.h"
 #include "maps/map_opts.h"
@@ -28,6 +31,7 @@
 #include "scenes/misc_enc.h"
 #include "scenes/skill_choices.h"
 #include "support/bundled_item_rules.h"
+#include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
@@ -81,6 +85,9 @@ protected:
         plyr_pty().clear();
         loc_maps_clear();
         bundled_item_rules_reset();
+        // A fired trap's effect has no frames in the test pictures and never ends: left running it
+        // would hold up the next test's wait for animations.
+        ani_mgr().clear();
         ScriptShowKit::TearDown();
     }
     static unit_t* member(int64_t hp = 100000)
@@ -263,6 +270,30 @@ TEST_F(LocSkillMenuTest, AFailedAttemptTriggersAndTheNextDrawsAnew)
     EXPECT_EQ(loc_skl_ctr, 0);
     log_flush();
     EXPECT_NE(u8(adv_log).find("tried"), std::string::npos) << "the resolver's text goes to the log";
+}
+
+// The game's own skill menu: a popup offering "Disarm" for the found trap; chosen, the attempt is
+// made and the trap disarmed.
+TEST_F(LocSkillMenuTest, TheGamesOwnPopupOffersDisarmAndItsChoiceIsTried)
+{
+    const hook_state_guard_t hooks;
+    loc_maps_hooks().skill_menu = nullptr;
+    results = {1};
+    std::vector<std::string> items;
+    app_hooks().layout = [&items] {
+        if (!ui_menu()->list_at(0) || !ui_menu()->list_at(0)->shown())
+            return;
+        for (li_t* it : ui_menu()->items)
+            if (it->value == 58) {
+                items.push_back(u8(it->caption()));
+                ui_menu()->chosen = it;
+            }
+        end_modal(modal_ok);
+    };
+    loc_skill_menu();
+    EXPECT_EQ(items, std::vector<std::string>{"Disarm"});
+    EXPECT_EQ(draws.size(), 1u) << "the attempt was made";
+    EXPECT_EQ(mark({6, 5}), disarmed);
 }
 
 TEST_F(LocSkillMenuTest, NothingHappensWithoutAChoiceOrATrap)

@@ -4,11 +4,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/game_mode.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
 #include "app/scene.h"
+#include "base/str_test_util.h"
 #include "base/utf.h"
+#include "gui/menu.h"
 #include "gui/tooltip.h"
 #include "map_scene_test_util.h"
 #include "support/hook_census_gen.h"
@@ -219,6 +224,31 @@ TEST_F(MapScene2, OptionsMenuGetsTheZoomSteps)
     adv_scene_hooks().options_dialog = [](adv_scene_t&, const std::vector<int32_t>&, int32_t) {};
     EXPECT_TRUE(s->on_cmd({UI_COMMAND, 0}, cfg));
     adv_scene_hooks().options_dialog = nullptr;
+}
+
+// The game's own options menu: the zoom button's sizes are listed with the current one checked;
+// closed without a choice, the zoom stays.
+TEST_F(MapScene2, OptionsMenuListsTheSizesWithTheCurrentOneChecked)
+{
+    const hook_state_guard_t hooks;
+    adv_scene_hooks().options_dialog = nullptr;
+    s->flags |= ms_zoom;
+    kit_wnd_t* cfg = make("cfg", nullptr, {0, 0, 20, 20});
+    s->cfg_btn = cfg;
+    std::string sizes;
+    app_hooks().layout = [&sizes] {
+        if (!ui_menu()->list_at(0) || !ui_menu()->list_at(0)->shown())
+            return;
+        for (const li_t* it : ui_menu()->items)
+            if (u8(it->caption()) == std::to_string(it->value))
+                sizes += std::to_string(it->value) + (it->checked() ? "+ " : " ");
+        end_modal(modal_cancel);
+    };
+    EXPECT_TRUE(s->on_cmd({UI_COMMAND, 0}, cfg));
+    EXPECT_NE(sizes.find("32+ "), std::string::npos) << sizes;
+    EXPECT_EQ(std::count(sizes.begin(), sizes.end(), '+'), 1) << sizes;
+    EXPECT_EQ(std::count(sizes.begin(), sizes.end(), ' '), 7) << "seven sizes: " << sizes;
+    EXPECT_EQ(s->view.tile, 32);
 }
 
 TEST_F(MapScene2, KeysScrollByOneTile)

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/hooks.h"
+#include "app/run_loop.h"
 #include "base/lua_sc.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
@@ -21,6 +23,7 @@
 #include "scenes/misc_enc.h"
 #include "scenes/skl_op.h"
 #include "support/bundled_item_rules.h"
+#include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
@@ -253,6 +256,27 @@ TEST_F(SiteVisitTest, BundledEncountersOfTheVisits)
 std::function<int32_t(skl_op_dlg_t&)> show_run;  // the modal run of the show test
 int32_t run_show(skl_op_dlg_t& d) { return show_run ? show_run(d) : modal_cancel; }
 
+// The game's own fight: the site's monsters are shown in a box that asks whether to attack;
+// leaving fights nothing and the site stays unvisited.
+TEST_F(SiteVisitTest, MonstersAskWhetherToAttackAndLeavingFightsNothing)
+{
+    const hook_state_guard_t hooks;
+    site_visit_hooks().fight = nullptr;
+    wsite_t* s = site_of_kind(sv_fight);
+    int boxes = 0;
+    app_hooks().layout = [&] {
+        if (modal_top() == nullptr)
+            return;
+        ++boxes;
+        end_modal(modal_cancel);
+    };
+    const int32_t wins = plyr_pty().wins;
+    site_visit_event(*s);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_FALSE(s->flags & sf_visited);
+    EXPECT_EQ(plyr_pty().wins, wins);
+}
+
 class SiteVisitShow : public SiteVisitTest, public testing::WithParamInterface<sz_t> {
 protected:
     void SetUp() override
@@ -308,6 +332,27 @@ TEST_P(SiteVisitShow, ChestAttemptFrame)
     };
     site_visit_event(*s);
     EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(s->flags & sf_visited);
+}
+
+// The game's own modal run: the chest's attempt window runs as the top window until it is closed;
+// closed without a try, the chest stays shut.
+TEST_P(SiteVisitShow, TheAttemptWindowRunsModally)
+{
+    const hook_state_guard_t hooks;
+    skl_op_modal_hook() = nullptr;
+    wsite_t* s = site_of_kind(sv_chest);
+    std::vector<int32_t> encs;
+    app_hooks().layout = [&encs] {
+        wnd_t* top = modal_top();
+        if (top == nullptr)
+            return;
+        if (auto* d = dynamic_cast<skl_op_dlg_t*>(top))
+            encs.push_back(d->req.enc);
+        end_modal(modal_cancel);
+    };
+    site_visit_event(*s);
+    EXPECT_EQ(encs, (std::vector<int32_t>{sv_chest}));
     EXPECT_FALSE(s->flags & sf_visited);
 }
 

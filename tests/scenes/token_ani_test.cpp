@@ -6,9 +6,13 @@
 
 #include <vector>
 
+#include "app/clock.h"
+#include "app/hooks.h"
 #include "battle_ui/btl_ani.h"
+#include "gui/wnd_kit.h"
 #include "maps/map_vp.h"
 #include "scenes/wld_draw.h"
+#include "support/hook_census_gen.h"
 #include "world/wld_opts.h"
 
 namespace token_ani_test {
@@ -114,6 +118,24 @@ TEST_F(TokenAniTest, DrawOnlyFlagAndTheWorldViewFollowing)
     EXPECT_EQ(v.scroll_x, 0);
     EXPECT_FALSE(frames.back().draw_only);
     v = keep;
+}
+
+// The game's own frames: a slide runs a frame of the run loop per step, and a drawn-only slide
+// shows each step for 16 ms.
+class TokenAniKit : public WndKit {};
+
+TEST_F(TokenAniKit, EachStepRunsAFrameOrShowsSixteenMilliseconds)
+{
+    const hook_state_guard_t hooks;
+    token_frame_hook() = nullptr;
+    int layouts = 0;
+    app_hooks().layout = [&layouts] { ++layouts; };
+    pt_t ofs{};
+    token_move_ani(ofs, {3, 3}, {4, 3}, 6, 64, 0);
+    EXPECT_GE(layouts, 4) << "four steps of 16 pixels, a frame each";
+    const uint32_t start = tick_count();
+    token_move_ani(ofs, {3, 3}, {4, 3}, 6, 64, tma_draw_only);
+    EXPECT_GE(tick_count() - start, 4u * 16u);
 }
 
 TEST(TokenFacing, DirectionCodesAndTheFlip)

@@ -524,6 +524,28 @@ TEST_F(AdvEvtRun, OutcomesPayAndCostAsTheEventSays)
     }
 }
 
+// The game's own outcome box: walking away from event 2 costs gold, and the outcome shows in one
+// box before the log takes it.
+TEST_F(AdvEvtRun, TheOutcomeShowsInABox)
+{
+    adv_evt_hooks().notice = nullptr;
+    member(10, 1, 60);
+    plyr_pty().gold = 5000;
+    only(2, {20});
+    pick = -1;
+    int boxes = 0;
+    app_hooks().layout = [&] {
+        if (modal_top() == nullptr)
+            return;
+        ++boxes;
+        end_modal(modal_ok);
+    };
+    adv_evt_run(2);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_LT(plyr_pty().gold, 5000.0);
+    EXPECT_NE(u8(adv_log).find("Lost"), std::string::npos) << u8(adv_log);
+}
+
 // The offer always ends with walking away, and the fight comes with monsters.
 TEST_F(AdvEvtRun, TheBoxOffersTheEventsChoices)
 {

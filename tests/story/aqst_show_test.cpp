@@ -20,6 +20,7 @@
 #include "story/gen_quests.h"
 #include "story/story_bind.h"
 #include "support/bundled_item_rules.h"
+#include "support/hook_census_gen.h"
 #include "units/save/u_adv_cfg.h"
 
 namespace gen_quest_show_test {
@@ -151,6 +152,33 @@ TEST_P(AqstShow, MarkersAndWindows)
     EXPECT_EQ(titles[0], "New quest");
     EXPECT_EQ(titles[1], "World quest: Trouble in the Wilds");
     EXPECT_EQ(titles[2], "Quest completed");
+}
+
+// The game's own confirmation: abandoning an accepted quest from its window asks in a box;
+// cancelled, the quest stays; agreed, it is given up.
+TEST_P(AqstShow, AbandoningAQuestAsksInABoxFirst)
+{
+    const hook_state_guard_t hooks;
+    gen_quest_regen_all();
+    ASSERT_TRUE(gen_quest_st().map.count(101));
+    gen_quest_accept(101);
+    ASSERT_TRUE(gen_quest_active(101));
+    const int32_t second = -3;  // the window's second button ("Abandon")
+    int boxes = 0;
+    int32_t answer = modal_cancel;
+    app_hooks().layout = [&] {
+        if (modal_top() == nullptr)
+            return;
+        ++boxes;
+        end_modal(boxes % 2 == 1 ? second : answer);
+    };
+    EXPECT_FALSE(gen_quest_open_dlg(101, 0));
+    EXPECT_EQ(boxes, 2) << "the quest's window, then the box";
+    EXPECT_TRUE(gen_quest_active(101)) << "cancelled: still held";
+    answer = modal_ok;
+    EXPECT_FALSE(gen_quest_open_dlg(101, 0));
+    EXPECT_EQ(boxes, 4);
+    EXPECT_FALSE(gen_quest_active(101)) << "agreed: given up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AqstShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/hooks.h"
 #include "app/run_loop.h"
+#include "base/game_cmd.h"
 #include "base/str_test_util.h"
 #include "gui/dlg.h"
 #include "gui/dlg_lv.h"
@@ -14,6 +16,7 @@
 #include "story/job_prog.h"
 #include "story/job_txt.h"
 #include "story/jobs.h"
+#include "support/hook_census_gen.h"
 
 namespace job_abort_show_test {
 
@@ -81,6 +84,94 @@ TEST_P(JobAbortShow, HeldJobsOfThisTown)
             end_modal(modal_cancel);
     };
     EXPECT_EQ(job_abort_pick(), 0) << "cancelled";
+}
+
+// The game's own confirmation: giving up a job asks in a box; cancelled, the job stays held; agreed,
+// it is gone.
+TEST_P(JobAbortShow, GivingUpAJobAsksInABoxFirst)
+{
+    const hook_state_guard_t hooks;
+    wsite_t& here = town(st_vlg, 0, 5000, 0);
+    wsite_t* there = site_create({30, 30}, st_cty, 0, str_from_utf8("Morrow"));
+    site_set_current(&here);
+    hold(1, jt_send_mail, here.id, there->id);
+    job_hooks().confirm = nullptr;
+    int boxes = 0;
+    int answer = modal_cancel;
+    app_hooks().layout = [&] {
+        if (!modal_top())
+            return;
+        ++boxes;
+        end_modal(answer);
+    };
+    EXPECT_FALSE(job_abort(1));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(plyr_pty().jobs, (std::vector<int32_t>{1})) << "cancelled: still held";
+    answer = modal_ok;
+    EXPECT_TRUE(job_abort(1));
+    EXPECT_EQ(boxes, 2);
+    EXPECT_TRUE(plyr_pty().jobs.empty()) << "agreed: given up";
+    game_cmd_queue_clear();
+}
+
+// The game's own report: a letter brought to its town is paid and reported in a box titled as a
+// finished quest.
+TEST_P(JobAbortShow, ADeliveredLetterIsPaidAndReportedInABox)
+{
+    const hook_state_guard_t hooks;
+    wsite_t& here = town(st_vlg, 0, 500, 0);
+    wsite_t* there = site_create({30, 30}, st_cty, 0, str_from_utf8("Morrow"));
+    hold(1, jt_send_mail, here.id, there->id);
+    site_set_current(there);
+    job_hooks().report = nullptr;
+    int boxes = 0;
+    std::string title;
+    app_hooks().layout = [&] {
+        auto* d = dynamic_cast<dlg2_t*>(modal_top());
+        if (!d)
+            return;
+        ++boxes;
+        title = u8(d->title_text);
+        end_modal(modal_ok);
+    };
+    job_on_site(*there);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(title, "Quest completed");
+    EXPECT_DOUBLE_EQ(plyr_pty().gold, 650.0) << "the job's 150 gold paid";
+    EXPECT_TRUE(plyr_pty().jobs.empty());
+    game_cmd_queue_clear();
+}
+
+// The game's own question before an ambush: the escort's robbers are shown in a box; engaging
+// fights them, fleeing fails the escort.
+TEST_P(JobAbortShow, AnAmbushAsksWhetherToEngageOrFlee)
+{
+    const hook_state_guard_t hooks;
+    wsite_t& here = town(st_vlg, 0, 500, 0);
+    wsite_t* there = site_create({30, 30}, st_cty, 0, str_from_utf8("Morrow"));
+    site_set_current(nullptr);
+    hold(1, jt_escort_caravan, here.id, there->id);
+    job_hooks().engage = nullptr;
+    int fights = 0;
+    job_hooks().fight = [&fights](const enc_spec_t&) { return ++fights, 2; };
+    int boxes = 0;
+    int32_t answer = modal_ok;
+    app_hooks().layout = [&] {
+        if (!modal_top())
+            return;
+        ++boxes;
+        end_modal(answer);
+    };
+    job_escort_ambush(1);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(fights, 1) << "engaged";
+    EXPECT_EQ(plyr_pty().jobs, (std::vector<int32_t>{1})) << "won: the escort goes on";
+    answer = modal_cancel;
+    job_escort_ambush(1);
+    EXPECT_EQ(boxes, 2);
+    EXPECT_EQ(fights, 1) << "fled: no battle";
+    EXPECT_TRUE(plyr_pty().jobs.empty()) << "fled: the escort failed";
+    game_cmd_queue_clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, JobAbortShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),

@@ -3,12 +3,20 @@
 // failures, giving up for a penalty, and the ambushes of escorts drawn by a scripted generator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
+#include "app/clock.h"
 #include "app/scene.h"
 #include "base/game_cmd.h"
+#include "battle/loop/battle_bind.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/loop/btl_hp.h"
+#include "battle/loop/btl_loop.h"
+#include "battle/loop/btl_state.h"
+#include "battle_ui/btl_runner.h"
 #include "base/str_test_util.h"
 #include "gui/log.h"
 #include "items/bag_ops.h"
@@ -21,9 +29,13 @@
 #include "story/jobs.h"
 #include "story/qst.h"
 #include "story/story_bind.h"
+#include "support/hook_census_gen.h"
+#include "units/make/u_encounter_units.h"
 #include "units/party/u_pty_load.h"
 #include "units/progress/u_xp.h"
 #include "units/save/u_adv_cfg.h"
+#include "units/stats/u_stat_q.h"
+#include "units/u_hooks.h"
 #include "world/adv_state.h"
 #include "world/pty_travel.h"
 #include "world/wld_clock.h"
@@ -628,6 +640,80 @@ TEST_F(JobAmbush, LostRobberyFailsTheJobAndCostsReputation)
     EXPECT_FALSE(held(20));
     EXPECT_EQ(plyr_pty().rep, 43 - 10 - 2);
     EXPECT_EQ(src->relation, 38 - 20 - 2);
+}
+
+// The game's own fight: an engaged ambush goes to the battle runner on a world battle map as an
+// ambush (source 9); won, the escort goes on and the party counts a win. The battle itself is
+// scripted below the runner: the party's first order fells every foe.
+TEST_F(JobAmbush, AnEngagedAmbushGoesToTheBattleRunner)
+{
+    const hook_state_guard_t hooks;
+    const int32_t wins = plyr_pty().wins, src_keep = btl_src, light = btl_light;
+    job(22, jt_escort_caravan);
+    job_hooks().fight = nullptr;
+    battle_bind();
+    unit_hooks().recalc_stand_in = [](unit_t&) {};
+    for (unit_t* u : plyr_pty().members)
+        u->drv[drv_max_hp] = 10;
+    enc_unit_maker() = [](int32_t mon, int32_t lv) {
+        auto u = std::make_unique<unit_t>();
+        u->hp = 10;
+        u->drv[drv_max_hp] = 10;
+        u->mon = mon;
+        u->lv = lv;
+        return u;
+    };
+    int maps = 0, victories = 0;
+    btl_run_hooks_t& r = btl_run_hooks();
+    r.music = [](const char16_t*) {};
+    r.build_map = [&maps](loc_map_t& map, int32_t, const btl_map_req_t&) {
+        ++maps;
+        map.resize({8, 8}, 0);
+    };
+    r.scene_enter = [](base_tmap_t&) {};
+    r.scene_clear_map = [] {};
+    r.victory = [&victories](const enc_spec_t&) { ++victories; };
+    r.defeat = [](const enc_spec_t&) {};
+    constexpr int32_t fell_all = 900;  // the scripted order that fells every foe
+    const auto in = [](const std::vector<unit_t*>& side, const unit_t& u) {
+        return std::find(side.begin(), side.end(), &u) != side.end();
+    };
+    btl_hooks_t& h = btl_hooks();
+    h.player_turn = nullptr;  // the party plays by the script too
+    h.u_can_use_act = [](const unit_t&, int32_t) { return true; };
+    h.round_limit = [] { return 50; };
+    h.on_act_start = [](unit_t&) {};
+    h.step_begin = [](unit_t&, bool) {};
+    h.step_end = [](unit_t&) {};
+    h.clear_notice = [](unit_t&) {};
+    h.focus_unit = [](unit_t*, unit_t*) {};
+    h.add_unit_ani = [](unit_t&) {};  // no fall to watch: no scene
+    h.rebuild_units = [] {};
+    h.ai_take_turn = [in](unit_t& u) { u.btl.orders.push_back({in(btl_st().side_a, u) ? fell_all : ord_end_turn}); };
+    h.btl_run_order = [](unit_t& u, const btl_order_t& o) {
+        if (o.id == fell_all)
+            for (unit_t* e : std::vector<unit_t*>(btl_st().side_b))
+                u_change_hp(*e, 0, &u);
+        u.btl.act_lv = 0;
+        return true;
+    };
+    // The runner waits for the animations still running: frames run without waiting.
+    manual_clock_t clock;
+    frame_clock_t* const clock_keep = &frame_clock();
+    set_frame_clock(&clock);
+    job_escort_ambush(22);
+    set_frame_clock(clock_keep);
+    EXPECT_EQ(victories, 1);
+    EXPECT_EQ(maps, 1) << "one battle map built";
+    EXPECT_EQ(btl_src, 9) << "an ambush";
+    EXPECT_TRUE(held(22)) << "won: the escort goes on";
+    EXPECT_EQ(plyr_pty().wins, wins + 1);
+    enc_unit_maker() = nullptr;
+    btl_st_reset();
+    plyr_pty().wins = wins;
+    btl_src = src_keep;
+    btl_light = light;
+    game_cmd_queue_clear();
 }
 
 TEST_F(JobAmbush, TheKillerIsABossOfTheKillerList)

@@ -12,9 +12,11 @@
 #include "base/debug_out.h"
 #include "base/rnd.h"
 #include "base/utf.h"
+#include "rules/session.h"
 #include "rules/skl.h"
 #include "scenes/adv_scene.h"
 #include "story/npcs.h"
+#include "story/npcs_file.h"
 #include "story/npcs_town.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
@@ -271,6 +273,30 @@ TEST_F(NpcsTown, HiringTakesTheFeeAndMovesTheFollowerFromTheTown)
     EXPECT_NE(npcs_bar_dirty, 0);
     EXPECT_NE(town_npcs_dirty, 0);
     site_set_current(nullptr);
+}
+
+// The game's own rebuild after an old save's renumbering: the hired follower gets its unit back
+// and the city, its old offers dropped, offers anew.
+TEST_F(NpcsTown, AnOldSavesRenumberingRebuildsTheUnitsAndTheTownsOffers)
+{
+    const int32_t keep_ver = save_ver;
+    const int32_t offer = put(npc_cls_prof, 3030, 1, 0), hired = put(npc_cls_prof, 3034, 3, 0);
+    npcs = {hired};
+    wsite_t* city = site_create({2, 2}, st_cty, 0, Str(u"T"));
+    city->town_size = 8;
+    city->npcs = {offer};
+    save_ver = 42;
+    npcs_after_load();
+    save_ver = keep_ver;
+    ASSERT_EQ(npcs.size(), 1u);
+    ASSERT_EQ(npc_built_units.size(), 1u) << "the hired follower's unit";
+    EXPECT_EQ(npc_idx_of(*npc_built_units[0]), npcs[0]);
+    EXPECT_EQ(npc_by_idx(npcs[0]).skl, 3034);
+    EXPECT_GE(city->npcs.size(), 4u) << "a town of size 8 offers at least four professionals";
+    for (int32_t id : city->npcs) {
+        EXPECT_EQ(npc_by_idx(id).src, city->id);
+        EXPECT_NE(id, npcs[0]);
+    }
 }
 
 TEST_F(NpcsTown, OneUnitPerHiredFollowerRebuiltOnEveryChange)

@@ -30,6 +30,8 @@
 #include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
 #include "world/pty_travel.h"
+#include "world/wld_pty.h"
+#include "world/wld_pty_move.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wsite.h"
@@ -282,6 +284,38 @@ TEST_F(QstTest, SuppliesBoundaryAndSendToNeedsTheOthers)
         EXPECT_EQ(qst_stage_fulfilled(st, &each), r.n) << "at " << r.site << " with " << r.gold;
         EXPECT_EQ(each, r.each) << "at " << r.site << " with " << r.gold;
     }
+}
+
+// The game's own world cell: a quest's cell is reached only when the journey ends on it, not
+// while passing through it.
+TEST_F(QstTest, AWorldCellIsReachedOnlyWhereTheJourneyEnds)
+{
+    world_kind = wk_generated;  // cells, not pixels (put back by TearDown)
+    wld_pty_t& p = plyr_wld_pty();
+    const wld_pty_t keep = p;
+    const std::vector<pt_t> path = wld_travel_path;
+    const int32_t idx = wld_travel_idx;
+    qst_chk_t c;
+    c.kind = qck_dst_pt;
+    c.pt = {4, 5};
+    struct row_t {
+        const char* what;
+        pt_t at;
+        std::vector<pt_t> path;
+        bool holds;
+    };
+    const row_t rows[] = {{"stopped on the cell", {4, 5}, {}, true},
+                          {"passing through it", {4, 5}, {{4, 5}, {5, 5}}, false},
+                          {"stopped beside it", {3, 5}, {}, false}};
+    for (const row_t& r : rows) {
+        wld_pty_set_cell(p, r.at);
+        wld_travel_path = r.path;
+        wld_travel_idx = 0;
+        EXPECT_EQ(qst_chk_holds(c), r.holds) << r.what;
+    }
+    p = keep;
+    wld_travel_path = path;
+    wld_travel_idx = idx;
 }
 
 TEST_F(QstTest, JournalMarkupOfTheCurrentStage)

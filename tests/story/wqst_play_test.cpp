@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "app/scene.h"
 #include "base/game_cmd.h"
 #include "base/lua_sc.h"
 #include "base/str_test_util.h"
@@ -22,6 +25,7 @@
 #include "story/gen_quests.h"
 #include "story/story_bind.h"
 #include "support/bundled_item_rules.h"
+#include "support/hook_census_gen.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
 #include "units/save/u_adv_cfg.h"
@@ -196,6 +200,47 @@ TEST_F(WqstPlay, TheWorldQuestIsPlayedToItsRewardAndSettlesTheGuildsCall)
     EXPECT_TRUE(gen_quest_get(call_of_the_wilds).state & aqs_complete);
     EXPECT_TRUE(gen_quest_hand_in(call_of_the_wilds));
     EXPECT_NE(std::find(gen_quest_st().done.begin(), gen_quest_st().done.end(), call_of_the_wilds), gen_quest_st().done.end());
+}
+
+// The game's own road into and out of a world quest's field: accepting the quest on its cell
+// enters the field with the quest's parties; once every objective is met the quest is handed in
+// and, after the question, the party is back on the world map.
+TEST_F(WqstPlay, TheFieldIsEnteredAndLeftThroughTheGamesOwnRoad)
+{
+    const hook_state_guard_t hooks;
+    gen_quest_hooks().enter_field = nullptr;
+    gen_quest_hooks().loc_leave = nullptr;
+    gen_quest_st().wld_on = 1;
+    gen_quest_generate();
+    int32_t wid = 0;
+    for (const auto& [id, q] : gen_quest_st().map)
+        if (q.kind == aqk_world && wid == 0)
+            wid = id;
+    ASSERT_NE(wid, 0);
+    gen_quest_st().wld = {{{10, 10}, wid}};
+    enter_scene();
+    ASSERT_EQ(scene_kind, 1);
+    gen_quest_enter_cell();
+    ASSERT_TRUE(gen_quest_active(wid));
+    EXPECT_EQ(scene_kind, 2) << "the field";
+    EXPECT_NE(loc_fld, 0);
+    EXPECT_FALSE(loc_ptys().empty()) << "the quest's parties stand on the field";
+
+    for (gen_quest_obj_t& o : gen_quest_get(wid).objs)
+        o.prg = o.amt;
+    int boxes = 0;
+    app_hooks().layout = [&boxes] {
+        if (modal_top() == nullptr)
+            return;
+        ++boxes;
+        end_modal(modal_ok);
+    };
+    windows.clear();
+    gen_quest_tick();
+    EXPECT_EQ(std::count(windows.begin(), windows.end(), std::pair<int32_t, int32_t>{wid, aqm_hand_in}), 1);
+    EXPECT_EQ(boxes, 1) << "leaving the field asks";
+    EXPECT_EQ(scene_kind, 1) << "back on the world map";
+    EXPECT_EQ(loc_fld, 0);
 }
 
 }  // namespace wqst_play_test
