@@ -11,6 +11,7 @@
 #include "app/clock.h"
 #include "app/scene.h"
 #include "base/game_cmd.h"
+#include "base/rnd.h"
 #include "battle/loop/battle_bind.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_hp.h"
@@ -619,6 +620,20 @@ TEST_F(JobAmbush, EverySixteenthStepAtThreeInFourWithRateSix)
     for (int step = 0; step < 32; ++step)
         job_escort_events();
     EXPECT_EQ(job_escort_count, before) << "only on the world map";
+}
+
+// With the draw left to the game's own generator, three in four of a hundred sixteenth steps meet
+// an ambush at rate 6: near 75, never all or none.
+TEST_F(JobAmbush, TheGamesOwnGeneratorDrawsTheAmbushes)
+{
+    job(18, jt_escort_caravan).dst = dst->id;
+    qst_mob_rate = 6;
+    job_hooks().rnd = nullptr;
+    crt_srand(4242);
+    for (int step = 0; step < 1600; ++step)
+        job_escort_events();
+    EXPECT_GE(specs.size(), 55u);
+    EXPECT_LE(specs.size(), 92u);
 }
 
 TEST_F(JobAmbush, LostRobberyFailsTheJobAndCostsReputation)
