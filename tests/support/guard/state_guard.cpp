@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ani.h"
 #include "app/game_mode.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
@@ -186,6 +187,7 @@ public:
 private:
     struct held_t {
         guarded_t was;
+        size_t was_anis = 0;  // animations alive when it opened
         std::unique_ptr<hook_state_guard_t> hooks;
     };
 
@@ -193,6 +195,7 @@ private:
     {
         held_t h;
         h.was = take();
+        h.was_anis = ani_mgr().count();
         h.hooks = std::make_unique<hook_state_guard_t>();
         return h;
     }
@@ -210,6 +213,10 @@ private:
                 codes << " 0x" << std::hex << c->code;
             diff.push_back("the commands left:" + codes.str());
         }
+        // A notice or effect a case's actions started is their result, not a leak: it is dropped
+        // unfailed, so that no later case draws it or waits for it to end.
+        if (h->was_anis == 0)
+            ani_mgr().clear();
         // Hooks a case's binds left filled fail it like the rest. OMBRATH_GUARD_HOOKS=off only names
         // them (with OMBRATH_GUARD_VERBOSE=1) and puts them back, to list them all in one run.
         std::string hooks;
