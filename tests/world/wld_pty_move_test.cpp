@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <cstdio>
@@ -10,11 +11,19 @@
 #include <vector>
 
 #include "app/ani.h"
+#include "app/clock.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
+#include "base/game_cmd.h"
 #include "base/rnd.h"
+#include "battle/loop/battle_bind.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/loop/btl_hp.h"
+#include "battle/loop/btl_loop.h"
+#include "battle/loop/btl_state.h"
 #include "battle/loop/btl_flee.h"
 #include "battle_ui/battle_rewards.h"
+#include "battle_ui/btl_runner.h"
 #include "gui/wnd.h"
 #include "rules/session.h"
 #include "units/save/u_game_vars.h"
@@ -25,9 +34,11 @@
 #include "world/wld_pty.h"
 #include "world/wld_pty_move.h"
 #include "support/hook_census_gen.h"
+#include "units/make/u_encounter_units.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
+#include "units/u_hooks.h"
 #include "wld_test_util.h"
 
 namespace {
@@ -478,6 +489,131 @@ TEST_F(WldMoveTest, TheCrossedSwordsPlayBeforeTheFight)
     EXPECT_GT(at_fight, 0) << "frames of the swords ran before the fight";
     EXPECT_FALSE(swords_left) << "and they were done";
     app_hooks().layout = nullptr;
+}
+
+// The game's own fight (the seam empty): a band met on the world map goes to the battle runner on a
+// world battle map with its own encounter. Won, the band is gone and the jobs are told; lost, it
+// stays on its cell. The battle is scripted below the runner: one side's first order fells the other.
+TEST_F(WldMoveTest, AMetBandIsFoughtByTheBattleRunner)
+{
+    const hook_state_guard_t hooks;
+    const int32_t wins = plyr_pty().wins, src_keep = btl_src, light = btl_light;
+    wld_move_hooks().fight = nullptr;
+    battle_bind();
+    unit_hooks().recalc_stand_in = [](unit_t&) {};
+    std::vector<unit_t*> added;
+    for (int i = 0; i < 2; ++i) {
+        auto u = std::make_unique<unit_t>();
+        u->hp = 10;
+        u->drv[drv_max_hp] = 10;
+        added.push_back(u.get());
+        join(std::move(u));
+    }
+    std::vector<std::array<int32_t, 2>> made;  // monster and level of each enemy unit made
+    enc_unit_maker() = [&made](int32_t mon, int32_t lv) {
+        made.push_back({mon, lv});
+        auto u = std::make_unique<unit_t>();
+        u->hp = 10;
+        u->drv[drv_max_hp] = 10;
+        u->mon = mon;
+        u->lv = lv;
+        return u;
+    };
+    std::vector<int32_t> map_kinds;
+    int victories = 0, defeats = 0;
+    btl_run_hooks_t& r = btl_run_hooks();
+    r.music = [](const char16_t*) {};
+    r.build_map = [&map_kinds](loc_map_t& map, int32_t kind, const btl_map_req_t&) {
+        map_kinds.push_back(kind);
+        map.resize({8, 8}, 0);
+    };
+    r.scene_enter = [](base_tmap_t&) {};
+    r.scene_clear_map = [] {};
+    r.victory = [&victories](const enc_spec_t&) { ++victories; };
+    r.defeat = [&defeats](const enc_spec_t&) { ++defeats; };
+    std::vector<int32_t> beaten;
+    wld_move_hooks().pty_beaten = [&beaten](const wld_pty_t& p) { beaten.push_back(p.id); };
+    constexpr int32_t fell_all = 900;  // the scripted order that fells every unit of the other side
+    bool party_falls = false;
+    const auto in = [](const std::vector<unit_t*>& side, const unit_t& u) {
+        return std::find(side.begin(), side.end(), &u) != side.end();
+    };
+    btl_hooks_t& h = btl_hooks();
+    h.player_turn = nullptr;  // the party plays by the script too
+    h.u_can_use_act = [](const unit_t&, int32_t) { return true; };
+    h.round_limit = [] { return 50; };
+    h.on_act_start = [](unit_t&) {};
+    h.step_begin = [](unit_t&, bool) {};
+    h.step_end = [](unit_t&) {};
+    h.clear_notice = [](unit_t&) {};
+    h.focus_unit = [](unit_t*, unit_t*) {};
+    h.add_unit_ani = [](unit_t&) {};  // no fall to watch: no scene
+    h.rebuild_units = [] {};
+    h.ai_take_turn = [in, &party_falls](unit_t& u) {
+        const bool mine = in(btl_st().side_a, u);
+        u.btl.orders.push_back({mine != party_falls ? fell_all : ord_end_turn});
+    };
+    h.btl_run_order = [in](unit_t& u, const btl_order_t& o) {
+        if (o.id == fell_all) {
+            const bool mine = in(btl_st().side_a, u);
+            for (unit_t* e : std::vector<unit_t*>(mine ? btl_st().side_b : btl_st().side_a))
+                u_change_hp(*e, 0, &u);
+        }
+        u.btl.act_lv = 0;
+        return true;
+    };
+    struct row_t {
+        const char* what;
+        bool party_falls;
+        int32_t result;
+        bool gone;
+    };
+    const row_t rows[] = {{"won", false, btl_res::won, true}, {"lost", true, btl_res::lost, false}};
+    // The runner waits for the animations still running: frames run without waiting.
+    manual_clock_t clock;
+    frame_clock_t* const clock_keep = &frame_clock();
+    set_frame_clock(&clock);
+    for (const row_t& row : rows) {
+        SCOPED_TRACE(row.what);
+        wld_ptys_clear();
+        made.clear();
+        map_kinds.clear();
+        beaten.clear();
+        victories = defeats = 0;
+        party_falls = row.party_falls;
+        for (unit_t* u : added)
+            u->hp = 10;
+        const pt_t me = plyr_wld_pty().pt;
+        wld_pty_t* band = wld_pty_new(me, wpt_mons, 0, 0, 0, 0);
+        const int32_t id = band->id;
+        band->enc.grps = {{7, 2, 3}};
+        band->units_built = true;  // the encounter set here is what the band brings
+        EXPECT_EQ(wld_pty_meet(*band), row.result);
+        EXPECT_EQ(map_kinds, (std::vector<int32_t>{btl_map_world})) << "one battle map, of the world";
+        EXPECT_EQ(made, (std::vector<std::array<int32_t, 2>>(3, {7, 2}))) << "the band's own encounter";
+        EXPECT_EQ(victories, row.gone ? 1 : 0);
+        EXPECT_EQ(defeats, row.gone ? 0 : 1);
+        EXPECT_EQ(beaten, row.gone ? std::vector<int32_t>{id} : std::vector<int32_t>{}) << "the jobs are told";
+        wld_pty_t* still = wld_pty_find(id);
+        EXPECT_EQ(still == nullptr, row.gone);
+        if (still)
+            EXPECT_EQ(still->pt, me) << "the band stays where it was met";
+        EXPECT_EQ(plyr_pty().wins, wins + (row.gone ? 1 : 0));
+        plyr_pty().wins = wins;
+        game_cmd_queue_clear();
+    }
+    set_frame_clock(clock_keep);
+    enc_unit_maker() = nullptr;
+    btl_st_reset();
+    btl_src = src_keep;
+    btl_light = light;
+    std::vector<unit_t*>& members = plyr_pty().members;
+    for (unit_t* u : added) {
+        const auto at = std::find(members.begin(), members.end(), u);
+        ASSERT_NE(at, members.end()) << "no member leaves the party after a battle outside the adventure";
+        members.erase(at);
+        delete u;
+    }
 }
 
 TEST_F(WldMoveTest, EscapeTakesAFreeWildCell)
