@@ -200,7 +200,8 @@ TEST_F(BtlPwrUse, EveryBundledActionChangesTheBattleItIsUsedIn)
             continue;
         ++acts;
         staged_use_t best;
-        for (uint32_t seed = 1; seed <= 4 && !(best.changed || best.logged); ++seed) {
+        // A seed's draws may leave the only user able to aim it failing its spell in armour.
+        for (uint32_t seed = 1; seed <= 8 && !(best.changed || best.logged); ++seed) {
             const staged_use_t u = stage(id, seed);
             best.placed = best.placed || u.placed;
             best.changed = best.changed || u.changed;

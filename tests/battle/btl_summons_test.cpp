@@ -274,6 +274,22 @@ TEST_F(Summ, EachCreatureLogsOneLine)
     log_reset();
 }
 
+// Every creature a bundled summoning power names is a monster of the game: a cast that drew a
+// missing one would make nothing and say nothing.
+TEST_F(Summ, BundledSummoningPowersNameMonstersThatExist)
+{
+    int32_t powers = 0;
+    for (int32_t id = 1; id < pwr_tbl_size; ++id) {
+        if (!pwr_exists(id) || !is_summon_pwr(id))
+            continue;
+        ++powers;
+        for (int32_t m : pwr_by_id(id).ns)
+            EXPECT_NE(std::find(mon_ids.begin(), mon_ids.end(), m), mon_ids.end())
+                << "power " << id << " names monster " << m;
+    }
+    EXPECT_GT(powers, 0);
+}
+
 // The number by level: 1 when the monster's summoning level reaches the power's, 1d3 one below,
 // 1d4 + 1 two or more below; every value of the range turns up over the seeds.
 TEST_F(Summ, CountByLevel)

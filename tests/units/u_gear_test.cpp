@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "base/lua_test_util.h"
+#include "base/rnd.h"
 #include "items/itm.h"
 #include "rules/cls.h"
 #include "rules/mon.h"
 #include "rules/race.h"
 #include "rules/rconst.h"
 #include "support/hook_census_gen.h"
+#include "u_bundled_gen_fixture.h"
 #include "units/record/u_gear.h"
 #include "units/save/u_battle_difficulty.h"
 #include "units/record/u_unit.h"
@@ -307,3 +310,45 @@ TEST_F(GearTest, EnchantedMonsterWeaponsAndArmourFollowTheDifficultyInForce)
 }
 
 }  // namespace u_gear_test
+
+// The bundled monsters as the game makes them: a Warren Spearman (a goblin, unit type humanoid, of
+// rank 1) with its kukri in hand.
+class GearBundledTest : public UBundledGenTest {};
+
+// Its kukri stays plain at level 1 (tier 0) and is +3 at level 12 (tier 3), +2 on the 25% decrement
+// roll. Its effects come only with the difficulty's enchanted weapons on, then on a 12 x 2 = 24% roll
+// each: of 200 spearmen none has any with the setting off, and between 20 and 80 have some with it on.
+TEST_F(GearBundledTest, HumanoidWeaponsGrowWithTheLevelAndTakeEffectsByTheDifficulty)
+{
+    hook_state_guard_t hooks;
+    open_bundled({});
+    const btl_diff_cfg_t saved_diff = btl_diff_cur();
+    constexpr int32_t spearman = 54, kukri = 30, n = 200;
+    crt_srand(17);
+    const std::unique_ptr<unit_t> low = unit_t::from_mon(spearman, 1);
+    EXPECT_EQ(low->eqpts.eqps[0].id, kukri);
+    EXPECT_EQ(low->eqpts.eqps[0].enh, 0) << "tier 0: no enhancement";
+    for (int32_t on : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "enchanted weapons " << on);
+        btl_diff_cur().mon_adv_wpns = on;
+        std::map<int32_t, int32_t> by_enh;
+        int32_t with_effects = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const std::unique_ptr<unit_t> u = unit_t::from_mon(spearman, 12);
+            const itm2_t& w = u->eqpts.eqps[0];
+            ASSERT_EQ(w.id, kukri);
+            ++by_enh[w.enh];
+            if (w.ies[0] != 0) ++with_effects;
+        }
+        EXPECT_EQ(by_enh.size(), 2u);
+        EXPECT_GT(by_enh[3], by_enh[2]) << "+3 unless lowered";
+        EXPECT_GT(by_enh[2], 0);
+        if (on) {
+            EXPECT_GE(with_effects, 20);
+            EXPECT_LE(with_effects, 80);
+        } else {
+            EXPECT_EQ(with_effects, 0);
+        }
+    }
+    btl_diff_cur() = saved_diff;
+}

@@ -269,6 +269,8 @@ TEST_F(ItmEff, BadEffectRows)
 TEST_F(ItmEff, RecalcTwiceEqual)
 {
     auto u = unit_t::from_mon(1, 3);
+    // Its own gear off: a deflection item of its level would hide part of the cloak's.
+    u->eqpts.clear();
     u->eqpts.itm_at(9) = item(ring_tpl, 2, {49, 28});
     u->eqpts.itm_at(10) = item(cloak_tpl, 3, {49, 73});
     u->recalc();

@@ -6,7 +6,8 @@
 --   flags: 0x1 good attack, 0x2 average attack, 0x4 good fortitude, 0x8 good reflex, 0x10 good will,
 --          0x400 familiar, 0x800 bonus feats from level 10, 0x1000 advances any other caster,
 --          0x2000 bonus feat at level 1 and advancement from level 2, 0x4000 advances an arcane
---          caster, 0x8000 advances a divine caster, 0x20000 advancement counts half up to level 10.
+--          caster, 0x8000 advances a divine caster, 0x20000 advancement counts half up to level 10,
+--          0x200000 (unit types) carries gear that grows with its level.
 --   spl_src: 1 arcane, 2 divine. spls_per_lv: new spells a level, -1 every spell, -2 from known_spls.
 --   profs: powers given with the class; a negative id takes that power away.
 --   x_pwrs: triples {power, first level, every n levels}.
@@ -162,9 +163,9 @@ _fav_enms = { 9, 8, 14, 10, 15, 6, 3, 4, 7, 108, 111, 501, 506 }
 -- Creature types. A unit of a type has class id 1000 + type. The rules key on types 1 to 15
 -- (humanoid 1, elemental 6, animal 9, mindless 11 to 13, undead 14, construct 15 ...).
 u_tps = {
-  [1] = { k = "ut_humanoid", n = "Humanoid", d = "People of the towns and their wild kin.", hd = 8, skl_pts = 2, flags = 0x8, profs = { 29 } },
-  [2] = { k = "ut_mon_humanoid", n = "Monstrous Humanoid", d = "A humanoid with monstrous traits.", hd = 8, skl_pts = 2, flags = 0x1 + 0x8 + 0x10, profs = { 29, 2052 } },
-  [3] = { k = "ut_giant", n = "Giant", d = "A humanoid of huge size.", hd = 8, skl_pts = 2, pri_abis = { 0, 2 }, flags = 0x2 + 0x4, profs = { 29, 2052, 47 } },
+  [1] = { k = "ut_humanoid", n = "Humanoid", d = "People of the towns and their wild kin.", hd = 8, skl_pts = 2, flags = 0x8 + 0x200000, profs = { 29 } },
+  [2] = { k = "ut_mon_humanoid", n = "Monstrous Humanoid", d = "A humanoid with monstrous traits.", hd = 8, skl_pts = 2, flags = 0x1 + 0x8 + 0x10 + 0x200000, profs = { 29, 2052 } },
+  [3] = { k = "ut_giant", n = "Giant", d = "A humanoid of huge size.", hd = 8, skl_pts = 2, pri_abis = { 0, 2 }, flags = 0x2 + 0x4 + 0x200000, profs = { 29, 2052, 47 } },
   [4] = { k = "ut_fey", n = "Fey", d = "A spirit of the woods and waters.", hd = 6, skl_pts = 6, flags = 0x8 + 0x10, spl_abi = 5 },
   [5] = { k = "ut_outsider", n = "Outsider", d = "A being from another plane.", hd = 8, skl_pts = 8, flags = 0x1 + 0x4 + 0x8 + 0x10, spl_abi = 5 },
   [6] = { k = "ut_elemental", n = "Elemental", d = "A spirit of fire, water, air or earth.", hd = 8, skl_pts = 2, flags = 0x2 + 0x4 },
