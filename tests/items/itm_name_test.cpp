@@ -75,7 +75,7 @@ TEST_F(ItmNameTest, DisplayNamesAsRows)
         {"slot still to roll: no word", [] { return mk(33, 1, 0, [](itm2_t& i) { i.ies[0] = 127; }); }, "en",
          "<c=#ff9933ee>+1 Longsword</c>"},
         {"bow marks", [] { return mk(63, 0, itm_f_bow_cs | itm_f_bow_mg); }, "en",
-         "composite bow Spell bow Light Crossbow"},
+         "Composite Spell-strung Light Crossbow"},
         {"locked edged green chest", chest, "en", "Locked Edged Green Pine Small Chest"},
         {"locked edged green chest, French", chest, "fr", "Small Chest en Pine renforcé vert verrouillé"},
         {"locked edged green chest, Italian", chest, "it", "Small Chest Green di Pine Edged Locked"},
@@ -184,7 +184,7 @@ TEST_F(ItmNameTest, EffectWeaponAndConditionBlocks)
     const std::string wb = u8(out);
     EXPECT_EQ(wb.rfind("<hr><c=g b>Light: </c>", 0), 0u) << wb;
     const size_t thrown = wb.find("Thrown weapon: </c>"), back = wb.find("Returning: </c>"),
-                 cs = wb.find("composite bow: </c>");
+                 cs = wb.find("Composite: </c>");
     EXPECT_TRUE(thrown != std::string::npos && back > thrown && cs > back && cs != std::string::npos) << wb;
     EXPECT_NE(wb.substr(wb.size() - 8), "\n<dy=8>") << "the last separator goes";
     out = u"";
