@@ -26,6 +26,7 @@
 #include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
 #include "units/stats/u_stat_q.h"
+#include "units/record/u_eqpts.h"
 #include "units/record/u_unit.h"
 
 namespace tip_objs_cpp {
@@ -95,8 +96,9 @@ const Pwr* pwr_at(uintptr_t addr)
     return nullptr;
 }
 
-// The item instance at an address: one a screen registered, else an equipment slot of a live unit
-// or a stack of the party's goods (the places the bag windows and sheets show).
+// The item instance at an address: one a screen registered, else an equipment slot or backup
+// weapon place of a live unit or a stack of the party's goods (the places the bag windows and
+// sheets show).
 const itm2_t* itm_at(uintptr_t addr)
 {
     if (const void* p = live_find(addr, live_itm)) return static_cast<const itm2_t*>(p);
@@ -105,7 +107,9 @@ const itm2_t* itm_at(uintptr_t addr)
         if (reinterpret_cast<uintptr_t>(&it) == addr) found = &it;
     };
     live_each(live_unit, [&look](const void* p) {
-        for (const itm2_t& it : static_cast<const unit_t*>(p)->eqpts.eqps) look(it);
+        const eqpts_t& e = static_cast<const unit_t*>(p)->eqpts;
+        for (const itm2_t& it : e.eqps) look(it);
+        for (const itm2_t& it : e.bk_wpns) look(it);
     });
     if (found == nullptr)
         for (const itm2_t& it : plyr_pty().goods) look(it);

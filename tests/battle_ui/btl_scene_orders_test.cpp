@@ -161,7 +161,9 @@ TEST_F(BtlSceneOrders, TheHoveredEnemyIsAttackedOnTheLeftReleaseAndTheTurnEnds)
     EXPECT_TRUE(btl_plan().input_off) << "no input while the order runs";
 
     btl_run_queued(*hero);
-    EXPECT_TRUE(foe->hp < hp0 || btl_log.view().find(foe->name.view()) != std::u16string_view::npos) << "the attack ran";
+    // A hit takes hit points; a miss (the armoured chief) leaves only its line in the bound log.
+    const Str& logged = *log_bound().store;
+    EXPECT_TRUE(foe->hp < hp0 || logged.view().find(foe->name.view()) != std::u16string_view::npos) << "the attack ran";
     EXPECT_TRUE(hero->btl.orders.empty());
     EXPECT_LT(hero->btl.act_lv, 4) << "the attack spent the unit's action";
     EXPECT_EQ(hero->draw_ofs, (pt_t{0, 0})) << "the lunge is undone";

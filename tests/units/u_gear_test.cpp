@@ -312,10 +312,10 @@ TEST_F(GearTest, EnchantedMonsterWeaponsAndArmourFollowTheDifficultyInForce)
 }  // namespace u_gear_test
 
 // The bundled monsters as the game makes them: a Warren Spearman (a goblin, unit type humanoid, of
-// rank 1) with its kukri in hand.
+// rank 1) with its spear in hand and studded leather on.
 class GearBundledTest : public UBundledGenTest {};
 
-// Its kukri stays plain at level 1 (tier 0) and is +3 at level 12 (tier 3), +2 on the 25% decrement
+// Its spear stays plain at level 1 (tier 0) and is +3 at level 12 (tier 3), +2 on the 25% decrement
 // roll. Its effects come only with the difficulty's enchanted weapons on, then on a 12 x 2 = 24% roll
 // each: of 200 spearmen none has any with the setting off, and between 20 and 80 have some with it on.
 TEST_F(GearBundledTest, HumanoidWeaponsGrowWithTheLevelAndTakeEffectsByTheDifficulty)
@@ -323,10 +323,10 @@ TEST_F(GearBundledTest, HumanoidWeaponsGrowWithTheLevelAndTakeEffectsByTheDiffic
     hook_state_guard_t hooks;
     open_bundled({});
     const btl_diff_cfg_t saved_diff = btl_diff_cur();
-    constexpr int32_t spearman = 54, kukri = 30, n = 200;
+    constexpr int32_t spearman = 54, spear = 57, n = 200;
     crt_srand(17);
     const std::unique_ptr<unit_t> low = unit_t::from_mon(spearman, 1);
-    EXPECT_EQ(low->eqpts.eqps[0].id, kukri);
+    EXPECT_EQ(low->eqpts.eqps[0].id, spear);
     EXPECT_EQ(low->eqpts.eqps[0].enh, 0) << "tier 0: no enhancement";
     for (int32_t on : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "enchanted weapons " << on);
@@ -336,13 +336,67 @@ TEST_F(GearBundledTest, HumanoidWeaponsGrowWithTheLevelAndTakeEffectsByTheDiffic
         for (int32_t i = 0; i < n; ++i) {
             const std::unique_ptr<unit_t> u = unit_t::from_mon(spearman, 12);
             const itm2_t& w = u->eqpts.eqps[0];
-            ASSERT_EQ(w.id, kukri);
+            ASSERT_EQ(w.id, spear);
             ++by_enh[w.enh];
             if (w.ies[0] != 0) ++with_effects;
         }
         EXPECT_EQ(by_enh.size(), 2u);
         EXPECT_GT(by_enh[3], by_enh[2]) << "+3 unless lowered";
         EXPECT_GT(by_enh[2], 0);
+        if (on) {
+            EXPECT_GE(with_effects, 20);
+            EXPECT_LE(with_effects, 80);
+        } else {
+            EXPECT_EQ(with_effects, 0);
+        }
+    }
+    btl_diff_cur() = saved_diff;
+}
+
+// People fight with what they carry: a natural weapon in an equipment list takes the main hand and
+// empties the off hand, so a bandit listed with a bite and a kukri bites. Every bundled monster of a
+// people unit type (humanoid, monstrous humanoid, giant) or race, and every monster listed with a
+// made weapon, lists none; every listed template exists. The people's armour takes effects only with
+// the difficulty's enchanted armour on: the spearman's studded leather at level 12, on the same
+// 24% roll as its spear.
+TEST_F(GearBundledTest, PeopleCarryMadeWeaponsAndArmourThatTakesEffectsByTheDifficulty)
+{
+    hook_state_guard_t hooks;
+    open_bundled({});
+    const btl_diff_cfg_t saved_diff = btl_diff_cur();
+    auto people = [](int32_t t) { return t >= 1 && t <= 3; };
+    int32_t armoured = 0;
+    ASSERT_FALSE(mon_ids.empty());
+    for (int32_t id : mon_ids) {
+        const mon_t& m = mon_by_id(id);
+        SCOPED_TRACE(testing::Message() << "monster " << id);
+        bool made = false, natural = false;
+        for (int32_t e : m.eqpts) {
+            const itm_t& t = item_template(e);
+            ASSERT_GE(t.t, 1) << "template " << e << " is not loaded";
+            if (t.t == 1 && t.wpn.prof == 4) natural = true;
+            else if (t.t == 1) made = true;
+            if (t.t == 4 || t.t == 2) ++armoured;
+        }
+        if (people(m.u_tp()) || (m.race != 0 && people(race_by_id(m.race).t)))
+            EXPECT_FALSE(natural) << "a person listed with a natural weapon";
+        if (made) EXPECT_FALSE(natural) << "a natural weapon would push the made one out of the hand";
+    }
+    EXPECT_GT(armoured, 0);
+
+    constexpr int32_t spearman = 54, studded = 68, n = 200;
+    crt_srand(23);
+    for (int32_t on : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "enchanted armour " << on);
+        btl_diff_cur().mon_adv_amrs = on;
+        int32_t with_effects = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const std::unique_ptr<unit_t> u = unit_t::from_mon(spearman, 12);
+            const itm2_t& a = u->eqpts.eqps[6];
+            ASSERT_EQ(a.id, studded);
+            EXPECT_GE(a.enh, 2);
+            if (a.ies[0] != 0) ++with_effects;
+        }
         if (on) {
             EXPECT_GE(with_effects, 20);
             EXPECT_LE(with_effects, 80);

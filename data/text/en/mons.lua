@@ -1,6 +1,8 @@
 -- Monsters by id: each names its race, unit type, rank and lowest level; "lv" is the level in both
 -- the arena and the adventure. "nwpns" holds (natural weapon id, packed attack) pairs, "loot" a
--- loot table ("ex": drops as item specs with chance and count).
+-- loot table ("ex": drops as item specs with chance and count). "eqpts" lists item templates: people
+-- carry made weapons, armour and shields (natural weapons there would replace their weapons);
+-- with "flags" 0x1 the last id is ammunition.
 
 -- Every monster that may be loaded; also the order of the monster lists.
 _mon_ids = { 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
@@ -39,28 +41,28 @@ mon_eye_tyrant_dk = "A floating mass of eyes and hunger. Each eye sees a differe
 
 mons = {
   [1] = { k = "mon_bandit", n = "Road Bandit", race = 10, t = 1, lv = 1, aln = 8, role = 2, flags = 0x1,
-          eqpts = { 1, 20 }, grps = { 1 }, loot = { flags = 1, mat = { base_pct = 20, min_kinds = 1,
+          eqpts = { 28, 68, 60, 166 }, grps = { 1 }, loot = { flags = 1, mat = { base_pct = 20, min_kinds = 1,
           min_n = 1, tp_ids = { 19 }, tp_drops = { 1 } }, ex = "healing_draught/25" } },
   [2] = { k = "mon_bandit_chief", n = "Bandit Chief", bld = 123, race = 10, t = 1, rank = 2, lv = 6, aln = 7, role = 3,
-          key_abi = 0, abis = { 15, 13, 14, 10, 11, 12 }, eqpts = { 1, 30 }, grps = { 1 }, masters = { 1 },
+          key_abi = 0, abis = { 15, 13, 14, 10, 11, 12 }, eqpts = { 33, 75, 69 }, grps = { 1 }, masters = { 1 },
           dk = "mon_bandit_chief_dk" },
   [3] = { k = "mon_elf_outrider", n = "Elf Outrider", bld = 124, race = 3, t = 1, lv = 3, aln = 3, role = 4,
-          eqpts = { 20 }, grps = { 2, 1 } },
+          eqpts = { 61, 28, 68 }, grps = { 2, 1 } },
   [4] = { k = "mon_dwarf_reaver", n = "Dwarf Reaver", race = 5, t = 1, rank = 2, lv = 8, aln = 4, role = 1,
-          strong = 120, eqpts = { 30 }, grps = { 1, 2 } },
+          strong = 120, eqpts = { 40, 70 }, grps = { 1, 2 } },
   [6] = { k = "mon_half_orc_brute", n = "Half-Orc Brute", bld = 125, race = 40, t = 1, lv = 4, aln = 9, role = 1,
-          aa = 1, grps = { 1 } },
+          aa = 1, eqpts = { 40, 68 }, grps = { 1 } },
   [7] = { k = "mon_gnome_trickster", n = "Gnome Trickster", race = 20, t = 1, rank = 4, lv = 1, aln = 6,
-          role = 6, pwrs = { 712 }, grps = { 2 } },
-  [8] = { k = "mon_goblin_sneak", n = "Goblin Sneak", race = 100, lv = 1, aln = 8, role = 5, eqpts = { 1 },
+          role = 6, pwrs = { 712 }, eqpts = { 27 }, grps = { 2 } },
+  [8] = { k = "mon_goblin_sneak", n = "Goblin Sneak", race = 100, lv = 1, aln = 8, role = 5, eqpts = { 28, 67 },
           grps = { 3 } },
   [9] = { k = "mon_goblin_warboss", n = "Goblin Warboss", bld = 129, race = 100, t = 1, rank = 2, lv = 5, aln = 8,
-          role = 3, eqpts = { 1, 30 }, grps = { 3 }, masters = { 3 } },
+          role = 3, eqpts = { 39, 75, 68 }, grps = { 3 }, masters = { 3 } },
   [10] = { k = "mon_bone_soldier", n = "Bone Soldier", race = 101, lv = 2, aln = 5, role = 1, u_flags = 0x4,
           grps = { 4 } },
   [11] = { k = "mon_grey_wolf", n = "Grey Wolf", race = 102, lv = 1, hd = 2, role = 2, grps = { 5 }, nwpns = { 2,
           1106 } },
-  [12] = { k = "mon_hill_ogre", n = "Hill Ogre", race = 103, lv = 7, aln = 9, role = 1, eqpts = { 30 },
+  [12] = { k = "mon_hill_ogre", n = "Hill Ogre", race = 103, lv = 7, aln = 9, role = 1, eqpts = { 48, 68 },
           grps = { 3 } },
   [13] = { k = "mon_marsh_boar", n = "Marsh Boar", t = 9, sz = 5, lv = 2, hd = 2, role = 1, spd = 8, nac = 3,
           grps = { 5 }, nwpns = { 2, 1106 } },
@@ -75,7 +77,7 @@ mons = {
   [19] = { k = "mon_restless_dead", n = "Restless Dead", t = 14, sz = 5, spd = 6, rank = 4, lv = 3, aln = 9, role = 1,
           u_flags = 0x4, grps = { 4 }, nwpns = { 1, 106 } },
   [20] = { k = "mon_grave_knight", n = "Grave Knight", t = 14, sz = 5, spd = 6, rank = 2, lv = 12, aln = 7, role = 3,
-          pwrs = { 736, 804 }, eqpts = { 30 }, grps = { 4 }, dk = "mon_grave_knight_dk" },
+          pwrs = { 736, 804 }, eqpts = { 33, 75, 72 }, grps = { 4 }, dk = "mon_grave_knight_dk" },
   [21] = { k = "mon_bone_lich", n = "Hollow King", bld = 128, t = 14, sz = 5, spd = 6, rank = 3, lv = 18, aln = 8, role = 6,
           abis = { 10, 14, 10, 22, 16, 18 }, pwrs = { 727, 725 }, grps = { 4 }, masters = { 4 },
           loot = { flags = 3, ex = "bone_crown/100;healing_draught/50,1,3" }, dk = "mon_bone_lich_dk" },
@@ -106,9 +108,9 @@ mons = {
   [33] = { k = "mon_web_spinner", n = "Web Spinner", t = 11, sz = 6, spd = 6, lv = 10, role = 5, pwrs = { 709 },
           grps = { 6 }, nwpns = { 2, 1108 } },
   [34] = { k = "mon_hill_giant", n = "Hill Giant", bld = 127, t = 3, sz = 6, spd = 8, lv = 11, aln = 9, role = 1, aa = 2,
-          hd = 12, eqpts = { 30 }, grps = { 3 } },
+          hd = 12, eqpts = { 48, 68 }, grps = { 3 } },
   [35] = { k = "mon_frost_giant", n = "Frost Giant", t = 3, sz = 7, spd = 8, rank = 2, lv = 15, aln = 8, role = 3,
-          hd = 16, eqpts = { 30 }, grps = { 3, 7 } },
+          hd = 16, eqpts = { 40, 70 }, grps = { 3, 7 } },
   [36] = { k = "mon_pixie_sprite", n = "Pixie Sprite", t = 4, sz = 3, spd = 6, lv = 5, aln = 3, role = 6,
           pwrs = { 706 }, grps = { 2 } },
   [37] = { k = "mon_dryad", n = "Grove Warden", bld = 15, t = 4, sz = 5, spd = 6, lv = 12, aln = 2, role = 4, pwrs = { 709,
@@ -118,7 +120,7 @@ mons = {
   [39] = { k = "mon_tunnel_lurker", n = "Tunnel Lurker", t = 7, sz = 6, spd = 4, lv = 13, aln = 9, role = 5,
           grps = { 9 }, nwpns = { 2, 2108 } },
   [40] = { k = "mon_marsh_raider", n = "Marsh Raider", race = 160, t = 2, sz = 5, lv = 7, aln = 9, role = 2,
-          eqpts = { 20 }, grps = { 3 } },
+          eqpts = { 57, 68 }, grps = { 3 } },
   [41] = { k = "mon_harpy", n = "Harpy", t = 2, sz = 5, spd = 6, lv = 14, aln = 9, role = 6, pwrs = { 1083, 1274 },
           grps = { 9 } },
   [42] = { k = "mon_rat_swarm", n = "Rat Swarm", t = 16, sz = 3, spd = 6, lv = 6, role = 1, cfs_add = 0x2,
@@ -137,34 +139,34 @@ mons = {
   [49] = { k = "mon_dire_bramble", n = "Dire Bramble Walker", t = 13, sz = 6, spd = 4, lv = 17, role = 1, strong = 150,
           dire_of = 46, grps = { 10 } },
   [52] = { k = "mon_dread_knight", n = "Dread Knight", t = 14, sz = 5, spd = 6, rank = 2, lv = 18, aln = 7, role = 3,
-          abi_mods = { 4, 0, 2, 0, 0, 2 }, eqpts = { 30, 20 }, grps = { 4 } },
+          abi_mods = { 4, 0, 2, 0, 0, 2 }, eqpts = { 34, 73 }, grps = { 4 } },
   -- The warren (group 11): every rank and role from the first level, so that each encounter
   -- template can be filled at any party level.
   [54] = { k = "mon_warren_spear", n = "Warren Spearman", race = 100, t = 1, lv = 1, aln = 8, role = 1,
-          eqpts = { 30 }, grps = { 11 } },
+          eqpts = { 57, 68 }, grps = { 11 } },
   [55] = { k = "mon_warren_slinger", n = "Warren Slinger", race = 100, t = 1, lv = 1, aln = 8, role = 2,
-          eqpts = { 1, 20 }, grps = { 11 } },
+          eqpts = { 65, 47, 67 }, grps = { 11 } },
   [56] = { k = "mon_warren_hexer", n = "Warren Hexer", race = 100, t = 1, lv = 1, aln = 8, role = 3,
-          eqpts = { 1 }, grps = { 11 } },
+          eqpts = { 27, 67 }, grps = { 11 } },
   [57] = { k = "mon_warren_rider", n = "Warren Wolf Rider", race = 100, t = 1, lv = 1, aln = 8, role = 4,
-          eqpts = { 30 }, grps = { 11 } },
+          eqpts = { 60, 57, 68 }, grps = { 11 } },
   [58] = { k = "mon_warren_chief", n = "Warren Chief", race = 100, t = 1, rank = 2, lv = 1, aln = 8, role = 3,
-          eqpts = { 1, 30 }, grps = { 11 }, masters = { 11 } },
+          eqpts = { 32, 75, 68 }, grps = { 11 }, masters = { 11 } },
   [59] = { k = "mon_warren_guard", n = "Warren Guard", race = 100, t = 1, rank = 2, lv = 1, aln = 8, role = 1,
-          eqpts = { 30 }, grps = { 11 } },
+          eqpts = { 51, 75, 69 }, grps = { 11 } },
   [60] = { k = "mon_warren_mother", n = "Warren Mother", t = 9, sz = 7, rank = 3, lv = 1, role = 1, spd = 6,
           nac = 6, grps = { 11 }, masters = { 11 }, nwpns = { 1, 2108, 2, 101206 } },
   -- The banker's household and Corvane's men: only the story battles field them (no group).
   [92] = { k = "mon_vault_guard", n = "Vault Guard", race = 10, t = 1, lv = 1, aln = 5, role = 1,
-          eqpts = { 30 } },
+          eqpts = { 33, 75, 69 } },
   [93] = { k = "mon_guard_sergeant", n = "Guard Sergeant", race = 10, t = 1, rank = 2, lv = 1, aln = 5, role = 3,
-          eqpts = { 1, 30 } },
+          eqpts = { 59, 70 } },
   [94] = { k = "mon_vault_captain", n = "Vault Captain", race = 10, t = 1, rank = 3, lv = 1, aln = 5, role = 3,
-          abis = { 16, 13, 14, 10, 12, 12 }, eqpts = { 1, 30 } },
+          abis = { 16, 13, 14, 10, 12, 12 }, eqpts = { 33, 75, 71 } },
   [95] = { k = "mon_ledger_clerk", n = "Ledger Clerk", race = 10, t = 1, rank = 4, lv = 1, aln = 5, role = 6,
-          eqpts = { 1 } },
+          eqpts = { 27 } },
   [96] = { k = "mon_hired_bowman", n = "Hired Bowman", race = 10, t = 1, lv = 1, aln = 8, role = 2,
-          eqpts = { 1, 20 } },
+          eqpts = { 60, 27, 68 } },
   [97] = { k = "mon_strongroom_mastiff", n = "Strongroom Mastiff", t = 8, sz = 5, lv = 1, role = 4, spd = 8,
           nac = 2, nwpns = { 2, 1106 } },
   [201] = { k = "mon_fire_elm_small", n = "Lesser Fire Elemental", t = 6, sz = 4, spd = 6, lv = 4, role = 1,
@@ -228,8 +230,8 @@ _mon_ids[#_mon_ids + 1] = 70
 -- A caller and a chanter of the marsh folk: one brings a beast of mist into the fight, the other
 -- sings its band brave and tireless. In no encounter group: fielded by name.
 mons[71] = { k = "mon_mist_caller", n = "Mist Caller", race = 160, t = 2, sz = 5, lv = 5, aln = 9, role = 6,
-             abis = { 10, 12, 12, 14, 15, 13 }, pwrs = { 125 }, eqpts = { 20 } }
+             abis = { 10, 12, 12, 14, 15, 13 }, pwrs = { 125 }, eqpts = { 31 } }
 mons[72] = { k = "mon_marsh_chanter", n = "Marsh Chanter", race = 160, t = 2, sz = 5, lv = 5, aln = 9, role = 4,
-             abis = { 12, 12, 12, 12, 10, 16 }, pwrs = { 1082, 1084 }, eqpts = { 20 } }
+             abis = { 12, 12, 12, 12, 10, 16 }, pwrs = { 1082, 1084 }, eqpts = { 60 } }
 _mon_ids[#_mon_ids + 1] = 71
 _mon_ids[#_mon_ids + 1] = 72
