@@ -19,6 +19,7 @@
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "base/utf.h"
+#include "items/itm.h"
 #include "menus/save_state_guard.h"
 #include "rules/aln.h"
 #include "rules/cls.h"
@@ -115,6 +116,8 @@ protected:
         alns_reset();
         langs_reset();
         pwrs_free();
+        // Items the saves name are built from these rules' texts: none may outlive them.
+        itm_base_reset();
     }
 
     save_state_guard_t modes_;
