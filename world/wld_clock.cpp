@@ -125,6 +125,20 @@ int32_t clamp_rep(int64_t v)
 
 }  // namespace wld_clock
 
+namespace {
+
+// A daily step: the seam when a test set it, else the game's own step.
+template <class Seam, class Step, class... Args>
+void run_or(const Seam& seam, Step step, Args... args)
+{
+    if (seam)
+        seam(args...);
+    else
+        step();
+}
+
+}  // namespace
+
 clk_hooks_t& clk_hooks()
 {
     static clk_hooks_t h;
@@ -133,56 +147,32 @@ clk_hooks_t& clk_hooks()
 
 void clk_bank_interest()
 {
-    const auto& seam = clk_hooks().bank_interest;
-    if (seam)
-        seam();
-    else
-        bank_interest_day(game_day);
+    run_or(clk_hooks().bank_interest, [] { bank_interest_day(game_day); });
 }
 
 void clk_sites_daily()
 {
-    const auto& seam = clk_hooks().sites_daily;
-    if (seam)
-        seam();
-    else
-        sites_daily();
+    run_or(clk_hooks().sites_daily, [] { sites_daily(); });
 }
 
 void clk_reserves_daily()
 {
-    const auto& seam = clk_hooks().reserves_daily;
-    if (seam)
-        seam();
-    else
-        bk_pcs_train_monthly(game_day);
+    run_or(clk_hooks().reserves_daily, [] { bk_pcs_train_monthly(game_day); });
 }
 
 void clk_wld_ptys_daily()
 {
-    const auto& seam = clk_hooks().wld_ptys_daily;
-    if (seam)
-        seam();
-    else
-        wld_ptys_daily();
+    run_or(clk_hooks().wld_ptys_daily, [] { wld_ptys_daily(); });
 }
 
 void clk_log_clear()
 {
-    const auto& seam = clk_hooks().log_clear;
-    if (seam)
-        seam();
-    else
-        log_view_clear();
+    run_or(clk_hooks().log_clear, [] { log_view_clear(); });
 }
 
 void clk_pty_restore(int32_t day)
 {
-    const auto& seam = clk_hooks().pty_restore;
-    if (seam)
-        seam(day);
-    else
-        restore_all();
+    run_or(clk_hooks().pty_restore, [] { restore_all(); }, day);
 }
 
 int32_t* clk_site_relation(int32_t site)
