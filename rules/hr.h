@@ -180,8 +180,6 @@ void hr_difficulty_mods(hr_mods_t& out, std::span<const std::vector<int32_t>> pt
 
 // House-rule hooks: names and facts of other tables; empty hooks give empty texts, no classes, 0.
 struct hr_hooks_t {
-    // seam: empty calls cls_by_id, read through hr_cls_name; replaced by HrTest, HrShow
-    std::function<Str(int32_t cls)> cls_name;                    // class name
     // seam: empty calls pwr_by_id, read through hr_pwr_name; replaced by HrTest, HrShow
     std::function<Str(int32_t pwr)> pwr_name;                    // power name
     // filled by items/items_bind.cpp
@@ -198,7 +196,6 @@ struct hr_hooks_t {
 // House-rule hooks: the one set, filled at start-up by the owners of those tables.
 hr_hooks_t& hr_hooks();
 // House-rule hooks' readers: the seam's answer when a test set it, else the record named beside it.
-Str hr_cls_name(int32_t cls);                    // cls_by_id
 Str hr_pwr_name(int32_t pwr);                    // pwr_by_id
 std::vector<int32_t> hr_pwr_clss(int32_t pwr);  // pc_clss_granting
 int32_t hr_pwr_x_max(int32_t pwr);               // pwr_by_id

@@ -8,18 +8,13 @@
 #include "base/text_rec.h"
 #include "rules/cls.h"
 #include "rules/hr.h"
+#include "rules/pwr_facts.h"
 #include "rules/pwr.h"
 
 hr_hooks_t& hr_hooks()
 {
     static hr_hooks_t hooks;
     return hooks;
-}
-
-Str hr_cls_name(int32_t cls)
-{
-    const auto& seam = hr_hooks().cls_name;
-    return seam ? seam(cls) : cls_by_id(cls).n;
 }
 
 Str hr_pwr_name(int32_t pwr)
@@ -110,7 +105,7 @@ void hr_text(Str& out, const hr_t& hr)
     for (int32_t c : ht::shown_classes(hr))
         out.append_fmt(u"<ico20=clss/cls_%d t=#cls_%d_nb tk=cls_%d>", c, c, c);
     if (hr.cls != 0)
-        out.append_fmt(u"<t=#cls_%d_nb tk=cls_%d c=fc_b>%s</t>%s", hr.cls, hr.cls, hr_cls_name(hr.cls),
+        out.append_fmt(u"<t=#cls_%d_nb tk=cls_%d c=fc_b>%s</t>%s", hr.cls, hr.cls, svc_cls_name(hr.cls),
                        u": ");
     if (!hr.pwrs.empty()) {
         for (int32_t p : hr.pwrs)

@@ -81,7 +81,7 @@ struct pwr_svc_t {
     // seam: empty calls cls_in_pc_all, read through svc_cls_in_pc_all; replaced by PwrReqTest, PwrDataShow
     std::function<bool(int32_t c)> cls_in_pc_all;
     // Class name.
-    // seam: empty calls cls_by_id, read through svc_cls_name; replaced by PwrReqTest, PwrDataShow
+    // seam: empty calls cls_by_id, read through svc_cls_name; replaced by PwrReqTest, PwrDataShow, HrTest, HrShow
     std::function<Str(int32_t c)> cls_name;
     // Class casts spells (in the class list "clss_spl").
     // seam: empty calls cls_is_caster, read through svc_cls_is_caster; replaced by PwrReqTest, UPwrAsk, UPwrQTest

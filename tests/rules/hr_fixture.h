@@ -12,6 +12,7 @@
 #include "base/text_rec.h"
 #include "menus/save_tree.h"
 #include "rules/hr.h"
+#include "rules/pwr_facts.h"
 #include "support/test_env.h"
 
 // House-rule state guard: everything the house rules keep, restored at destruction.
@@ -36,6 +37,7 @@ public:
         hr_hp_con_cap = cap_;
         save_ver = ver_;
         hr_hooks() = hooks_;
+        pwr_svc() = svc_;
     }
     hr_state_guard_t(const hr_state_guard_t&) = delete;
     hr_state_guard_t& operator=(const hr_state_guard_t&) = delete;
@@ -47,6 +49,7 @@ private:
     int32_t left_ = hr_mods_left, left_saved_ = hr_mods_left_saved, mode_ = hr_dlg_mode, open_ = hr_dlg_open;
     int32_t cap_ = hr_hp_con_cap, ver_ = save_ver;
     hr_hooks_t hooks_ = hr_hooks();
+    pwr_svc_t svc_ = pwr_svc();  // the class names the texts read
 };
 
 // House-rule test: the bundled texts in a bare script context, the table as built.

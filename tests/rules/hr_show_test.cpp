@@ -40,7 +40,7 @@ TEST_F(HrShow, FiveRuleDescriptions)
     load_house_rules();
     hr_reset_defaults();
     hr_hooks_t& h = hr_hooks();
-    h.cls_name = [](int32_t c) { return str_fmt(u"Class %d", c); };
+    pwr_svc().cls_name = [](int32_t c) { return str_fmt(u"Class %d", c); };
     h.pwr_name = [](int32_t p) { return str_fmt(u"Power %d", p); };
     h.skl_name = [](int32_t s) { return str_fmt(u"Skill %d", s); };
     h.skl_icon = [](int32_t) { return Str(u"ico/rd"); };

@@ -372,7 +372,7 @@ TEST_F(HrTest, DifficultyModifiersOfExtremeValuesStayInRange)
 void fake_hooks()
 {
     hr_hooks_t& h = hr_hooks();
-    h.cls_name = [](int32_t c) { return str_fmt(u"Class%d", c); };
+    pwr_svc().cls_name = [](int32_t c) { return str_fmt(u"Class%d", c); };
     h.pwr_name = [](int32_t p) { return str_fmt(u"Power%d", p); };
     h.itm_name = [](int32_t i) { return str_fmt(u"Item%d", i); };
     h.skl_name = [](int32_t s) { return str_fmt(u"Skill%d", s); };
