@@ -103,7 +103,7 @@ spell(722, { k = "spl_venom_touch", n = "Venom Touch", d = "Your touch fills a f
 spell(723, { k = "spl_stone_skin", n = "Stone Skin", d = "Your skin turns as hard as granite and turns aside the next blows.", lv = 4, clss = cls_arcane, school = sch_abj, rng = 0, flags = 0x20000, cond_dur = -10, cond_flags = 0x20000, sev_v = 4, conds_self = "!spl_stone_skin,cl_m,,10" })
 
 -- Spells, ring 5.
-spell(165, { k = "spl_call_back", n = "Call Back the Fallen", d = "Calls a fallen ally back from the brink of death.", lv = 5, clss = cls_divine, school = sch_conj, rng = 1, flags = 0x20000, cd = 5, conds_del = { 76, 77 } })
+spell(165, { k = "spl_call_back", n = "Call Back the Fallen", d = "Calls a fallen ally back from the brink of death.", lv = 5, clss = cls_divine, school = sch_conj, rng = 1, flags = 0x20000, cd = 5 })
 spell(724, { k = "spl_frost_fan", n = "Frost Fan", d = "A fan of freezing air spreads from your hands.", lv = 5, clss = cls_arcane, school = sch_evo, atk = 5, def = 3, rng = 4, aoe = -2, dmgs = "1d6/1+0/15+0c" })
 spell(725, { k = "spl_shroud", n = "Shroud of Night", d = "Unnatural darkness fills the area for a while.", lv = 5, clss = cls_arcane + cls_divine, school = sch_evo, rng = 8, aoe = 2, area_dur = "2d6", func = 81, flags = 0x10000, flags2 = 0x1 })
 
@@ -151,7 +151,7 @@ pwrs2[810] = { k = "act_bind_wounds", n = "Bind Wounds", d = "Bandage an ally; s
 pwrs2[92] = { k = "mnv_trip", n = "Sweep", d = "Hook a foe's legs and bring it down.", cost = 3, rng = 1, atk = 6, def = 5, conds = "prone", cat = 10 }
 pwrs2[93] = { k = "mnv_trip_imp", n = "Deft Sweep", d = "+2 to sweep and to resist a sweep; sweeping no longer drops your guard.", abis = { 0, 0, 0, 13 }, cat = 10 }
 pwrs2[94] = { k = "mnv_trip_gr", n = "Felling Sweep", d = "+2 more to sweep; a swept foe drops its guard to everyone near it.", req_pwrs = { 93 }, cat = 10 }
-pwrs2[95] = { k = "mnv_95", n = "Wrestle", d = "Close in and wrestle a foe into your grip.", cost = 3, rng = 1, atk = 6, def = 5, cat = 10 }
+pwrs2[95] = { k = "mnv_95", n = "Wrestle", d = "Close in and wrestle a foe into your grip.", cost = 3, rng = 1, atk = 6, def = 5, conds = "gripped", cat = 10 }
 pwrs2[97] = { k = "mnv_95_imp", n = "Iron Grip", d = "+2 to wrestle and to resist a wrestler; wrestling no longer drops your guard.", cat = 10 }
 pwrs2[99] = { k = "mnv_99", n = "Shove", d = "Drive a foe one square back.", cost = 3, rng = 1, atk = 6, def = 5, cat = 10 }
 pwrs2[100] = { k = "mnv_99_imp", n = "Firm Shove", d = "+2 to shove and to stand against a shove; shoving no longer drops your guard.", cat = 10 }
@@ -173,7 +173,7 @@ pwrs2[563] = { k = "act_linger", n = "Lingering Affliction", d = "A curse that e
 
 -- Skill actions.
 pwrs2[820] = { k = "act_shadow", n = "Slip into Shadow", d = "Vanish among the shadows.", cost = 2, rng = 0, flags = 0x20000, conds_self = "hidden,btl", cat = 11 }
-pwrs2[821] = { k = "act_field_dress", n = "Field Dressing", d = "Stop a fallen ally's bleeding.", cost = 3, rng = 1, atk = 10, flags = 0x20000, conds_del = { 76 }, cat = 11 }
+pwrs2[821] = { k = "act_field_dress", n = "Field Dressing", d = "Stop an ally's bleeding.", cost = 3, rng = 1, atk = 10, flags = 0x20000, conds_del = { 13 }, cat = 11 }
 
 -- Help and summoning actions the battle AI weighs apart from the others.
 pwrs2[163] = { k = "help_163", n = "Healing Hands", d = "Lay your hands on a wounded ally and ease its hurts.", cost = 3, rng = 1, atk = 10, flags = 0x20000, dmgs = "1d6/2+0/5+0e", uses = 2, v = 1, cat = 11 }
@@ -182,8 +182,8 @@ pwrs2[583] = { k = "help_583", n = "Rallying Balm", d = "A sharp-smelling balm t
 pwrs2[322] = { k = "help_322", n = "Steady Word", d = "Calm words that drive fear from an ally.", cost = 2, rng = 2, flags = 0x20000, conds_del = { 30, 31 }, cat = 11 }
 
 -- Detection, smiting and guard powers.
-pwrs2[870] = { k = "act_sense_malice", n = "Sense Malice", d = "Feel the ill will of the creatures around you.", cost = 2, rng = 64, tgt_flags = 0x1, tgt_aln = 13, flags = 0x40 + 0x10000, cat = 2 }
-pwrs2[871] = { k = "cf_smite", n = "Smite the Wicked", d = "Your next blow against a wicked foe strikes true and hard.", cost = 0, v = 1, tgt_aln = 13, uses = 1, flags = 0x40 + 0x20000000, cat = 2 }
+pwrs2[870] = { k = "act_sense_malice", n = "Sense Malice", d = "Feel the ill will of the creatures around you.", cost = 2, rng = 64, tgt_flags = 0x1, tgt_aln = 11, flags = 0x40, cat = 2 }
+pwrs2[871] = { k = "cf_smite", n = "Smite the Wicked", d = "Your next blow against a wicked foe strikes true and hard.", cost = 0, v = 1, tgt_aln = 11, uses = 1, flags = 0x40 + 0x20000000, flags2 = 0x20, cat = 2 }
 pwrs2[872] = { k = "ft_watchful_guard", n = "Watchful Guard", d = "You can strike at several foes who drop their guard in one round.", abis = { 0, 13 }, v = 1, cat = 6 }
 pwrs2[882] = { k = "act_hunter_mark", n = "Mark of the Hunter", d = "Mark a foe as your quarry for the rest of the battle.", cost = 2, rng = 12, cond_dur = 10000, cond_flags = 0x4000000, sev_v = 1, conds = "!act_hunter_mark" }
 
