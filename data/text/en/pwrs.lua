@@ -110,7 +110,7 @@ spell(725, { k = "spl_shroud", n = "Shroud of Night", d = "Unnatural darkness fi
 -- Spells, ring 6.
 spell(726, { k = "spl_chain_bolt", n = "Chain Bolt", d = "A bolt leaps from foe to foe, one more for every three levels.", lv = 6, clss = cls_arcane, school = sch_evo, atk = 5, def = 3, rng = 12, aoe = -7, dmgs = "1d6/1+0/20+0l" })
 spell(727, { k = "spl_wither", n = "Withering Word", d = "A word of death takes half of what life a foe has left.", lv = 6, clss = cls_divine, school = sch_necro, atk = 5, def = 2, rng = 4, dmgs = "P50n" })
-spell(728, { k = "spl_renewal", n = "Renewal", d = "Restores a quarter of an ally's strength at once.", lv = 6, clss = cls_divine, lvs = { 10, 6 }, school = sch_conj, atk = 10, rng = 1, flags = 0x20000, dmgs = "H25" })
+spell(728, { k = "spl_renewal", n = "Renewal", d = "Restores a quarter of an ally's strength at once and ends its fatigue.", lv = 6, clss = cls_divine, lvs = { 10, 6 }, school = sch_conj, atk = 10, rng = 1, flags = 0x20000, dmgs = "H25", conds_del = { 22 } })
 
 -- Spells, ring 7.
 spell(729, { k = "spl_unmaking", n = "Unmaking Ray", d = "A grey ray tears at the very substance of a foe.", lv = 7, clss = cls_arcane, school = sch_trans, atk = 4, def = 8, rng = 8, dmgs = "10d6v" })
