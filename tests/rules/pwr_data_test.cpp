@@ -142,7 +142,7 @@ TEST_F(PwrDataTest, SpellsFillThreeSpellListsOnEveryRing)
     for (int32_t t = 1; t <= 14; ++t) EXPECT_TRUE(types & (1u << t)) << "damage type " << t;
     EXPECT_GE(spls_dmg_pe.size(), 2u);
     EXPECT_GE(with_conds, 8);
-    for (int32_t id : {703, 713, 718, 165}) add_del += pwr_by_id(id).as_act() && !pwr_by_id(id).as_act()->conds.empty();
+    for (int32_t id : {703, 713, 718, 728}) add_del += pwr_by_id(id).as_act() && !pwr_by_id(id).as_act()->conds.empty();
     EXPECT_EQ(add_del, 4) << "conditions added and removed by id lists";
     // Classes on the lists: 2 divine, 3 arcane (prepares), 12 arcane (knows); 8, 10, 11 at their own rings.
     for (int32_t c : {2, 3, 12, 8, 10, 11}) {

@@ -500,3 +500,43 @@ TEST_F(UCalcDataTest, EveryMonsterAndEveryClassRecalculates)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UCalcDataTest, EveryBundledCreatureIsLivingUndeadConstructOrElemental)
+{
+    // Healing and harm by positive and negative energy, and every action for the living or the
+    // undead only, read these flags: a creature without its kind is healed by nothing.
+    std::string wrong;
+    const auto kind = [](const unit_t& u) {
+        return std::string(u.is_living() ? "living" : "") + (u.is_undead() ? "undead" : "") +
+               (u.is_cons() ? "construct" : "") + (u.is_elm() ? "elemental" : "");
+    };
+    for (int32_t id = 1; id < 20000; ++id) {
+        const mon_t& m = mon_by_id(id);
+        if (m.k.empty())
+            continue;
+        unit_t u;
+        u.kind = 1;
+        u.mon = id;
+        u.race = m.race;
+        u.recalc();
+        // Unit types 6 elementals, 14 undead, 15 constructs; every other type lives.
+        const int32_t tp = u.creature_tp();
+        const std::string want = tp == 6 ? "elemental" : tp == 14 ? "undead" : tp == 15 ? "construct" : "living";
+        const std::string got = kind(u);
+        if (got.find(want) == std::string::npos || (u.is_living() && u.is_undead()))
+            wrong += "monster " + std::to_string(id) + " of type " + std::to_string(tp) + ": " + got + "\n";
+    }
+    for (const int32_t r : races_pc) {
+        unit_t u;
+        u.kind = 2;
+        u.race = r;
+        u.recalc();
+        if (kind(u) != "living")
+            wrong += "player race " + std::to_string(r) + ": " + kind(u) + "\n";
+    }
+    EXPECT_EQ(wrong, "");
+}
+
+}  // namespace

@@ -2,7 +2,8 @@
 -- the arena and the adventure. "nwpns" holds (natural weapon id, packed attack) pairs, "loot" a
 -- loot table ("ex": drops as item specs with chance and count). "eqpts" lists item templates: people
 -- carry made weapons, armour and shields (natural weapons there would replace their weapons);
--- with "flags" 0x1 the last id is ammunition.
+-- with "flags" 0x1 the last id is ammunition. "u_flags" adds creature flags to the race's (0x2 living,
+-- 0x4 undead, 0x8 construct, 0x10 elemental): a monster without a race takes all of them from here.
 
 -- Every monster that may be loaded; also the order of the monster lists.
 _mon_ids = { 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
@@ -64,26 +65,26 @@ mons = {
           1106 } },
   [12] = { k = "mon_hill_ogre", n = "Hill Ogre", race = 103, lv = 7, aln = 9, role = 1, eqpts = { 48, 68 },
           grps = { 3 } },
-  [13] = { k = "mon_marsh_boar", n = "Marsh Boar", t = 9, sz = 5, lv = 2, hd = 2, role = 1, spd = 8, nac = 3,
+  [13] = { k = "mon_marsh_boar", n = "Marsh Boar", t = 9, u_flags = 0x2, sz = 5, lv = 2, hd = 2, role = 1, spd = 8, nac = 3,
           grps = { 5 }, nwpns = { 2, 1106 } },
-  [14] = { k = "mon_cave_bear", n = "Cave Bear", t = 9, sz = 6, lv = 5, role = 1, spd = 8, nac = 5,
+  [14] = { k = "mon_cave_bear", n = "Cave Bear", t = 9, u_flags = 0x2, sz = 6, lv = 5, role = 1, spd = 8, nac = 5,
           grps = { 5 }, nwpns = { 1, 2106, 2, 101108 } },
-  [16] = { k = "mon_glow_moth", n = "Glow Moth", t = 8, sz = 3, rank = 4, lv = 2, role = 6, sub_tps = { 3 },
+  [16] = { k = "mon_glow_moth", n = "Glow Moth", t = 8, u_flags = 0x2, sz = 3, rank = 4, lv = 2, role = 6, sub_tps = { 3 },
           spd = 8, pwrs = { 1274 }, grps = { 6 }, nwpns = { 2, 103 } },
-  [17] = { k = "mon_storm_hound", n = "Storm Hound", t = 8, sz = 5, lv = 6, role = 2, spd = 10, nac = 3,
+  [17] = { k = "mon_storm_hound", n = "Storm Hound", t = 8, u_flags = 0x2, sz = 5, lv = 6, role = 2, spd = 10, nac = 3,
           pwrs = { 716 }, grps = { 5, 6 }, nwpns = { 2, 1108 } },
-  [18] = { k = "mon_gorgon_bull", n = "Iron Bull", t = 8, sz = 6, lv = 10, role = 1, spd = 6, nac = 8,
+  [18] = { k = "mon_gorgon_bull", n = "Iron Bull", t = 8, u_flags = 0x2, sz = 6, lv = 10, role = 1, spd = 6, nac = 8,
           grps = { 6 }, nwpns = { 5, 2108 } },
   [19] = { k = "mon_restless_dead", n = "Restless Dead", t = 14, sz = 5, spd = 6, rank = 4, lv = 3, aln = 9, role = 1,
           u_flags = 0x4, grps = { 4 }, nwpns = { 1, 106 } },
-  [20] = { k = "mon_grave_knight", n = "Grave Knight", t = 14, sz = 5, spd = 6, rank = 2, lv = 12, aln = 7, role = 3,
+  [20] = { k = "mon_grave_knight", n = "Grave Knight", t = 14, u_flags = 0x4, sz = 5, spd = 6, rank = 2, lv = 12, aln = 7, role = 3,
           pwrs = { 736, 804 }, eqpts = { 33, 75, 72 }, grps = { 4 }, dk = "mon_grave_knight_dk" },
-  [21] = { k = "mon_bone_lich", n = "Hollow King", bld = 128, t = 14, sz = 5, spd = 6, rank = 3, lv = 18, aln = 8, role = 6,
+  [21] = { k = "mon_bone_lich", n = "Hollow King", bld = 128, t = 14, u_flags = 0x4, sz = 5, spd = 6, rank = 3, lv = 18, aln = 8, role = 6,
           abis = { 10, 14, 10, 22, 16, 18 }, pwrs = { 727, 725 }, grps = { 4 }, masters = { 4 },
           loot = { flags = 3, ex = "bone_crown/100;healing_draught/50,1,3" }, dk = "mon_bone_lich_dk" },
   [22] = { k = "mon_ember_wyrmling", n = "Ember Wyrmling", race = 170, t = 10, sz = 5, lv = 8, aln = 9,
           role = 4, pwrs = { 1273 }, grps = { 7 }, nwpns = { 1, 2004, 2, 100106 } },
-  [23] = { k = "mon_frost_drake", n = "Frost Drake", t = 10, sz = 7, spd = 8, rank = 3, lv = 16, aln = 9, role = 4,
+  [23] = { k = "mon_frost_drake", n = "Frost Drake", t = 10, u_flags = 0x2, sz = 7, spd = 8, rank = 3, lv = 16, aln = 9, role = 4,
           nac = 12, pwrs = { 724 }, grps = { 7 }, masters = { 7 }, nwpns = { 1, 2108, 2, 101206 },
           loot = { flags = 2, mat = { base_pct = 60, min_kinds = 2, min_n = 2, tp_ids = { 21, 22 },
           tp_drops = { 2, 1 } }, ex = "drake_scale/100,2,4" }, dk = "mon_frost_drake_dk" },
@@ -95,50 +96,50 @@ mons = {
           role = 3, hd = 14, nac = 10, u_flags = 0x8, grps = { 8 } },
   [27] = { k = "mon_bronze_colossus", n = "Bronze Colossus", t = 15, sz = 8, spd = 4, rank = 3, lv = 20, aln = 5,
           role = 1, hd = 24, nac = 14, u_flags = 0x8, grps = { 8 }, dk = "mon_bronze_colossus_dk" },
-  [28] = { k = "mon_ash_imp", n = "Ash Imp", t = 5, sz = 3, spd = 6, rank = 4, lv = 4, aln = 7, role = 6,
+  [28] = { k = "mon_ash_imp", n = "Ash Imp", t = 5, u_flags = 0x2, sz = 3, spd = 6, rank = 4, lv = 4, aln = 7, role = 6,
           sub_tps = { 1, 6 }, pwrs = { 710 }, grps = { 9 } },
-  [29] = { k = "mon_chain_fiend", n = "Chain Fiend", bld = 126, t = 5, sz = 5, spd = 6, lv = 14, aln = 7, role = 3, aa = 3,
+  [29] = { k = "mon_chain_fiend", n = "Chain Fiend", bld = 126, t = 5, u_flags = 0x2, sz = 5, spd = 6, lv = 14, aln = 7, role = 3, aa = 3,
           sub_tps = { 6 }, cfs_add = 0x10, abi_mods = { 2, 2, 0, 0, 0, 2 }, grps = { 9 } },
-  [30] = { k = "mon_grey_slime", n = "Grey Slime", t = 12, sz = 4, spd = 2, lv = 3, role = 1, grps = { 6 },
+  [30] = { k = "mon_grey_slime", n = "Grey Slime", t = 12, u_flags = 0x2, sz = 4, spd = 2, lv = 3, role = 1, grps = { 6 },
           nwpns = { 6 } },
-  [31] = { k = "mon_acid_mass", n = "Acid Mass", t = 12, sz = 6, spd = 2, lv = 11, role = 1, pwrs = { 708 },
+  [31] = { k = "mon_acid_mass", n = "Acid Mass", t = 12, u_flags = 0x2, sz = 6, spd = 2, lv = 11, role = 1, pwrs = { 708 },
           grps = { 6 } },
-  [32] = { k = "mon_giant_beetle", n = "Giant Beetle", t = 11, sz = 5, spd = 6, lv = 4, role = 1, grps = { 5, 6 },
+  [32] = { k = "mon_giant_beetle", n = "Giant Beetle", t = 11, u_flags = 0x2, sz = 5, spd = 6, lv = 4, role = 1, grps = { 5, 6 },
           nwpns = { 2, 1106 } },
-  [33] = { k = "mon_web_spinner", n = "Web Spinner", t = 11, sz = 6, spd = 6, lv = 10, role = 5, pwrs = { 709 },
+  [33] = { k = "mon_web_spinner", n = "Web Spinner", t = 11, u_flags = 0x2, sz = 6, spd = 6, lv = 10, role = 5, pwrs = { 709 },
           grps = { 6 }, nwpns = { 2, 1108 } },
-  [34] = { k = "mon_hill_giant", n = "Hill Giant", bld = 127, t = 3, sz = 6, spd = 8, lv = 11, aln = 9, role = 1, aa = 2,
+  [34] = { k = "mon_hill_giant", n = "Hill Giant", bld = 127, t = 3, u_flags = 0x2, sz = 6, spd = 8, lv = 11, aln = 9, role = 1, aa = 2,
           hd = 12, eqpts = { 48, 68 }, grps = { 3 } },
-  [35] = { k = "mon_frost_giant", n = "Frost Giant", t = 3, sz = 7, spd = 8, rank = 2, lv = 15, aln = 8, role = 3,
+  [35] = { k = "mon_frost_giant", n = "Frost Giant", t = 3, u_flags = 0x2, sz = 7, spd = 8, rank = 2, lv = 15, aln = 8, role = 3,
           hd = 16, eqpts = { 40, 70 }, grps = { 3, 7 } },
-  [36] = { k = "mon_pixie_sprite", n = "Pixie Sprite", t = 4, sz = 3, spd = 6, lv = 5, aln = 3, role = 6,
+  [36] = { k = "mon_pixie_sprite", n = "Pixie Sprite", t = 4, u_flags = 0x2, sz = 3, spd = 6, lv = 5, aln = 3, role = 6,
           pwrs = { 706 }, grps = { 2 } },
-  [37] = { k = "mon_dryad", n = "Grove Warden", bld = 15, t = 4, sz = 5, spd = 6, lv = 12, aln = 2, role = 4, pwrs = { 709,
+  [37] = { k = "mon_dryad", n = "Grove Warden", bld = 15, t = 4, u_flags = 0x2, sz = 5, spd = 6, lv = 12, aln = 2, role = 4, pwrs = { 709,
           713 }, grps = { 2 } },
-  [38] = { k = "mon_eye_tyrant", n = "Staring Horror", t = 7, sz = 6, spd = 2, rank = 3, lv = 19, aln = 7, role = 4,
+  [38] = { k = "mon_eye_tyrant", n = "Staring Horror", t = 7, u_flags = 0x2, sz = 6, spd = 2, rank = 3, lv = 19, aln = 7, role = 4,
           pwrs = { 804, 729 }, grps = { 9 }, dk = "mon_eye_tyrant_dk" },
-  [39] = { k = "mon_tunnel_lurker", n = "Tunnel Lurker", t = 7, sz = 6, spd = 4, lv = 13, aln = 9, role = 5,
+  [39] = { k = "mon_tunnel_lurker", n = "Tunnel Lurker", t = 7, u_flags = 0x2, sz = 6, spd = 4, lv = 13, aln = 9, role = 5,
           grps = { 9 }, nwpns = { 2, 2108 } },
   [40] = { k = "mon_marsh_raider", n = "Marsh Raider", race = 160, t = 2, sz = 5, lv = 7, aln = 9, role = 2,
           eqpts = { 57, 68 }, grps = { 3 } },
-  [41] = { k = "mon_harpy", n = "Harpy", t = 2, sz = 5, spd = 6, lv = 14, aln = 9, role = 6, pwrs = { 1083, 1274 },
+  [41] = { k = "mon_harpy", n = "Harpy", t = 2, u_flags = 0x2, sz = 5, spd = 6, lv = 14, aln = 9, role = 6, pwrs = { 1083, 1274 },
           grps = { 9 } },
-  [42] = { k = "mon_rat_swarm", n = "Rat Swarm", t = 16, sz = 3, spd = 6, lv = 6, role = 1, cfs_add = 0x2,
+  [42] = { k = "mon_rat_swarm", n = "Rat Swarm", t = 16, u_flags = 0x2, sz = 3, spd = 6, lv = 6, role = 1, cfs_add = 0x2,
           grps = { 5 } },
-  [43] = { k = "mon_hornet_swarm", n = "Hornet Swarm", t = 16, sz = 2, spd = 6, lv = 15, role = 1, pwrs = { 722, 1274 },
+  [43] = { k = "mon_hornet_swarm", n = "Hornet Swarm", t = 16, u_flags = 0x2, sz = 2, spd = 6, lv = 15, role = 1, pwrs = { 722, 1274 },
           grps = { 6 } },
-  [44] = { k = "mon_thornling", n = "Thornling", t = 13, sz = 3, spd = 4, lv = 5, role = 1, grps = { 2, 10 },
+  [44] = { k = "mon_thornling", n = "Thornling", t = 13, u_flags = 0x2, sz = 3, spd = 4, lv = 5, role = 1, grps = { 2, 10 },
           nwpns = { 1, 1104, 3 } },
-  [45] = { k = "mon_creeper_vine", n = "Creeper Vine", t = 13, sz = 4, spd = 2, lv = 7, role = 5, pwrs = { 806 },
+  [45] = { k = "mon_creeper_vine", n = "Creeper Vine", t = 13, u_flags = 0x2, sz = 4, spd = 2, lv = 7, role = 5, pwrs = { 806 },
           grps = { 10 } },
-  [46] = { k = "mon_bramble_walker", n = "Bramble Walker", t = 13, sz = 5, spd = 4, lv = 9, role = 1, grps = { 10 } },
-  [47] = { k = "mon_old_oakguard", n = "Old Oakguard", t = 13, sz = 6, spd = 4, lv = 16, role = 1, nac = 9, grps = { 2,
+  [46] = { k = "mon_bramble_walker", n = "Bramble Walker", t = 13, u_flags = 0x2, sz = 5, spd = 4, lv = 9, role = 1, grps = { 10 } },
+  [47] = { k = "mon_old_oakguard", n = "Old Oakguard", t = 13, u_flags = 0x2, sz = 6, spd = 4, lv = 16, role = 1, nac = 9, grps = { 2,
           10 } },
-  [48] = { k = "mon_elder_thornwood", n = "Elder Thornwood", t = 13, sz = 7, spd = 4, lv = 19, role = 1, dire_of = 47,
+  [48] = { k = "mon_elder_thornwood", n = "Elder Thornwood", t = 13, u_flags = 0x2, sz = 7, spd = 4, lv = 19, role = 1, dire_of = 47,
           nac = 12, grps = { 10 } },
-  [49] = { k = "mon_dire_bramble", n = "Dire Bramble Walker", t = 13, sz = 6, spd = 4, lv = 17, role = 1, strong = 150,
+  [49] = { k = "mon_dire_bramble", n = "Dire Bramble Walker", t = 13, u_flags = 0x2, sz = 6, spd = 4, lv = 17, role = 1, strong = 150,
           dire_of = 46, grps = { 10 } },
-  [52] = { k = "mon_dread_knight", n = "Dread Knight", t = 14, sz = 5, spd = 6, rank = 2, lv = 18, aln = 7, role = 3,
+  [52] = { k = "mon_dread_knight", n = "Dread Knight", t = 14, u_flags = 0x4, sz = 5, spd = 6, rank = 2, lv = 18, aln = 7, role = 3,
           abi_mods = { 4, 0, 2, 0, 0, 2 }, eqpts = { 34, 73 }, grps = { 4 } },
   -- The warren (group 11): every rank and role from the first level, so that each encounter
   -- template can be filled at any party level.
@@ -154,7 +155,7 @@ mons = {
           eqpts = { 32, 75, 68 }, grps = { 11 }, masters = { 11 } },
   [59] = { k = "mon_warren_guard", n = "Warren Guard", race = 100, t = 1, rank = 2, lv = 1, aln = 8, role = 1,
           eqpts = { 51, 75, 69 }, grps = { 11 } },
-  [60] = { k = "mon_warren_mother", n = "Warren Mother", t = 9, sz = 7, rank = 3, lv = 1, role = 1, spd = 6,
+  [60] = { k = "mon_warren_mother", n = "Warren Mother", t = 9, u_flags = 0x2, sz = 7, rank = 3, lv = 1, role = 1, spd = 6,
           nac = 6, grps = { 11 }, masters = { 11 }, nwpns = { 1, 2108, 2, 101206 } },
   -- The banker's household and Corvane's men: only the story battles field them (no group).
   [92] = { k = "mon_vault_guard", n = "Vault Guard", race = 10, t = 1, lv = 1, aln = 5, role = 1,
@@ -167,7 +168,7 @@ mons = {
           eqpts = { 27 } },
   [96] = { k = "mon_hired_bowman", n = "Hired Bowman", race = 10, t = 1, lv = 1, aln = 8, role = 2,
           eqpts = { 60, 27, 68 } },
-  [97] = { k = "mon_strongroom_mastiff", n = "Strongroom Mastiff", t = 8, sz = 5, lv = 1, role = 4, spd = 8,
+  [97] = { k = "mon_strongroom_mastiff", n = "Strongroom Mastiff", t = 8, u_flags = 0x2, sz = 5, lv = 1, role = 4, spd = 8,
           nac = 2, nwpns = { 2, 1106 } },
   [201] = { k = "mon_fire_elm_small", n = "Lesser Fire Elemental", t = 6, sz = 4, spd = 6, lv = 4, role = 1,
           sub_tps = { 1 }, u_flags = 0x10, grps = { 7 }, nwpns = { 3, 1104 } },
@@ -196,21 +197,21 @@ mons = {
 }
 
 -- A creature of instinct: it gains levels without choices.
-mons[53] = { k = "mon_cave_crawler", n = "Cave Crawler", t = 9, sz = 4, lv = 2, role = 1, spd = 6, nac = 2,
+mons[53] = { k = "mon_cave_crawler", n = "Cave Crawler", t = 9, u_flags = 0x2, sz = 4, lv = 2, role = 1, spd = 6, nac = 2,
              pwrs = { 260 }, grps = { 5 }, nwpns = { 2, 1106 } }
 _mon_ids[#_mon_ids + 1] = 53
 
 -- Companions, forms and summons: animals (unit type 9) and elementals (unit type 6) of every size
 -- the form choices tell apart, with their hit dice, for the companion and summon lists below.
-mons[61] = { k = "mon_forest_fox", n = "Forest Fox", t = 9, sz = 3, lv = 1, role = 2, hd = 1, spd = 8, nac = 1,
+mons[61] = { k = "mon_forest_fox", n = "Forest Fox", t = 9, u_flags = 0x2, sz = 3, lv = 1, role = 2, hd = 1, spd = 8, nac = 1,
              grps = { 5 }, nwpns = { 2, 1104 } }
-mons[62] = { k = "mon_riding_dog", n = "Riding Dog", t = 9, sz = 4, lv = 1, role = 1, hd = 2, spd = 8, nac = 2,
+mons[62] = { k = "mon_riding_dog", n = "Riding Dog", t = 9, u_flags = 0x2, sz = 4, lv = 1, role = 1, hd = 2, spd = 8, nac = 2,
              abis = { 15, 15, 15, 2, 12, 6 }, grps = { 5 }, nwpns = { 2, 1106 } }
-mons[63] = { k = "mon_grey_panther", n = "Grey Panther", t = 9, sz = 5, lv = 4, role = 2, hd = 4, spd = 10, nac = 2,
+mons[63] = { k = "mon_grey_panther", n = "Grey Panther", t = 9, u_flags = 0x2, sz = 5, lv = 4, role = 2, hd = 4, spd = 10, nac = 2,
              grps = { 5 }, nwpns = { 1, 2104, 2, 101106 } }
-mons[64] = { k = "mon_great_elk", n = "Great Elk", t = 9, sz = 6, lv = 7, role = 1, hd = 7, spd = 10, nac = 4,
+mons[64] = { k = "mon_great_elk", n = "Great Elk", t = 9, u_flags = 0x2, sz = 6, lv = 7, role = 1, hd = 7, spd = 10, nac = 4,
              grps = { 5 }, nwpns = { 2, 1208 } }
-mons[65] = { k = "mon_dire_tiger", n = "Dire Tiger", t = 9, sz = 7, lv = 14, role = 1, hd = 14, spd = 10, nac = 6,
+mons[65] = { k = "mon_dire_tiger", n = "Dire Tiger", t = 9, u_flags = 0x2, sz = 7, lv = 14, role = 1, hd = 14, spd = 10, nac = 6,
              grps = { 5 }, nwpns = { 1, 2108, 2, 102108 } }
 mons[66] = { k = "mon_spark_wisp", n = "Spark Wisp", t = 6, sz = 4, lv = 3, role = 6, hd = 3, spd = 10,
              u_flags = 0x10, grps = { 7 }, nwpns = { 2, 1104 } }
@@ -223,7 +224,7 @@ mons[69] = { k = "mon_tempest_titan", n = "Tempest Titan", t = 6, sz = 7, lv = 1
 for id = 61, 69 do _mon_ids[#_mon_ids + 1] = id end
 
 -- A bramble guardian: its thorns and embers hurt whoever strikes it in melee, and it answers blows.
-mons[70] = { k = "mon_bramble_warden", n = "Bramble Warden", t = 8, sz = 5, lv = 5, role = 1, hd = 5, spd = 6,
+mons[70] = { k = "mon_bramble_warden", n = "Bramble Warden", t = 8, u_flags = 0x2, sz = 5, lv = 5, role = 1, hd = 5, spd = 6,
              nac = 4, pwrs = { 3710, 3711, 3712 }, grps = { 5 }, nwpns = { 2, 1106 } }
 _mon_ids[#_mon_ids + 1] = 70
 

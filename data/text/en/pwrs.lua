@@ -72,7 +72,7 @@ spell(708, { k = "spl_acid_spit", n = "Acid Spit", d = "A gob of acid burns a fo
 spell(709, { k = "spl_thorn_snare", n = "Thorn Snare", d = "Thorny vines burst from the ground and hold whoever stands there.", lv = 1, clss = cls_divine, lvs = { 10, 1 }, school = sch_trans, atk = 5, def = 3, rng = 6, aoe = 1, area_dur = "1d4", flags2 = 0x1, conds = "entangled,cl_ma" })
 spell(731, { k = "spl_knit_iron", n = "Knit Iron", d = "Bent plates and cracked joints of a living statue mend.", lv = 1, clss = cls_arcane, school = sch_trans, atk = 10, rng = 1, flags = 0x20000, dmgs = "1d8+1/0+1/0+5r,cons" })
 spell(736, { k = "spl_grave_chill", n = "Grave Chill", d = "Your touch carries the cold of the tomb.", lv = 1, clss = cls_divine, school = sch_necro, atk = 3, def = 8, rng = 1, dmgs = "1d8n;~1d4n" })
-spell(146, { k = "spl_borrowed_vigor", n = "Borrowed Vigor", d = "A rush of borrowed life keeps you standing a little longer.", lv = 1, clss = cls_arcane + cls_divine, school = sch_necro, rng = 0, flags = 0x20000, u = "%s temporary hit points" })
+spell(146, { k = "spl_borrowed_vigor", n = "Borrowed Vigor", d = "A rush of borrowed life keeps you standing a little longer.", lv = 1, clss = cls_arcane + cls_divine, school = sch_necro, rng = 0, flags = 0x20000, u = "%s temporary hit points", conds = "tmp_hp,cl_h,,1d10;!spl_borrowed_vigor,cl_h" })
 
 -- Spells, ring 2.
 spell(710, { k = "spl_flame_lash", n = "Flame Lash", d = "A whip of fire cracks across a nearby foe.", lv = 2, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 4, dmgs = "2d6f", cd = 2 })
@@ -80,11 +80,11 @@ spell(711, { k = "spl_sound_burst", n = "Sound Burst", d = "A deafening peal sha
 spell(712, { k = "spl_veil", n = "Veil", d = "You fade from sight until you attack.", lv = 2, clss = cls_arcane, lvs = { 11, 2 }, school = sch_illu, rng = 0, flags = 0x20000, conds_self = "invis,cl_m" })
 spell(713, { k = "spl_giant_vigor", n = "Giant's Vigor", d = "An ally's muscles swell with the strength of a giant.", lv = 2, clss = cls_arcane + cls_divine, school = sch_trans, rng = 1, flags = 0x20000, conds_add = { 73 } })
 spell(714, { k = "spl_hush", n = "Hush", d = "No sound can be made inside the area.", lv = 2, clss = cls_divine, lvs = { 11, 2 }, school = sch_illu, atk = 5, def = 4, rng = 8, aoe = 2, area_dur = 5, flags2 = 0x1, conds = "silence,cl" })
-spell(739, { k = "spl_servant", n = "Conjure Servant", d = "A small creature of smoke appears to fight for you.", lv = 2, clss = cls_arcane, school = sch_conj, rng = 4, func = 83, ns = { 28 }, v = 1, flags = 0x10000 })
+spell(739, { k = "spl_servant", n = "Conjure Servant", d = "A small creature of smoke appears to fight for you.", lv = 2, clss = cls_arcane, school = sch_conj, rng = 4, func = 82, ns = { 28 }, v = 1, flags = 0x10000 })
 spell(740, { k = "spl_sound_ring", n = "Ring of Sound", d = "A ring of sound bursts from you and batters everyone beside you.", lv = 2, clss = cls_arcane, school = sch_evo, atk = 5, def = 2, rng = 1, aoe = -1, dmgs = "2d6o" })
 spell(741, { k = "spl_twin_bolt", n = "Twin Bolt", d = "Two bolts of fire strike two foes you choose.", lv = 2, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 8, aoe = -5, dmgs = "2d6f" })
-spell(492, { k = "spl_bark_hide", n = "Bark Hide", d = "Your skin grows thick as old bark and blunts the blows that land.", lv = 2, clss = cls_divine, lvs = { 10, 2 }, school = sch_trans, rng = 1, flags = 0x20000, u = "each blow loses %d damage, until %d damage in all is turned" })
-spell(494, { k = "spl_elem_resist", n = "Resist Element", d = "The bite of one element - fire, cold, lightning or acid - grows dull.", lv = 2, clss = cls_arcane + cls_divine, school = sch_abj, rng = 1, flags = 0x20000, u = "ignores the first %d damage of each hit of its element" })
+spell(492, { k = "spl_bark_hide", n = "Bark Hide", d = "Your skin grows thick as old bark and blunts the blows that land.", lv = 2, clss = cls_divine, lvs = { 10, 2 }, school = sch_trans, rng = 1, flags = 0x20000, u = "each blow loses %d damage, until %d damage in all is turned", conds = "!spl_bark_hide,cl_m" })
+spell(494, { k = "spl_elem_resist", n = "Resist Element", d = "The bite of one element - fire, cold, lightning or acid - grows dull.", lv = 2, clss = cls_arcane + cls_divine, school = sch_abj, rng = 1, flags = 0x20000, u = "ignores the first %d damage of each hit of its element", conds = "!spl_elem_resist,cl_m" })
 
 -- Spells, ring 3.
 spell(715, { k = "spl_fire_burst", n = "Fire Burst", d = "A bead of flame bursts into a ball of fire, one die per level.", lv = 3, clss = cls_arcane, school = sch_evo, atk = 5, def = 3, rng = 12, aoe = 2, dmgs = "1d6/1+0/10+0f", cd = 3 })
@@ -93,24 +93,24 @@ spell(717, { k = "spl_hasten", n = "Hasten", d = "Up to three allies move and st
 spell(718, { k = "spl_cleanse", n = "Cleanse", d = "Drives sickness, poison and blindness from an ally.", lv = 3, clss = cls_divine, lvs = { 10, 3 }, school = sch_conj, rng = 1, flags = 0x20000, conds_del = { 20, 21, 24, 25, 12, 29 } })
 spell(719, { k = "spl_hold_foe", n = "Hold Foe", d = "Binds a foe's limbs; it may struggle free each round.", lv = 3, clss = cls_divine, school = sch_ench, atk = 5, def = 4, rng = 8, conds = "held,cl,r" })
 spell(720, { k = "spl_call_beast", n = "Call Beast", d = "A wild animal answers your call and fights beside you.", lv = 3, clss = cls_divine, lvs = { 10, 2 }, school = sch_conj, rng = 4, func = 82, ns = { 11, 13 }, v = 1, flags = 0x10000 })
-spell(131, { k = "spl_deflect_ward", n = "Deflecting Ward", d = "A shimmering ward turns blows aside from an ally; it grows stronger with the caster.", lv = 3, clss = cls_arcane + cls_divine, school = sch_abj, rng = 1, flags = 0x20000, u = "armour class +%d against every blow" })
-spell(461, { k = "spl_bright_hope", n = "Bright Hope", d = "Hope lifts an ally: its attacks, damage and saves improve for a while.", lv = 3, clss = cls_arcane + cls_divine, lvs = { 10, 3 }, school = sch_ench, rng = 1, flags = 0x20000, u = "+2 to attacks, damage and saves" })
-spell(495, { k = "spl_elem_ward", n = "Ward of Elements", d = "A shimmering ward drinks the damage of one element until it is spent.", lv = 3, clss = cls_arcane + cls_divine, school = sch_abj, rng = 1, flags = 0x20000, u = "absorbs %d damage of its element" })
+spell(131, { k = "spl_deflect_ward", n = "Deflecting Ward", d = "A shimmering ward turns blows aside from an ally; it grows stronger with the caster.", lv = 3, clss = cls_arcane + cls_divine, school = sch_abj, rng = 1, flags = 0x20000, u = "armour class +%d against every blow", conds = "!spl_deflect_ward,cl_m" })
+spell(461, { k = "spl_bright_hope", n = "Bright Hope", d = "Hope lifts an ally: its attacks, damage and saves improve for a while.", lv = 3, clss = cls_arcane + cls_divine, lvs = { 10, 3 }, school = sch_ench, rng = 1, flags = 0x20000, u = "+2 to attacks, damage and saves", conds = "!spl_bright_hope,cl_m" })
+spell(495, { k = "spl_elem_ward", n = "Ward of Elements", d = "A shimmering ward drinks the damage of one element until it is spent.", lv = 3, clss = cls_arcane + cls_divine, school = sch_abj, rng = 1, flags = 0x20000, u = "absorbs %d damage of its element", conds = "!spl_elem_ward,cl_m" })
 
 -- Spells, ring 4.
 spell(721, { k = "spl_hail", n = "Hailstorm", d = "Hail pounds the area and the ground stays slick with ice for a while.", lv = 4, clss = cls_arcane, lvs = { 10, 4 }, school = sch_evo, rng = 12, aoe = 3, area_dur = "1d4", dmgs = "3d6b;2d6c", cd = 4 })
-spell(722, { k = "spl_venom_touch", n = "Venom Touch", d = "Your touch fills a foe's blood with venom.", lv = 4, clss = cls_divine, school = sch_necro, atk = 3, def = 2, rng = 1, dmgs = "1d10t", conds = "poison;con_dmg,,,1d4" })
+spell(722, { k = "spl_venom_touch", n = "Venom Touch", d = "Your touch fills a foe's blood with venom.", lv = 4, clss = cls_divine, school = sch_necro, atk = 3, def = 8, rng = 1, dmgs = "1d10t", conds = "poison;con_dmg,,,1d4" })
 spell(723, { k = "spl_stone_skin", n = "Stone Skin", d = "Your skin turns as hard as granite and turns aside the next blows.", lv = 4, clss = cls_arcane, school = sch_abj, rng = 0, flags = 0x20000, cond_dur = -10, cond_flags = 0x20000, sev_v = 4, conds_self = "!spl_stone_skin,cl_m,,10" })
 
 -- Spells, ring 5.
-spell(165, { k = "spl_call_back", n = "Call Back the Fallen", d = "Calls a fallen ally back from the brink of death.", lv = 5, clss = cls_divine, school = sch_conj, rng = 1, flags = 0x20000, cd = 5, conds_del = { 76, 77 } })
+spell(165, { k = "spl_call_back", n = "Call Back the Fallen", d = "Calls a fallen ally back from the brink of death.", lv = 5, clss = cls_divine, school = sch_conj, rng = 1, flags = 0x20000, cd = 5 })
 spell(724, { k = "spl_frost_fan", n = "Frost Fan", d = "A fan of freezing air spreads from your hands.", lv = 5, clss = cls_arcane, school = sch_evo, atk = 5, def = 3, rng = 4, aoe = -2, dmgs = "1d6/1+0/15+0c" })
 spell(725, { k = "spl_shroud", n = "Shroud of Night", d = "Unnatural darkness fills the area for a while.", lv = 5, clss = cls_arcane + cls_divine, school = sch_evo, rng = 8, aoe = 2, area_dur = "2d6", func = 81, flags = 0x10000, flags2 = 0x1 })
 
 -- Spells, ring 6.
 spell(726, { k = "spl_chain_bolt", n = "Chain Bolt", d = "A bolt leaps from foe to foe, one more for every three levels.", lv = 6, clss = cls_arcane, school = sch_evo, atk = 5, def = 3, rng = 12, aoe = -7, dmgs = "1d6/1+0/20+0l" })
 spell(727, { k = "spl_wither", n = "Withering Word", d = "A word of death takes half of what life a foe has left.", lv = 6, clss = cls_divine, school = sch_necro, atk = 5, def = 2, rng = 4, dmgs = "P50n" })
-spell(728, { k = "spl_renewal", n = "Renewal", d = "Restores a quarter of an ally's strength at once.", lv = 6, clss = cls_divine, lvs = { 10, 6 }, school = sch_conj, atk = 10, rng = 1, flags = 0x20000, dmgs = "H25" })
+spell(728, { k = "spl_renewal", n = "Renewal", d = "Restores a quarter of an ally's strength at once and ends its fatigue.", lv = 6, clss = cls_divine, lvs = { 10, 6 }, school = sch_conj, atk = 10, rng = 1, flags = 0x20000, dmgs = "H25", conds_del = { 22 } })
 
 -- Spells, ring 7.
 spell(729, { k = "spl_unmaking", n = "Unmaking Ray", d = "A grey ray tears at the very substance of a foe.", lv = 7, clss = cls_arcane, school = sch_trans, atk = 4, def = 8, rng = 8, dmgs = "10d6v" })
@@ -151,7 +151,7 @@ pwrs2[810] = { k = "act_bind_wounds", n = "Bind Wounds", d = "Bandage an ally; s
 pwrs2[92] = { k = "mnv_trip", n = "Sweep", d = "Hook a foe's legs and bring it down.", cost = 3, rng = 1, atk = 6, def = 5, conds = "prone", cat = 10 }
 pwrs2[93] = { k = "mnv_trip_imp", n = "Deft Sweep", d = "+2 to sweep and to resist a sweep; sweeping no longer drops your guard.", abis = { 0, 0, 0, 13 }, cat = 10 }
 pwrs2[94] = { k = "mnv_trip_gr", n = "Felling Sweep", d = "+2 more to sweep; a swept foe drops its guard to everyone near it.", req_pwrs = { 93 }, cat = 10 }
-pwrs2[95] = { k = "mnv_95", n = "Wrestle", d = "Close in and wrestle a foe into your grip.", cost = 3, rng = 1, atk = 6, def = 5, cat = 10 }
+pwrs2[95] = { k = "mnv_95", n = "Wrestle", d = "Close in and wrestle a foe into your grip.", cost = 3, rng = 1, atk = 6, def = 5, conds = "gripped", cat = 10 }
 pwrs2[97] = { k = "mnv_95_imp", n = "Iron Grip", d = "+2 to wrestle and to resist a wrestler; wrestling no longer drops your guard.", cat = 10 }
 pwrs2[99] = { k = "mnv_99", n = "Shove", d = "Drive a foe one square back.", cost = 3, rng = 1, atk = 6, def = 5, cat = 10 }
 pwrs2[100] = { k = "mnv_99_imp", n = "Firm Shove", d = "+2 to shove and to stand against a shove; shoving no longer drops your guard.", cat = 10 }
@@ -173,7 +173,7 @@ pwrs2[563] = { k = "act_linger", n = "Lingering Affliction", d = "A curse that e
 
 -- Skill actions.
 pwrs2[820] = { k = "act_shadow", n = "Slip into Shadow", d = "Vanish among the shadows.", cost = 2, rng = 0, flags = 0x20000, conds_self = "hidden,btl", cat = 11 }
-pwrs2[821] = { k = "act_field_dress", n = "Field Dressing", d = "Stop a fallen ally's bleeding.", cost = 3, rng = 1, atk = 10, flags = 0x20000, conds_del = { 76 }, cat = 11 }
+pwrs2[821] = { k = "act_field_dress", n = "Field Dressing", d = "Stop an ally's bleeding.", cost = 3, rng = 1, atk = 10, flags = 0x20000, conds_del = { 13 }, cat = 11 }
 
 -- Help and summoning actions the battle AI weighs apart from the others.
 pwrs2[163] = { k = "help_163", n = "Healing Hands", d = "Lay your hands on a wounded ally and ease its hurts.", cost = 3, rng = 1, atk = 10, flags = 0x20000, dmgs = "1d6/2+0/5+0e", uses = 2, v = 1, cat = 11 }
@@ -182,8 +182,8 @@ pwrs2[583] = { k = "help_583", n = "Rallying Balm", d = "A sharp-smelling balm t
 pwrs2[322] = { k = "help_322", n = "Steady Word", d = "Calm words that drive fear from an ally.", cost = 2, rng = 2, flags = 0x20000, conds_del = { 30, 31 }, cat = 11 }
 
 -- Detection, smiting and guard powers.
-pwrs2[870] = { k = "act_sense_malice", n = "Sense Malice", d = "Feel the ill will of the creatures around you.", cost = 2, rng = 64, tgt_flags = 0x1, tgt_aln = 13, flags = 0x40 + 0x10000, cat = 2 }
-pwrs2[871] = { k = "cf_smite", n = "Smite the Wicked", d = "Your next blow against a wicked foe strikes true and hard.", cost = 0, v = 1, tgt_aln = 13, uses = 1, flags = 0x40 + 0x20000000, cat = 2 }
+pwrs2[870] = { k = "act_sense_malice", n = "Sense Malice", d = "Feel the ill will of the creatures around you.", cost = 2, rng = 64, tgt_flags = 0x1, tgt_aln = 11, flags = 0x40, cat = 2 }
+pwrs2[871] = { k = "cf_smite", n = "Smite the Wicked", d = "Your next blow against a wicked foe strikes true and hard.", cost = 0, v = 1, tgt_aln = 11, uses = 1, flags = 0x40 + 0x20000000, flags2 = 0x20, cat = 2 }
 pwrs2[872] = { k = "ft_watchful_guard", n = "Watchful Guard", d = "You can strike at several foes who drop their guard in one round.", abis = { 0, 13 }, v = 1, cat = 6 }
 pwrs2[882] = { k = "act_hunter_mark", n = "Mark of the Hunter", d = "Mark a foe as your quarry for the rest of the battle.", cost = 2, rng = 12, cond_dur = 10000, cond_flags = 0x4000000, sev_v = 1, conds = "!act_hunter_mark" }
 
@@ -211,7 +211,7 @@ pwrs2[1083] = { k = "song_captivate", n = "Song of Captivation", d = "Foes stand
 pwrs2[1084] = { k = "song_endurance", n = "Song of Endurance", d = "Allies find hidden reserves of strength.", cost = 3, rng = 6, aoe = -4, flags = cf + 0x40000 + 0x1000000, uses = 1, conds = "!song_endurance,co_cl", cat = 2 }
 pwrs2[1085] = { k = "song_warding", n = "Song of Warding", d = "A song that breaks the words of enemy spells.", cost = 3, rng = 0, aoe = 3, flags = cf + 0x40000 + 0x1000000, uses = 1, conds = "!song_warding,co_cl", cat = 2 }
 pwrs2[1086] = { k = "song_calm", n = "Song of Calm", d = "Soothes frightened allies.", cost = 3, rng = 6, aoe = 3, flags = cf + 0x40000 + 0x1000000, uses = 1, conds = "-fear_s;-fear_f", cat = 2 }
-pwrs2[1211] = { k = "cf_stagger_blow", n = "Staggering Blow", d = "A strike that leaves a foe reeling.", cost = 3, rng = 1, atk = 1, def = 2, dmgs = "W1", conds = "dazed,1", flags = cf + 0x20000000, uses = 1, cat = 2 }
+pwrs2[1211] = { k = "cf_stagger_blow", n = "Staggering Blow", d = "A strike that leaves a foe reeling.", cost = 3, rng = 1, atk = 1, def = 1, dmgs = "W1", conds = "dazed,1", flags = cf + 0x20000000, uses = 1, cat = 2 }
 pwrs2[1272] = { k = "cf_dragon_blood", n = "Dragon Blood", d = "Dragon blood wakes in you: claws, scales and a fiery breath.", flags = cf, cat = 2 }
 pwrs2[1273] = { k = "cf_breath", n = "Dragon Breath", d = "Breathe fire in a spray; it grows hotter with your level.", cost = 3, rng = 4, aoe = -2, atk = 5, def = 3, flags = cf, uses = 1, cd = 4, dmgs = "1d6/2+0/10+0f", cat = 2 }
 pwrs2[1274] = { k = "flight", n = "Flight", d = "Flies over walls, water and pits while lightly loaded; it must land on open ground.", flags = 0x4 }
