@@ -3,6 +3,7 @@
 // body text and card parsing as mark-up.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "app/mtxt_check.h"
@@ -180,6 +181,23 @@ TEST_F(PwrText, CardUnitOrderAndTheOneCardHandOver)
     pwr_text_hooks().help_open = nullptr;
     pwr_text_hooks().hr_dlg_open = [] { return true; };
     EXPECT_NE(card(a).find(generic), std::string::npos);
+}
+
+// A tip asked for over the action bar and never shown leaves the bar's unit behind; when that unit
+// is gone by the next card (its battle ended), the card is the generic one and reads nothing of it.
+TEST_F(PwrText, AUnitGoneSinceItWasHandedOverIsNotRead)
+{
+    act_t& a = fixture_act(3995);
+    a.uses = 1;
+    a.rng = -12;  // the range is the unit's speed: read from the unit when there is one
+    const std::string generic = "Uses per day: </c>depends on the character";
+    for (const unit_t** slot : {&act_card_unit, &act_menu_unit, &screen_unit}) {
+        auto gone = std::make_unique<unit_t>();
+        *slot = gone.get();
+        gone.reset();
+        EXPECT_NE(card(a).find(generic), std::string::npos);
+        *slot = nullptr;
+    }
 }
 
 TEST_F(PwrText, SpecialNotesInOrderWithoutTheLastComma)
