@@ -2,7 +2,10 @@
 // credits button opens the guide at its credits, where a help link moves it; closed, the run goes on.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/input.h"
 #include "app/run_loop.h"
@@ -12,6 +15,7 @@
 #include "menus/main_menu.h"
 #include "program/real_start.h"
 #include "sheets/hlp_dlg.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -51,6 +55,35 @@ TEST(HlpWiring, CreditsButtonOpensTheGuideAndLinksMoveIt)
     });
     EXPECT_EQ(seen, "credits hlp_rest");
     EXPECT_TRUE(closed);
+}
+
+// The guide's credits name every art package the build painted from: each package heading of the
+// program folder's CREDITS-art.txt (a name line over a line of dashes), in every language.
+TEST(HlpWiring, CreditsNameEveryPackageThePicturesCameFrom)
+{
+    const auto dir = test_env::bundled_program_dir();
+    std::ifstream credits(dir / "CREDITS-art.txt");
+    if (!credits)
+        GTEST_SKIP() << "no art package was installed: nothing was painted";
+    std::vector<std::string> pkgs;
+    std::string prev, line;
+    while (std::getline(credits, line)) {
+        if (!line.empty() && line.find_first_not_of('-') == std::string::npos && !prev.empty())
+            pkgs.push_back(prev.substr(0, prev.find(' ')));
+        prev = line;
+    }
+    ASSERT_FALSE(pkgs.empty());
+    for (const char* lang : {"en", "fr"}) {
+        std::ifstream f(dir / "text" / lang / "sup_hlp.lua");
+        std::stringstream all;
+        all << f.rdbuf();
+        const std::string text = all.str();
+        const size_t at = text.find("hlp_credits_d =");
+        ASSERT_NE(at, std::string::npos) << lang;
+        const std::string page = text.substr(at, text.find('\n', at) - at);
+        for (const std::string& p : pkgs)
+            EXPECT_NE(page.find(p), std::string::npos) << lang << ": the credits do not name " << p;
+    }
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ hlp_atk_bns_d = "The attack bonus grows with the class levels: fast for warriors
 hlp_buss = "Businesses"
 hlp_buss_d = "A party with money to spare may found a business in a town and draw its income."
 hlp_credits = "Credits"
-hlp_credits_d = "<h1 c=ty>Credits</h1>\nOmbrath: design, programming, texts and placeholder pictures by the Ombrath team.\n\nFonts: DejaVu (Bitstream Vera licence).\nPainted art, where installed: the Flare game art (CC-BY-SA 3.0 or later); see CREDITS-art.txt in the program folder.\nLibraries: SDL2, SDL2_image, SDL2_mixer, SDL2_ttf, Lua 5.1."
+hlp_credits_d = "<h1 c=ty>Credits</h1>\nOmbrath: design, programming, texts and placeholder pictures by the Ombrath team.\n\nFonts: DejaVu (Bitstream Vera licence).\nPainted art and sounds, where installed: the Flare game art (flare-game, CC-BY-SA 3.0 or later), the tiles of crawl-tiles-data (public domain or CC0) and the pictures of crossfire-client-images (GPL); every file used, with its authors, is listed in CREDITS-art.txt in the program folder.\nLibraries: SDL2, SDL2_image, SDL2_mixer, SDL2_ttf, Lua 5.1."
 
 -- The guide's window and its generated topics.
 s_see_in_hlp = "more in the guide"

@@ -38,7 +38,7 @@ hlp_atk_bns_d = "Le bonus d'attaque croît avec les niveaux de classe : vite pou
 hlp_buss = "Commerces"
 hlp_buss_d = "Une compagnie qui a de l'argent de côté peut fonder un commerce dans une ville et en tirer un revenu."
 hlp_credits = "Générique"
-hlp_credits_d = "<h1 c=ty>Générique</h1>\nOmbrath : conception, programmation, textes et images provisoires par l'équipe d'Ombrath.\n\nPolices : DejaVu (licence Bitstream Vera).\nImages peintes, si installées : les images du jeu Flare (CC-BY-SA 3.0 ou ultérieure) ; voir CREDITS-art.txt dans le dossier du programme.\nBibliothèques : SDL2, SDL2_image, SDL2_mixer, SDL2_ttf, Lua 5.1."
+hlp_credits_d = "<h1 c=ty>Générique</h1>\nOmbrath : conception, programmation, textes et images provisoires par l'équipe d'Ombrath.\n\nPolices : DejaVu (licence Bitstream Vera).\nImages et sons peints, si installés : les images du jeu Flare (flare-game, CC-BY-SA 3.0 ou ultérieure), les tuiles de crawl-tiles-data (domaine public ou CC0) et les images de crossfire-client-images (GPL) ; chaque fichier utilisé, avec ses auteurs, est listé dans CREDITS-art.txt dans le dossier du programme.\nBibliothèques : SDL2, SDL2_image, SDL2_mixer, SDL2_ttf, Lua 5.1."
 
 -- La fenêtre du guide et ses sujets engendrés.
 s_see_in_hlp = "plus dans le guide"
