@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/game_mode.h"
 #include "app/hooks.h"
@@ -20,6 +21,7 @@
 #include "support/bundled_battle_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
+#include "units/make/u_names.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
 
@@ -130,6 +132,7 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     EXPECT_GE(c->h, 48);
     EXPECT_TRUE(c->enabled_chain());
     EXPECT_TRUE(d->btn(arn_cmd_sys)->enabled_chain());
+    EXPECT_EQ(u8(c->tip_text), u8(d->btn(arn_cmd_sys)->tip_text)) << "its tip names the menu it opens, not a closing";
     // Clicks at the button's own (logical) point: this screen is letterboxed into a smaller window.
     auto click_close = [&] {
         const pt_t p{c->x + c->w / 2, c->y + c->h / 2};
@@ -187,6 +190,36 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     EXPECT_FALSE(other->checked() || other->disabled() || (other->flags & lif_btn_hidden(0)));
     m->delete_items();
     ui_destroy_wnd(d);
+}
+
+// The party popup's run lines: the party's name, with the run's place in the list only where the
+// name alone does not tell runs apart; never the folder number.
+class ArnRunLines : public ScriptShowKit {};
+
+TEST_F(ArnRunLines, NameAloneUnlessItRepeats)
+{
+    const Str red = str_from_utf8("Red Band"), blue = str_from_utf8("Blue Band");
+    const struct {
+        const char* what;
+        std::vector<arena_run_t> runs;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"distinct names", {{arena_first_id, red}, {arena_first_id + 1, blue}}, {"Red Band", "Blue Band"}},
+        {"a copied party", {{arena_first_id, red}, {arena_first_id + 2, red}, {arena_first_id + 3, blue}},
+         {"Red Band  <c=ta>#1</c>", "Red Band  <c=ta>#3</c>", "Blue Band"}},
+        {"an unnamed party", {{arena_first_id + 4, Str()}}, {"<c=ta>#5</c>"}},
+        {"a name with mark-up is text", {{arena_first_id, str_from_utf8("<b>Bold</b>")}}, {u8(u_name_esc(str_from_utf8("<b>Bold</b>")))}},
+    };
+    for (const auto& c : cases) {
+        menu_t* m = ui_menu_begin(2, 320, 2);
+        arn_pty_menu_runs(m, c.runs);
+        std::vector<std::string> got;
+        for (const li_t* it : m->items)
+            if (it->value >= arena_first_id) got.push_back(u8(it->caption()));
+        m->delete_items();
+        EXPECT_EQ(got, c.want) << c.what;
+    }
+    EXPECT_NE(u8(u_name_esc(str_from_utf8("<b>Bold</b>"))), "<b>Bold</b>") << "the escape changes mark-up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EncsDlgShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),
