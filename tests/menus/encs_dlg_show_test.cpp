@@ -3,6 +3,7 @@
 // frame is saved as a PNG into OMBRATH_FRAME_DIR when that is set.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "menus/arn_scene.h"
 #include "menus/encs_dlg.h"
 #include "rules/enc.h"
+#include "rules/mon.h"
 #include "rules/session.h"
+#include "sheets/enc_txt.h"
 #include "sheets/u_bar.h"
 #include "support/bundled_battle_rules.h"
 #include "support/hook_census_gen.h"
@@ -113,6 +116,12 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     EXPECT_TRUE(mixed) << "the seed gives a wave of more than one kind";
     EXPECT_NE(u8(d->encs->item_at(0)->caption()).find("Defeated"), std::string::npos);
     EXPECT_EQ(u8(d->encs->item_at(1)->caption()).find("Defeated"), std::string::npos);
+    // A group of several reads in the plural on the list.
+    for (size_t i = 0; i < n; ++i)
+        for (const enc_grp_t& g : d->ctl.wave[i].grps)
+            if (g.count > 1)
+                EXPECT_NE(u8(d->encs->item_at(static_cast<int32_t>(i))->caption()).find(" " + u8(mon_by_id(g.id).p)), std::string::npos)
+                    << u8(d->encs->item_at(static_cast<int32_t>(i))->caption());
     EXPECT_NE(u8(d->encs->item_at(2)->caption()).find("Defeated"), std::string::npos);
     EXPECT_FALSE(d->btn(arn_cmd_next)->enabled_chain()) << "not every encounter won";
     EXPECT_EQ(d->btn(arn_cmd_dbg), nullptr) << "no debug button without the debug key";
@@ -190,6 +199,43 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     EXPECT_FALSE(other->checked() || other->disabled() || (other->flags & lif_btn_hidden(0)));
     m->delete_items();
     ui_destroy_wnd(d);
+}
+
+// The list's group lines with the bundled monsters: several of a kind read in the plural.
+class ArnGroupLines : public ScriptShowKit {
+protected:
+    void SetUp() override
+    {
+        ScriptShowKit::SetUp();
+        bundled_battle_rules_load();
+    }
+    void TearDown() override
+    {
+        bundled_battle_rules_reset();
+        ScriptShowKit::TearDown();
+    }
+    hook_state_guard_t hooks;
+};
+
+TEST_F(ArnGroupLines, SeveralOfAKindReadInThePlural)
+{
+    const std::map<int32_t, Str> none;
+    const std::map<int32_t, Str> named{{11, str_from_utf8("Old Grizzle")}};
+    const struct {
+        enc_grp_t g;
+        const std::map<int32_t, Str>& names;
+        const char* want;
+    } cases[] = {
+        {{11, 1, 3}, none, "A few Grey Wolves"},
+        {{54, 1, 2}, none, "A few Warren Spearmen"},
+        {{55, 1, 7}, none, "Some Warren Slingers"},
+        {{11, 1, 12}, none, "A pack of Grey Wolves"},
+        {{55, 1, 1}, none, "One Warren Slinger"},
+        {{11, 1, 3}, named, "A few Old Grizzle"},  // a given name has no plural to take
+    };
+    for (const auto& c : cases) EXPECT_EQ(u8(mk_enc_grp(c.g, 0, 0, c.names)), c.want);
+    // Every monster the game may load has a name for several of it.
+    for (int32_t id : mon_ids) EXPECT_FALSE(mon_by_id(id).p.empty()) << u8(mon_by_id(id).n) << " (" << id << ")";
 }
 
 // The party popup's run lines: the party's name, with the run's place in the list only where the
