@@ -27,6 +27,7 @@
 #include "sheets/pc_mgr.h"
 #include "sheets/u_bar.h"
 #include "sheets/u_row.h"
+#include "units/make/u_names.h"
 #include "units/record/u_opts.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
@@ -234,6 +235,16 @@ void pty_menu_cmd(encs_dlg_t& d, intptr_t got)
     }
 }
 
+// A run's line: its party name. The folder number means nothing to a player; a run's place in
+// the list tells it apart only where the name does not (a copied party, an unnamed one).
+Str run_line(const arena_run_t& r, const std::vector<arena_run_t>& runs)
+{
+    const bool shared = std::count_if(runs.begin(), runs.end(), [&r](const arena_run_t& o) { return o.name == r.name; }) > 1;
+    if (!r.name.empty() && !shared) return u_name_esc(r.name);
+    const Str num = str_fmt(u"<c=ta>#%d</c>", r.id - arena_first_id + 1);
+    return r.name.empty() ? num : str_fmt(u"%s  %s", u_name_esc(r.name), num);
+}
+
 }  // namespace arn_scene_cpp
 
 void arn_pty_menu_runs(menu_t* m, const std::vector<arena_run_t>& runs)
@@ -241,7 +252,7 @@ void arn_pty_menu_runs(menu_t* m, const std::vector<arena_run_t>& runs)
     m->add_title(arn_pm_tn(u"mi_grp_pty_list"), nullptr);
     m->add_item_btn(get_texture(Str(u"ico/del_16")), nullptr, arn_pm_tn(u"s_del_pty"));
     for (const arena_run_t& r : runs) {
-        li_t* it = m->add_value_item(r.id, str_fmt(u"%08d  %s", r.id, r.name), nullptr);
+        li_t* it = m->add_value_item(r.id, run_line(r, runs), nullptr);
         if (r.id == cur_game_id) {
             it->set_check(true);
             it->flags |= lif_disabled | lif_btn_hidden(0);

@@ -221,8 +221,10 @@ void encs_dlg_t::create()
 
     if (cancel_btn) {
         // The row is full of buttons and the party strip: the close button keeps its icon and
-        // tooltip only and sits at the right end, beside the fight button.
+        // tooltip only and sits at the right end, beside the fight button. Nothing closes the
+        // arena's only window: the button opens the game menu as Escape does, and its tip says so.
         cancel_btn->set_text(Str(), false);
+        cancel_btn->set_tip_text(Str(u"$s_sys_menu_nd"));
         cancel_btn->style = (cancel_btn->style & ~ws_hgroup) | ws_dock_right;
         cancel_btn->set_size(48, 48);
     }

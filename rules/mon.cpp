@@ -97,6 +97,8 @@ void read_mon(const cls_lua::rec_rd_t& rd, mon_t& m)
     if (!rd.s("k", m.k)) m.k = Str();
     if (!rd.s("dk", m.dk)) m.dk = Str();
     if (!rd.s("n", m.n)) m.n = text_missing;
+    // The plural name: a count word before a group of several reads "A few Grey Wolves".
+    if (!rd.s("p", m.p)) m.p = Str();
     m.img = str_cat(Str(u"units_mon/"), m.k);
     int_or(rd, "aln", m.aln, 5);
     int_or(rd, "role", m.role, 1);

@@ -77,7 +77,9 @@ Str mk_enc_grp(const enc_grp_t& g, uint32_t flags, int32_t xp, const std::map<in
         text = name;
         text += rank;
     } else {
-        text.set_fmt(u"%s%s%s%s", num_desc_word(g.count), u" ", name, rank);
+        // Several of a kind take the monster's plural name, where the data gives one.
+        const bool plural = named == names.end() && g.count != 1 && !m.p.empty();
+        text.set_fmt(u"%s%s%s%s", num_desc_word(g.count), u" ", plural ? m.p : name, rank);
     }
     if (xp < 0) text.append_fmt(u"\n<c=ta>%d XP</c>", q::one_mon_xp(g, m.rank));
     if (!(flags & eg_icon)) return text;

@@ -3,7 +3,9 @@
 // frame is saved as a PNG into OMBRATH_FRAME_DIR when that is set.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/game_mode.h"
 #include "app/hooks.h"
@@ -15,11 +17,14 @@
 #include "menus/arn_scene.h"
 #include "menus/encs_dlg.h"
 #include "rules/enc.h"
+#include "rules/mon.h"
 #include "rules/session.h"
+#include "sheets/enc_txt.h"
 #include "sheets/u_bar.h"
 #include "support/bundled_battle_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
+#include "units/make/u_names.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
 
@@ -111,6 +116,12 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     EXPECT_TRUE(mixed) << "the seed gives a wave of more than one kind";
     EXPECT_NE(u8(d->encs->item_at(0)->caption()).find("Defeated"), std::string::npos);
     EXPECT_EQ(u8(d->encs->item_at(1)->caption()).find("Defeated"), std::string::npos);
+    // A group of several reads in the plural on the list.
+    for (size_t i = 0; i < n; ++i)
+        for (const enc_grp_t& g : d->ctl.wave[i].grps)
+            if (g.count > 1)
+                EXPECT_NE(u8(d->encs->item_at(static_cast<int32_t>(i))->caption()).find(" " + u8(mon_by_id(g.id).p)), std::string::npos)
+                    << u8(d->encs->item_at(static_cast<int32_t>(i))->caption());
     EXPECT_NE(u8(d->encs->item_at(2)->caption()).find("Defeated"), std::string::npos);
     EXPECT_FALSE(d->btn(arn_cmd_next)->enabled_chain()) << "not every encounter won";
     EXPECT_EQ(d->btn(arn_cmd_dbg), nullptr) << "no debug button without the debug key";
@@ -130,6 +141,7 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     EXPECT_GE(c->h, 48);
     EXPECT_TRUE(c->enabled_chain());
     EXPECT_TRUE(d->btn(arn_cmd_sys)->enabled_chain());
+    EXPECT_EQ(u8(c->tip_text), u8(d->btn(arn_cmd_sys)->tip_text)) << "its tip names the menu it opens, not a closing";
     // Clicks at the button's own (logical) point: this screen is letterboxed into a smaller window.
     auto click_close = [&] {
         const pt_t p{c->x + c->w / 2, c->y + c->h / 2};
@@ -187,6 +199,73 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     EXPECT_FALSE(other->checked() || other->disabled() || (other->flags & lif_btn_hidden(0)));
     m->delete_items();
     ui_destroy_wnd(d);
+}
+
+// The list's group lines with the bundled monsters: several of a kind read in the plural.
+class ArnGroupLines : public ScriptShowKit {
+protected:
+    void SetUp() override
+    {
+        ScriptShowKit::SetUp();
+        bundled_battle_rules_load();
+    }
+    void TearDown() override
+    {
+        bundled_battle_rules_reset();
+        ScriptShowKit::TearDown();
+    }
+    hook_state_guard_t hooks;
+};
+
+TEST_F(ArnGroupLines, SeveralOfAKindReadInThePlural)
+{
+    const std::map<int32_t, Str> none;
+    const std::map<int32_t, Str> named{{11, str_from_utf8("Old Grizzle")}};
+    const struct {
+        enc_grp_t g;
+        const std::map<int32_t, Str>& names;
+        const char* want;
+    } cases[] = {
+        {{11, 1, 3}, none, "A few Grey Wolves"},
+        {{54, 1, 2}, none, "A few Warren Spearmen"},
+        {{55, 1, 7}, none, "Some Warren Slingers"},
+        {{11, 1, 12}, none, "A pack of Grey Wolves"},
+        {{55, 1, 1}, none, "One Warren Slinger"},
+        {{11, 1, 3}, named, "A few Old Grizzle"},  // a given name has no plural to take
+    };
+    for (const auto& c : cases) EXPECT_EQ(u8(mk_enc_grp(c.g, 0, 0, c.names)), c.want);
+    // Every monster the game may load has a name for several of it.
+    for (int32_t id : mon_ids) EXPECT_FALSE(mon_by_id(id).p.empty()) << u8(mon_by_id(id).n) << " (" << id << ")";
+}
+
+// The party popup's run lines: the party's name, with the run's place in the list only where the
+// name alone does not tell runs apart; never the folder number.
+class ArnRunLines : public ScriptShowKit {};
+
+TEST_F(ArnRunLines, NameAloneUnlessItRepeats)
+{
+    const Str red = str_from_utf8("Red Band"), blue = str_from_utf8("Blue Band");
+    const struct {
+        const char* what;
+        std::vector<arena_run_t> runs;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"distinct names", {{arena_first_id, red}, {arena_first_id + 1, blue}}, {"Red Band", "Blue Band"}},
+        {"a copied party", {{arena_first_id, red}, {arena_first_id + 2, red}, {arena_first_id + 3, blue}},
+         {"Red Band  <c=ta>#1</c>", "Red Band  <c=ta>#3</c>", "Blue Band"}},
+        {"an unnamed party", {{arena_first_id + 4, Str()}}, {"<c=ta>#5</c>"}},
+        {"a name with mark-up is text", {{arena_first_id, str_from_utf8("<b>Bold</b>")}}, {u8(u_name_esc(str_from_utf8("<b>Bold</b>")))}},
+    };
+    for (const auto& c : cases) {
+        menu_t* m = ui_menu_begin(2, 320, 2);
+        arn_pty_menu_runs(m, c.runs);
+        std::vector<std::string> got;
+        for (const li_t* it : m->items)
+            if (it->value >= arena_first_id) got.push_back(u8(it->caption()));
+        m->delete_items();
+        EXPECT_EQ(got, c.want) << c.what;
+    }
+    EXPECT_NE(u8(u_name_esc(str_from_utf8("<b>Bold</b>"))), "<b>Bold</b>") << "the escape changes mark-up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EncsDlgShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),

@@ -3,7 +3,7 @@
 
 -- Bag windows and the storage dialog.
 s_storage = "Storage"
-s_storage_d = "The bank's storage pages beside the party's bag."
+s_storage_d = "The bank's storage pages beside the party's bag. The first page has to be bought before anything can be stored."
 pty_bag = "Party bag"
 auto_sort = "Sort"
 auto_sort_d = "Sorts the page by the chosen order."

@@ -1,7 +1,7 @@
 -- Textes français des sacs, de l'entrepôt, des listes d'objets et des objets reçus.
 
 s_storage = "Coffre"
-s_storage_d = "Les pages du coffre de la banque à côté du sac du groupe."
+s_storage_d = "Les pages du coffre de la banque à côté du sac du groupe. La première page doit être achetée avant d'y ranger quoi que ce soit."
 pty_bag = "Sac du groupe"
 auto_sort = "Trier"
 auto_sort_d = "Trie la page dans l'ordre choisi."
