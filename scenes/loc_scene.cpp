@@ -468,7 +468,8 @@ bool loc_cell_tip_text(Str& out)
     if (scene_kind == 2) {
         out = loc_tip_local();
     } else {
-        tmap_cell_text(out, wld_map(), c, wld_map().is_explored(c.x, c.y));
+        const pt_t named = wld_tip_cell();
+        tmap_cell_text(out, wld_map(), named, wld_map().is_explored(named.x, named.y));
         Str more;
         for (const wld_pty_t* p : wld_hover().under) {
             more += wld_pty_desc(*p);

@@ -13,6 +13,7 @@
 #include "gui/btn.h"
 #include "maps/map_vp.h"
 #include "scenes/adv_time.h"
+#include "scenes/map_scene_bases.h"
 #include "scenes/token_ani.h"
 #include "scenes/wld_cmds.h"
 #include "scenes/wld_draw.h"
@@ -318,6 +319,21 @@ rect_t wld_pty_rect(const wld_pty_t& p)
         r.y += wld_scene_impl::tok_ofs.y;
     }
     return r;
+}
+
+pt_t wld_tip_cell()
+{
+    const pt_t c = map_hover().cell;
+    if (c == pt_none || world_kind != wk_fixed)
+        return c;
+    // The player asks about the town or party drawn under the pointer, not the sea it overhangs.
+    if (const wld_pty_t* p = wld_hover().pty) {
+        const int32_t t = std::max(1, wld_tile_px);
+        return {p->px.x / t, p->px.y / t};
+    }
+    if (const wsite_t* s = site_exact(wld_painter().hovered))
+        return {s->x, s->y};
+    return c;
 }
 
 rect_t pty_marker_rect()

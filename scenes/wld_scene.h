@@ -71,6 +71,10 @@ wld_hover_t& wld_hover();
 // World hover forget: the hovered site and party, the parties under the mouse and the world
 // scene's hover text forgotten (a new or loaded game deletes the parties they point at).
 void wld_hover_forget();
+// World tip cell: the cell the world tooltip names. In the fixed world a hovered party or site
+// picture stands taller than its cell and covers the cells above: over it the tip names the cell it
+// stands on; elsewhere, and in the generated world, the cell under the mouse (none when off the map).
+pt_t wld_tip_cell();
 
 // Speed table: the time speeds of the speed bar and the keys "1" to "4" (entry 0 pauses).
 inline constexpr std::array<int32_t, 5> wld_speeds{0, 1, 2, 4, 8};

@@ -3,6 +3,7 @@
 // tooltip, and the figure groups of a party marker.
 #include "wld_scene_test_util.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -511,6 +512,84 @@ TEST_F(WldScene, CellTooltip)
     EXPECT_EQ(std::count(t.begin(), t.end(), '<') > 0, true);
     EXPECT_NE(t.substr(t.size() - 4), "<hr>") << t;
     EXPECT_GE(t.find("<hr>"), t.find("[012,008]"));
+}
+
+// The fixed world draws a town's picture and the party's figure standing on their cells and reaching
+// over the cells above: hovered there, the tip names the cell the drawing stands on, with the
+// town's card; off the drawings it names the cell under the mouse.
+TEST_F(WldScene, FixedWorldTipNamesTheCellTheDrawingStandsOn)
+{
+    fixed_world({116, 34});
+    const wsite_t* town = nullptr;
+    for (const wsite_t* w : sites_all())
+        if (w->x == 116 && w->y == 34)
+            town = w;
+    ASSERT_NE(town, nullptr) << "the village at 116,34";
+    wld_scene_t* s = enter_scene();
+    const rect_t pic = site_rect_fixed(*town, wld_view());
+    const rect_t fig = wld_pty_rect(plyr_wld_pty());
+    const int32_t t = wld_view().tile;
+    ASSERT_GE(pic.h, 3 * t) << "a picture taller than its cell";
+    // A cell away from every picture and marker, for the mouse's own cell.
+    const auto drawn_at = [&](pt_t p) {
+        for (const wsite_t* w : sites_all())
+            if (site_rect_fixed(*w, wld_view()).contains(p))
+                return true;
+        return fig.contains(p);
+    };
+    pt_t open = pt_none;
+    for (int32_t dx = -10; dx <= 10 && open == pt_none; ++dx)
+        for (int32_t dy = -6; dy <= 6 && open == pt_none; ++dy) {
+            const pt_t c{116 + dx, 34 + dy};
+            const rect_t r = wld_view().cell_rect(c);
+            bool clear = true;
+            for (int32_t y = r.y; y < r.y + r.h && clear; y += 4)
+                for (int32_t x = r.x; x < r.x + r.w && clear; x += 4)
+                    clear = !drawn_at({x, y});
+            if (clear)
+                open = c;
+        }
+    ASSERT_NE(open, pt_none);
+    const rect_t open_r = wld_view().cell_rect(open);
+    char open_text[16];
+    std::snprintf(open_text, sizeof open_text, "[%03d,%03d]", open.x, open.y);
+    const std::string name = wld_u8(town->name_text());
+    const struct {
+        const char* what;
+        pt_t at;
+        std::string cell;  // the cell the tip names
+        bool card;         // the town's card follows
+    } rows[] = {
+        {"the figure's head, above its marker", {fig.x + fig.w / 2, fig.y - 6}, "[116,034]", true},
+        {"the marker's top", {fig.x + fig.w / 2, fig.y + 2}, "[116,034]", true},
+        {"the picture's top corner", {pic.x + 2, pic.y + 2}, "[116,034]", true},
+        {"open map", {open_r.x + t / 2, open_r.y + t / 2}, open_text, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        point(r.at);
+        frame(*s);
+        frame(*s);
+        if (r.card)
+            ASSERT_NE(map_hover().cell, (pt_t{116, 34})) << "the point lies over another cell";
+        Str tip;
+        ASSERT_TRUE(s->cell_tip(tip));
+        const std::string text = wld_u8(tip);
+        EXPECT_EQ(text.find("[") == std::string::npos ? std::string() : text.substr(text.find("["), 9), r.cell) << text;
+        EXPECT_EQ(text.find(name) != std::string::npos, r.card) << text;
+    }
+
+    // The party on open land: its marker reaches into the row above, and names the party's cell.
+    plyr_wld_pty().px = {open.x * t + t / 2, open.y * t + t / 2};
+    const rect_t away = wld_pty_rect(plyr_wld_pty());
+    point({away.x + away.w / 2, away.y + 2});
+    frame(*s);
+    frame(*s);
+    ASSERT_EQ(map_hover().cell, (pt_t{open.x, open.y - 1}));
+    Str tip;
+    ASSERT_TRUE(s->cell_tip(tip));
+    EXPECT_NE(wld_u8(tip).find(open_text), std::string::npos) << wld_u8(tip);
+    pop_scene();
 }
 
 TEST(WldFigures, GroupCounts)
