@@ -9,6 +9,7 @@
 #include "base/text_rec.h"
 #include "battle/orders/btl_act_ctx.h"
 #include "battle_ui/act_bar.h"
+#include "battle_ui/act_menu.h"
 #include "battle_ui/btl_act_menu.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
@@ -43,8 +44,16 @@ bool battle_over() { return !btl_no_result() || app_quit_requested(); }
 
 // Action name: the power's full name, plain (it floats over a unit).
 Str act_name(int32_t id) { return pwr_exists(id) ? mk_pwr_name(id, pn_full) : Str{}; }
-// Action tip: the action's card, the hovered order's description.
-Str act_tip(int32_t id) { return pwr_exists(id) ? pwr_by_id(id).act_text(0) : Str{}; }
+// Action tip: the action's card, the hovered order's description. The card is the acting unit's,
+// as the bar's cards are: the panel may show another unit hovered just before.
+Str act_tip(const unit_t& u, int32_t id)
+{
+    if (!pwr_exists(id))
+        return Str{};
+    if (const auto& hand = act_menu_hooks().card_unit)
+        hand(&u);
+    return pwr_by_id(id).act_text(0);
+}
 
 // Reaches: the action can be used on the cell from where the unit stands.
 bool reaches(const unit_t& u, int32_t act, pt_t cell) {
@@ -158,7 +167,7 @@ bool plan_move(unit_t& u, pt_t cell) {
     const bool fly = u_flies(u);
     g_ord_plan.cursor = step ? cur_step : fly ? cur_fly : cur_move;
     if (show_simple_act_tip)
-        g_ord_plan.hover_text = act_tip(step ? 2901 : fly ? 2906 : 1);
+        g_ord_plan.hover_text = act_tip(u, step ? 2901 : fly ? 2906 : 1);
     return true;
 }
 
@@ -318,7 +327,7 @@ void btl_plan_hover(pt_t cell) {
         g_ord_plan.orders.push_back({10, 0, u->pos.x, u->pos.y, 0});
         g_ord_plan.cursor = cur_own;
         if (show_simple_act_tip)
-            g_ord_plan.hover_text = act_tip(10);
+            g_ord_plan.hover_text = act_tip(*u, 10);
     }
 }
 

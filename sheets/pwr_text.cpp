@@ -14,6 +14,7 @@
 #include "battle/resolve/btl_resolution.h"
 #include "battle/resolve/btl_roll.h"
 #include "battle/field/btl_targeting.h"
+#include "battle_ui/main_ui.h"
 #include "items/itm.h"
 #include "items/wpn_list_txt.h"
 #include "rules/cls.h"
@@ -41,7 +42,6 @@
 const unit_t* act_card_unit = nullptr;
 const unit_t* act_menu_unit = nullptr;
 const unit_t* screen_unit = nullptr;
-const unit_t* panel_unit = nullptr;
 
 pwr_text_hooks_t& pwr_text_hooks()
 {
@@ -156,7 +156,9 @@ const unit_t* card_unit_take()
     if (u) return u;
     if (const unit_t* m = live_or_null(act_menu_unit)) return m;
     if (const unit_t* s = live_or_null(screen_unit)) return s;
-    return live_or_null(panel_unit);
+    // The panel's own unit: hovering a unit on the field shows it there, so its cards (the own
+    // cell's end of turn) count that unit's action points, as the bar's cards do.
+    return live_or_null(main_ui().last_unit);
 }
 
 Str mk_pwr_icon(const Pwr& p, uint32_t flags)

@@ -17,11 +17,11 @@ inline constexpr uint32_t act_card_brief = 0x1;
 inline constexpr uint32_t act_card_harmless = 0x20000;
 
 // Card unit sources, highest first: the bar's unit for exactly one card, the unit whose battle
-// action menu is open, the open character screen's unit, the main screen's unit panel.
+// action menu is open, the open character screen's unit; last comes the unit the main screen's
+// unit panel shows (main_ui().last_unit).
 extern const unit_t* act_card_unit;
 extern const unit_t* act_menu_unit;
 extern const unit_t* screen_unit;
-extern const unit_t* panel_unit;
 
 // Power text hooks: screens of later subsystems; an empty hook gives the answer beside it.
 struct pwr_text_hooks_t {

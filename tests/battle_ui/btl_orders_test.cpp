@@ -11,13 +11,18 @@
 #include "battle/field/btl_move.h"
 #include "units/stats/u_stat_q.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/act_menu.h"
 #include "battle_ui/btl_orders.h"
+#include "battle_ui/main_ui.h"
+#include "rules/fixed_ids.h"
+#include "rules/rule_enums.h"
 #include "rules/pwr_facts.h"
 #include "sheets/pwr_text.h"
 #include "rules/pwr.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/field/btl_targeting.h"
 #include "maps/loc_tile.h"
+#include "support/hook_census_gen.h"
 
 namespace btl_orders_test {
 
@@ -448,6 +453,64 @@ TEST_F(BtlOrders, HoverTipIsTheCardWarningIsTheName)
     }
     show_simple_act_tip = tip_keep;
     pwr_svc() = svc_keep;
+}
+
+// Hovering the own cell offers the end of the turn: its card counts the points the hovered unit
+// has left, the same as the action bar's card of that unit (the bar hands its unit over). A move's
+// card is the mover's, though the panel still shows the foe hovered before.
+TEST_F(BtlOrders, OwnCellTipCostsWhatTheBarCardSays)
+{
+    hook_state_guard_t hooks;
+    struct keep_t {
+        pwr_svc_t svc = pwr_svc();
+        bool tip = show_simple_act_tip;
+        const unit_t* panel = main_ui().last_unit;
+        ~keep_t()
+        {
+            act_card_unit = nullptr;
+            main_ui().last_unit = panel;
+            show_simple_act_tip = tip;
+            pwr_svc() = svc;
+            rule_enums_reset();
+        }
+    } keep;
+    pwr_svc().act_text = pwr_act_text;
+    act_menu_hooks().card_unit = [](const unit_t* u) { act_card_unit = u; };
+    show_simple_act_tip = true;
+    ASSERT_TRUE(run("act_costs = { { n = 'None' }, { n = 'Free' }, { n = 'Move' }, { n = 'Standard' }, "
+                    "{ n = 'Whole turn' } }"));
+    rule_enums_reset();
+    Pwr* end = pwr_new(fid::pwr_ord_end_turn, true);
+    end->id = fid::pwr_ord_end_turn;
+    end->n = Str(u"End Turn");
+    static_cast<act_t*>(end)->cost = 1;  // the record's own cost: what a card without a unit shows
+    main_ui().last_unit = nullptr;
+    for (int32_t left : {4, 3, 1}) {
+        hero->btl.act_lv = left;
+        btl_plan_hover({-1, -1});
+        btl_plan_hover({1, 2});
+        ASSERT_EQ(planned(), "10@1,2");
+        const std::string hover = u8(btl_plan().hover_text);
+        act_card_unit = hero;
+        const std::string bar = u8(pwr_by_id(fid::pwr_ord_end_turn).act_text(0));
+        const std::string want = u8(act_cost_by_id(left).n);
+        SCOPED_TRACE(std::to_string(left) + " left: " + hover);
+        ASSERT_FALSE(want.empty());
+        EXPECT_NE(hover.find(want + "\n"), std::string::npos) << "the hero's points, not the record's cost";
+        EXPECT_EQ(hover, bar);
+    }
+    unit_t& orc = at("orc", {5, 4}, 1);
+    orc.drv[drv_spd] = 9;
+    hero->btl.act_lv = 4;
+    btl_plan_hover({5, 4});
+    ASSERT_EQ(main_ui().last_unit, &orc);
+    btl_plan_hover({3, 3});
+    ASSERT_EQ(planned(), "1@3,3");
+    const std::string hover = u8(btl_plan().hover_text);
+    act_card_unit = hero;
+    EXPECT_EQ(hover, u8(pwr_by_id(fid::pwr_ord_move).act_text(0)));
+    act_card_unit = &orc;
+    EXPECT_NE(hover, u8(pwr_by_id(fid::pwr_ord_move).act_text(0))) << "the foe's card would differ";
 }
 
 TEST(BtlOrderRecord, ArgumentHoldsAPointer)

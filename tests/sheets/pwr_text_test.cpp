@@ -44,7 +44,6 @@ protected:
         act_card_unit = keep_[0];
         act_menu_unit = keep_[1];
         screen_unit = keep_[2];
-        panel_unit = keep_[3];
         pwr_text_hooks() = hooks_keep_;
         pwr_name_hooks() = name_hooks_keep_;
         hr_cm_cd = cm_keep_;
@@ -66,7 +65,7 @@ protected:
     }
     std::string card(const Pwr& p, uint32_t flags = 0) { return u8(p.act_text(flags)); }
 
-    const unit_t* keep_[4] = {act_card_unit, act_menu_unit, screen_unit, panel_unit};
+    const unit_t* keep_[3] = {act_card_unit, act_menu_unit, screen_unit};
     pwr_text_hooks_t hooks_keep_ = pwr_text_hooks();
     pwr_name_hooks_t name_hooks_keep_ = pwr_name_hooks();
     int32_t cm_keep_ = hr_cm_cd, spl_cd_keep_ = hr_spl_cd;
