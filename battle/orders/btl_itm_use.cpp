@@ -14,6 +14,7 @@
 #include "rules/pwr.h"
 #include "units/combat/u_act_props.h"
 #include "units/combat/u_atk_info.h"
+#include "units/combat/u_conds.h"
 #include "units/party/u_pty.h"
 #include "units/stats/u_stat_q.h"
 
@@ -35,6 +36,21 @@ Str tx(const char16_t* key)
 Str use_line(const unit_t& u, const itm2_t& it)
 {
     return str_fmt(u"%s%s%s%s%s: ", u.name_or_unnamed(), Str(u" "), tx(u"use"), Str(u" "), it.disp_name());
+}
+
+// Self effects: the conditions the acting power gives its own user (a veil), made at the item's
+// caster level; whoever uses the item is the one who casts it.
+void self_effects(unit_t& u, const itm2_t& it, int32_t pwr)
+{
+    std::vector<cond_app_t> apps;
+    itm_self_cond_apps(apps, it, pwr, &u);
+    if (apps.empty())
+        return;
+    log_end_line();
+    log_buf() += u.name_or_unnamed();
+    log_buf() += u": ";
+    for (cond_app_t& a : apps)
+        a.apply(u);
 }
 
 // Notice colours: a used item, and a refusal.
@@ -157,6 +173,7 @@ bool use_item_t::run()
     log_pending = Str();
     log_buf() += biu::use_line(*actor, *itm);
     perform();
+    biu::self_effects(*actor, *itm, order.id);
     if (btl_seen_by_player(actor->pos))
         log_flush();
     else
@@ -170,7 +187,7 @@ void use_item_in_btl(unit_t& u, const btl_order_t& o)
     if (it == nullptr)
         return;
     btl_order_t io = o;
-    io.id = it->pwr;
+    io.id = itm_act_pwr(*it);
     io.flags |= of_item;
     {
         use_item_t ctx(u, io, *it);
@@ -192,7 +209,7 @@ bool do_act_out_btl_t::run()
     unit_t& u = *actor;
     const bool item = ent.id == ent_use_itm && ent.itm != nullptr;
     if (item) {
-        order.id = ent.itm->pwr;
+        order.id = itm_act_pwr(*ent.itm);
         if (const act_t* a = pwr_by_id(order.id).as_act())
             act = a;
         itm_use_notice(str_fmt(biu::tx(u"s_used_f").c_str(), u.name_or_unnamed(), ent.itm->disp_name()), biu::col_used, 1);
@@ -213,8 +230,10 @@ bool do_act_out_btl_t::run()
         const act_outcome_t o{ok_unit, pt_t{-1, -1}, v, &u, nullptr};
         act_unit_outcome(*this, atks[size_t(atk_idx)], o);
     }
-    if (item)
+    if (item) {
+        biu::self_effects(u, *ent.itm, order.id);
         ent.itm->add_count(-1);
+    }
     log_flush();
     atks.clear();
     return true;
@@ -224,16 +243,17 @@ void itm_use_out_btl(unit_t& u, const out_ent_t& e)
 {
     if (e.id != ent_use_itm || e.itm == nullptr || e.itm->id == 0)
         return;
+    const int32_t pwr = itm_act_pwr(*e.itm);
     const int64_t hp_all = int64_t(u.hp) + u.tmp_hp;
-    const bool full = e.itm->pwr == fid::pwr_spl_mend && hp_all >= u.drv[drv_max_hp];
+    const bool full = pwr == fid::pwr_spl_mend && hp_all >= u.drv[drv_max_hp];
     if (u.hp <= 0 || full) {
         itm_use_notice(biu::tx(u"s_no_do_now"), biu::col_refuse, 3);
         return;
     }
-    if (const act_t* a = pwr_by_id(e.itm->pwr).as_act())
+    if (const act_t* a = pwr_by_id(pwr).as_act())
         act_snd(u, *a);
     if (const auto& f = itm_use_hooks().act_ani)
-        f(u, e.itm->pwr);
+        f(u, pwr);
     do_act_out_btl_t ctx(u, e);
     ctx.run();
 }

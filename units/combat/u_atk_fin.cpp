@@ -195,9 +195,16 @@ void src_recs(std::vector<atk_info_t>& recs, const itm2_t* item, int32_t pwr, in
 
 }  // namespace u_atk_fin
 
+int32_t itm_act_pwr(const itm2_t& item)
+{
+    const act_t* a = pwr_by_id(item.pwr).as_act();
+    const int32_t spl = a != nullptr ? a->spl() : 0;
+    return spl != 0 && pwr_by_id(spl).is_act() ? spl : item.pwr;
+}
+
 void itm_atk_infos(std::vector<atk_info_t>& recs, const itm2_t& item)
 {
-    u_atk_fin::src_recs(recs, &item, item.pwr, item.pwr_cl());
+    u_atk_fin::src_recs(recs, &item, itm_act_pwr(item), item.pwr_cl());
 }
 
 void order_atk_infos(std::vector<atk_info_t>& recs, const unit_t& u, const atk_order_t& order)

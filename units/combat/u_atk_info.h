@@ -112,7 +112,10 @@ bool u_atk_info(std::vector<atk_info_t>& recs, const unit_t& u, int32_t id, int3
 // Order attack infos: an item use gives the records of the item's power, any other order those
 // of its id with value flags 0.
 void order_atk_infos(std::vector<atk_info_t>& recs, const unit_t& u, const atk_order_t& order);
-// Item attack infos: the source records of an item's power.
+// Item acting power: the spell the item's power casts, else that power itself (an item action
+// such as a wand or a draught holds no range or effects of its own).
+int32_t itm_act_pwr(const itm2_t& item);
+// Item attack infos: the source records of the item's acting power.
 void itm_atk_infos(std::vector<atk_info_t>& recs, const itm2_t& item);
 // Action context attack infos: the source records of the context's action.
 void act_ctx_atk_infos(std::vector<atk_info_t>& recs, const atk_src_t& ctx);

@@ -391,6 +391,26 @@ void itm_cond_apps(std::vector<cond_app_t>& list, const itm2_t& item, int32_t pw
     }
 }
 
+void itm_self_cond_apps(std::vector<cond_app_t>& list, const itm2_t& item, int32_t pwr, unit_t* u)
+{
+    const act_t* act = pwr_by_id(pwr).as_act();
+    if (act == nullptr)
+        return;
+    for (const cond_inst_t& e : act->conds_self) {
+        cond_app_t a;
+        static_cast<cond_inst_t&>(a) = e;
+        a.flags_over = 0;
+        a.dmg_tps_over = 0;
+        a.def_over = 0;
+        if ((e.flags & cif_remove) == 0) {
+            a.complete_itm(item);
+            a.pwr = pwr;
+            a.src = u;
+        }
+        list.push_back(a);
+    }
+}
+
 void pwr_apply_conds(unit_t* src, unit_t& target, int32_t pwr)
 {
     std::vector<cond_app_t> list;

@@ -277,6 +277,9 @@ void pwr_cond_apps(std::vector<cond_app_t>& list, unit_t* u, int32_t pwr, int32_
 void pwr_self_cond_apps(std::vector<cond_app_t>& list, unit_t* u, int32_t pwr, unit_t* other);
 // Item condition applications: the power's conds list completed for an item, no source.
 void itm_cond_apps(std::vector<cond_app_t>& list, const itm2_t& item, int32_t pwr, int32_t str);
+// Item self condition applications: the power's conds_self list completed for an item, given by
+// its user u to itself.
+void itm_self_cond_apps(std::vector<cond_app_t>& list, const itm2_t& item, int32_t pwr, unit_t* u);
 // Power apply conditions: the power's applications for src, strength 0, applied in order.
 void pwr_apply_conds(unit_t* src, unit_t& target, int32_t pwr);
 // Condition applications expand: group ids become their members (copies appended after).
