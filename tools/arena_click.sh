@@ -154,8 +154,10 @@ hit=""
 for t in $(seq 1 24); do
   next_turn || fail "no player turn came before a blow (the battle ended or the wait ran out)"
   who="$(turn_who)"
-  tgt="$(last_turn | awk '/^strike / && $6=="walk" {print $4, $5, $8, $9; exit}')"
-  [ -n "$tgt" ] || [ "$t" -lt 6 ] || tgt="$(last_turn | awk '/^strike /{print $4, $5, $8, $9; exit}')"
+  # Only a foe on the visible map: the panels take x from 975 and y from 740, and the turn order's
+  # portraits cover the top 50 rows.
+  tgt="$(last_turn | awk '/^strike / && $6=="walk" && $8<975 && $9>=50 && $9<740 {print $4, $5, $8, $9; exit}')"
+  [ -n "$tgt" ] || [ "$t" -lt 6 ] || tgt="$(last_turn | awk '/^strike / && $8<975 && $9>=50 && $9<740 {print $4, $5, $8, $9; exit}')"
   if [ -z "$tgt" ]; then
     pass_turn "$who"
     continue
