@@ -12,7 +12,6 @@
 #include "app/screen.h"
 #include "app/tex.h"
 #include "base/align.h"
-#include "base/live_objs.h"
 #include "base/text_rec.h"
 #include "battle/loop/btl_state.h"
 #include "battle/orders/btl_act_run.h"
@@ -182,9 +181,7 @@ void _act_bar_t::set_unit(unit_t* u)
 unit_t* _act_bar_t::unit() const
 {
     // The unit may have been freed since it was shown (a battle ended): only a live one counts.
-    if (unit_ == nullptr || live_find(reinterpret_cast<uintptr_t>(unit_), live_unit) == nullptr)
-        return nullptr;
-    return unit_;
+    return unit_live(unit_);
 }
 
 unit_t& _act_bar_t::unit_or_default() const

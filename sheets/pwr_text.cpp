@@ -7,7 +7,6 @@
 #include "app/ani.h"
 #include "app/mk_fmt.h"
 #include "app/scene.h"
-#include "base/live_objs.h"
 #include "base/text_rec.h"
 #include "battle/orders/btl_act_run.h"
 #include "battle/orders/btl_opportunity_atks.h"
@@ -139,26 +138,21 @@ int32_t act_atks_num(const act_t& a, int32_t cl)
     return n > INT32_MAX ? INT32_MAX : int32_t(n);
 }
 
-// Live: a unit that still exists. The card's unit is handed over when a tip is asked for, and a
-// tip that was never built leaves it behind: by the next card that unit may be gone (a battle
-// ended), so only a live one is read.
-const unit_t* live_or_null(const unit_t* u)
-{
-    return u != nullptr && live_find(reinterpret_cast<uintptr_t>(u), live_unit) != nullptr ? u : nullptr;
-}
 
+// The card's unit is handed over when a tip is asked for, and a tip that was never built leaves it
+// behind: by the next card that unit may be gone (a battle ended), so only a live one is read.
 const unit_t* card_unit_take()
 {
-    const unit_t* u = live_or_null(act_card_unit);
+    const unit_t* u = unit_live(act_card_unit);
     act_card_unit = nullptr;
     // While the help browser or the house-rule dialog is open the cards are generic.
     if (pwr_text_help_open() || pwr_text_hr_open()) return nullptr;
     if (u) return u;
-    if (const unit_t* m = live_or_null(act_menu_unit)) return m;
-    if (const unit_t* s = live_or_null(screen_unit)) return s;
+    if (const unit_t* m = unit_live(act_menu_unit)) return m;
+    if (const unit_t* s = unit_live(screen_unit)) return s;
     // The panel's own unit: hovering a unit on the field shows it there, so its cards (the own
     // cell's end of turn) count that unit's action points, as the bar's cards do.
-    return live_or_null(main_ui().last_unit);
+    return unit_live(main_ui().last_unit);
 }
 
 Str mk_pwr_icon(const Pwr& p, uint32_t flags)

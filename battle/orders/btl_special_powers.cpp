@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/live_objs.h"
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "battle/field/btl_area.h"
@@ -28,6 +27,7 @@
 #include "rules/vocab.h"
 #include "units/progress/u_cls.h"
 #include "units/combat/u_conds.h"
+#include "units/record/u_unit.h"
 
 spec_hooks_t& spec_hooks()
 {
@@ -81,9 +81,7 @@ bool listed(const std::vector<int32_t>& ids, int32_t id)
 // Source alive: the condition's giver is a live unit (a freed summoner names nobody).
 const unit_t* live_src(const cond_app_t& c)
 {
-    if (c.src == nullptr)
-        return nullptr;
-    return static_cast<const unit_t*>(live_find(reinterpret_cast<uintptr_t>(c.src), live_unit));
+    return unit_live(c.src);
 }
 
 // Dispel level: the caster level of a dispellable condition's source, -1 when it is none.

@@ -369,12 +369,15 @@ void pwr_self_cond_apps(std::vector<cond_app_t>& list, unit_t* u, int32_t pwr, u
         act_cond_apps(list, *a, a->conds_self, u, pwr, 0, other);
 }
 
-void itm_cond_apps(std::vector<cond_app_t>& list, const itm2_t& item, int32_t pwr, int32_t str)
+namespace {
+
+// Item condition apps: each of a power's conditions made at the item's caster level; finish adds
+// what the list's use sets on a condition that is given, not removed.
+template <class Finish>
+void itm_apps_of(std::vector<cond_app_t>& list, const itm2_t& item, int32_t pwr,
+                 const std::vector<cond_inst_t>& conds, Finish finish)
 {
-    const act_t* act = pwr_by_id(pwr).as_act();
-    if (act == nullptr)
-        return;
-    for (const cond_inst_t& e : act->conds) {
+    for (const cond_inst_t& e : conds) {
         cond_app_t a;
         static_cast<cond_inst_t&>(a) = e;
         a.flags_over = 0;
@@ -382,33 +385,31 @@ void itm_cond_apps(std::vector<cond_app_t>& list, const itm2_t& item, int32_t pw
         a.def_over = 0;
         if ((e.flags & cif_remove) == 0) {
             a.complete_itm(item);
-            if ((act->flags & pwf_conds_plain) == 0)
-                a.flags |= cif_own_roll;
             a.pwr = pwr;
-            a.str = str;
+            finish(a);
         }
         list.push_back(a);
     }
 }
 
-void itm_self_cond_apps(std::vector<cond_app_t>& list, const itm2_t& item, int32_t pwr, unit_t* u)
+}  // namespace
+
+void itm_cond_apps(std::vector<cond_app_t>& list, const itm2_t& item, int32_t pwr, int32_t str)
 {
     const act_t* act = pwr_by_id(pwr).as_act();
     if (act == nullptr)
         return;
-    for (const cond_inst_t& e : act->conds_self) {
-        cond_app_t a;
-        static_cast<cond_inst_t&>(a) = e;
-        a.flags_over = 0;
-        a.dmg_tps_over = 0;
-        a.def_over = 0;
-        if ((e.flags & cif_remove) == 0) {
-            a.complete_itm(item);
-            a.pwr = pwr;
-            a.src = u;
-        }
-        list.push_back(a);
-    }
+    itm_apps_of(list, item, pwr, act->conds, [&](cond_app_t& a) {
+        if ((act->flags & pwf_conds_plain) == 0)
+            a.flags |= cif_own_roll;
+        a.str = str;
+    });
+}
+
+void itm_self_cond_apps(std::vector<cond_app_t>& list, const itm2_t& item, int32_t pwr, unit_t* u)
+{
+    if (const act_t* act = pwr_by_id(pwr).as_act())
+        itm_apps_of(list, item, pwr, act->conds_self, [u](cond_app_t& a) { a.src = u; });
 }
 
 void pwr_apply_conds(unit_t* src, unit_t& target, int32_t pwr)

@@ -9,7 +9,6 @@
 
 #include "base/debug_out.h"
 #include "base/dice.h"
-#include "base/live_objs.h"
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "gui/log.h"
@@ -76,7 +75,7 @@ unit_t* alive(unit_t* p, const char16_t* what)
 {
     if (p == nullptr)
         return nullptr;
-    if (live_find(reinterpret_cast<uintptr_t>(p), live_unit) != nullptr)
+    if (unit_live(p) != nullptr)
         return p;
     debug_print(str_fmt(u"conditions: %s names a unit that no longer exists", what));
     return nullptr;

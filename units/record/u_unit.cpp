@@ -213,3 +213,13 @@ bool unit_t::spend_act(int32_t kind_, bool once)
     }
     return true;
 }
+
+unit_t* unit_live(unit_t* u)
+{
+    return u != nullptr && live_find(reinterpret_cast<uintptr_t>(u), live_unit) != nullptr ? u : nullptr;
+}
+
+const unit_t* unit_live(const unit_t* u)
+{
+    return unit_live(const_cast<unit_t*>(u));
+}

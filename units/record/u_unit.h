@@ -395,3 +395,6 @@ int32_t u_take_pc_id();
 int32_t u_new_mon_id();
 // Unit id counters reset: both counters back to their new-game values.
 void u_reset_id_ctrs();
+// Live unit: the unit when it still exists, else null (a pointer kept past its unit's end).
+unit_t* unit_live(unit_t* u);
+const unit_t* unit_live(const unit_t* u);
