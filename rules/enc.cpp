@@ -45,6 +45,19 @@ bool diffs_texts = false;
 const std::vector<int32_t>* grp_pool = nullptr;
 const std::vector<int32_t>* mon_pool = nullptr;
 
+// Stand-in: the monster of an encounter that no template fits: monster 8; while a pool of its own
+// is set (a world party's natural animals), the pool's first monster that the level allows, else its
+// first, so that such a party never meets one from outside it.
+int32_t stand_in(int32_t L0)
+{
+    if (mon_pool == nullptr || mon_pool->empty())
+        return 8;
+    for (int32_t id : *mon_pool)
+        if (mon_by_id(id).min_lv() <= L0)
+            return id;
+    return mon_pool->front();
+}
+
 std::array<ex_info_t, 4>& diffs_tbl()
 {
     if (!diffs) {
@@ -477,9 +490,10 @@ void enc_build(enc_spec_t& spec, const mon_grp_req_t& req)
             b.add_elites_minions();
         }
     } else {
-        debug_print(str_fmt(u"encounter: no template fits level %d from %d groups; monster 8 stands in", b.L,
-                            static_cast<int32_t>(b.cands.size())));
-        spec.grps.push_back({8, b.L, std::max(b.d + b.n, 1)});
+        const int32_t id = enc_tbl::stand_in(b.L0);
+        debug_print(str_fmt(u"encounter: no template fits level %d from %d groups; monster %d stands in", b.L,
+                            static_cast<int32_t>(b.cands.size()), id));
+        spec.grps.push_back({id, b.L, std::max(b.d + b.n, 1)});
         spec.tpl = 5;
     }
     spec.grp_val = b.cur_grp;
@@ -533,7 +547,8 @@ void enc_from_pool(enc_spec_t& spec, const std::vector<int32_t>& grps, const std
     vec_shuffle(shuffled);
     enc_tbl::grp_pool = &shuffled;
     enc_tbl::mon_pool = &pool;
-    enc_tbl::run(spec, grps, L, n, choice, tpl, flags & ~1);
+    // The kind rolled is kept, as the other entry points keep it: the rewards read it.
+    spec.diff = enc_tbl::run(spec, grps, L, n, choice, tpl, flags & ~1);
     enc_tbl::grp_pool = nullptr;
     enc_tbl::mon_pool = nullptr;
 }

@@ -8,6 +8,8 @@
 #include "base/text_rec.h"
 #include "base/txt.h"
 #include "maps/grid_gen.h"
+#include "rules/enc.h"
+#include "rules/mon.h"
 #include "rules/skl.h"
 #include "sheets/enc_txt.h"
 #include "units/party/u_pty.h"
@@ -218,11 +220,17 @@ void wld_pty_t::fill_units()
     const uint32_t saved = crt_state();
     crt_srand(uint32_t(seed));
     switch (tp) {
-    case wpt_mons: case wpt_anml: case wpt_qst: case wpt_anml_near:
+    // The kind of fight follows the game difficulty through the encounter's own choice, a roll
+    // bounded by it, never the difficulty's number taken as a kind.
+    case wpt_mons:
         if (mon > 0)
-            enc_from_mon(enc, mon, lv, sz, adv_cfg.game_diff, enc.tpl, 0);
+            enc_from_mon(enc, mon, lv, sz, enc_diff_by_game, enc.tpl, 0);
         else
-            enc_build_grps(enc, lv, sz, adv_cfg.game_diff, enc.tpl, 0);
+            enc_build_grps(enc, lv, sz, enc_diff_by_game, enc.tpl, 0);
+        break;
+    // Animals (and a quest's party whose set-up left it to its seed): natural animals only.
+    case wpt_anml: case wpt_qst: case wpt_anml_near:
+        enc_from_pool(enc, ntr_anm_grps, ntr_anms, lv, sz, enc_diff_by_game, enc.tpl, 0);
         break;
     case wpt_civ: {
         const int32_t l = std::max(init_lv, me.lv());
