@@ -6,6 +6,7 @@
 #include "battle/loop/btl_loop.h"
 #include "battle_ui/btl_runner.h"
 #include "gui/box.h"
+#include "gui/tale_dlg.h"
 #include "items/itm_spec.h"
 #include "story/qst.h"
 #include "story/qst_inner.h"
@@ -40,9 +41,13 @@ void qst_on_game_cmd(const game_cmd_t& cmd)
         qst_trace(str_fmt(u"cmd 0x%X a=%d b=%d s1=%S s2=%s", cmd.code, cmd.a, cmd.b, cmd.s1.c_str(), cmd.s2));
     switch (cmd.code) {
     case gcmd_show_text:
-        // The paged story dialog is not built: a message box shows both kinds until then.
-        qst_trace(str_fmt(u"window message | %s", cmd.s2));
-        z_msg_box(cmd.s2, box_default, 0x20000);
+        // A stage's story text pages in the tale dialog with one OK button; a passing notice (a
+        // false destination reached) is a plain message box.
+        qst_trace(str_fmt(u"window %s | %s", (cmd.a & 1) ? u"tale" : u"message", cmd.s2));
+        if (cmd.a & 1)
+            tale_show(cmd.s2, df_ok);
+        else
+            z_msg_box(cmd.s2, box_default, 0x20000);
         st.msg_pending = false;
         break;
     case gcmd_start_tlk:
