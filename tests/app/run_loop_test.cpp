@@ -11,6 +11,7 @@
 #include "app/screen.h"
 #include "base/game_cmd.h"
 #include "frame_fixture.h"
+#include "support/guard/state_guard.h"
 
 namespace {
 
@@ -366,6 +367,25 @@ TEST_F(FrameTest, RunLoopForEndsAfterItsTime)
     uint32_t spent = clock.ticks_ms() - t0;
     EXPECT_GE(spent, 160u);
     EXPECT_LT(spent, 160u + 32u);
+}
+
+// A wait that nothing ends: once the frame cap is set, the frame after the n-th reads as the quit
+// event and ends the loop, as a closed window ends every wait.
+TEST_F(FrameTest, TheFrameCapEndsAWaitThatNothingEnds)
+{
+    frame_cap_set(5);
+    int frames = 0;
+    run_loop([&] { return ++frames < 100; });
+    const bool hit = frame_cap_hit();
+    const bool quit = ui_quit;
+    const int64_t pumps = frame_cap_count();
+    // The guard's cap again, for the rest of the case.
+    frame_cap_set(test_frame_cap());
+    ui_quit = false;
+    EXPECT_TRUE(hit);
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(pumps, 6) << "five frames, then the quit";
+    EXPECT_LE(frames, 6);
 }
 
 TEST_F(FrameTest, QuitRequestRefusedBySceneOrAccepted)

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "base/str_test_util.h"
+#include "app/input.h"
 #include "app/platform_sdl.h"
 #include "base/snippet.h"
 #include "base/utf.h"
@@ -20,6 +21,15 @@ protected:
         e->ex_style = ex;
         e->set_text(Str(text), true);
         return e;
+    }
+    // A key pressed in the focused field as the player presses it: the key message carries the
+    // modifiers held as it went down.
+    static void press_key(_edt_t* e, int32_t key, bool shift, bool ctrl)
+    {
+        ui_set_focus(e);
+        const uint32_t mods = (shift ? ui_kmod_shift : 0u) | (ctrl ? ui_kmod_ctrl : 0u);
+        dispatch_message({UI_KEY_DOWN, key, intptr_t(mods)});
+        dispatch_message({UI_KEY_UP, key, intptr_t(mods)});
     }
 };
 
@@ -91,7 +101,7 @@ TEST_F(EdtTest, EditingKeys)
         if (r.clip_in) {
             ASSERT_TRUE(clipboard_set_text(str_from_utf8(r.clip_in))) << SDL_GetError();
         }
-        e->edit_key(r.key, r.shift, r.ctrl);
+        press_key(e, r.key, r.shift, r.ctrl);
         EXPECT_EQ(u8(e->text()), u8(Str(r.out)));
         EXPECT_EQ(e->caret, r.out_caret);
         EXPECT_EQ(e->sel_start, r.out_ss);
@@ -148,7 +158,7 @@ TEST_F(EdtTest, NumericStepsRangeColourAndSign)
                      (r.ctrl ? " ctrl" : ""));
         e->set_text(Str(r.text), true);
         e->update();
-        e->edit_key(r.key, r.shift, r.ctrl);
+        press_key(e, r.key, r.shift, r.ctrl);
         EXPECT_EQ(e->int_value(), r.value);
     }
     // Colour: out of range in red, in range in the text colour.

@@ -368,6 +368,11 @@ TEST(TooltipColumns, CutsFallBetweenRowsOnly)
         {"the last line that fits whole", {{0, 10}, {10, 20}, {20, 30}}, 30, 25, {0, 20, 30}},
         // An image beside two lines: the cut waits for the image's foot.
         {"a tall run spans lines", {{0, 10}, {0, 25}, {10, 20}, {25, 35}, {35, 45}}, 45, 30, {0, 25, 45}},
+        // The same with a room shorter than the image: its column runs past the room, never through it.
+        {"an image taller than the room beside lines", {{0, 10}, {0, 25}, {10, 20}, {25, 35}, {35, 45}}, 45, 20,
+         {0, 25, 45}},
+        {"an image beside lines further down", {{0, 10}, {10, 40}, {10, 20}, {20, 30}, {30, 40}, {40, 50}}, 50, 25,
+         {0, 10, 40, 50}},
         {"a row taller than the room", {{0, 50}, {50, 60}, {60, 70}}, 70, 20, {0, 50, 70}},
         {"runs out of text order", {{20, 30}, {0, 10}, {10, 20}}, 30, 20, {0, 20, 30}},
         {"one block only", {{0, 100}}, 100, 30, {0, 100}},

@@ -3,11 +3,6 @@
 // the held jobs; and the month's boards made again after a load in a new process.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +22,7 @@
 #include "maps/map_vp.h"
 #include "scenes/wld_draw.h"
 #include "story/jobs.h"
+#include "support/self_run.h"
 #include "story/jobs_file.h"
 #include "units/party/u_pty.h"
 #include "world/site_setup.h"
@@ -172,36 +168,6 @@ bool has_travel_job()
     return false;
 }
 
-// Runs this test program again with one test and extra environment; its exit status.
-int run_self(const std::string& filter, const std::vector<std::string>& extra_env, const fs::path& log)
-{
-    std::vector<std::string> env;
-    // The child's report must not take the place of this run's.
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("GTEST_OUTPUT=", 0) != 0)
-            env.emplace_back(*e);
-    env.insert(env.end(), extra_env.begin(), extra_env.end());
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string exe = fs::read_symlink("/proc/self/exe").string(), arg = "--gtest_filter=" + filter;
-    char* argv[] = {exe.data(), arg.data(), nullptr};
-    posix_spawn_file_actions_t acts;
-    posix_spawn_file_actions_init(&acts);
-    const std::string log_path = log.string();
-    posix_spawn_file_actions_addopen(&acts, STDOUT_FILENO, log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&acts, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    const int err = posix_spawn(&pid, exe.c_str(), &acts, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&acts);
-    if (err != 0)
-        return -1;
-    int st = 0;
-    waitpid(pid, &st, 0);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
 // The player wins reputation after the month began, zooms the map, reads the month's boards and
 // saves; a new process loads the slot and makes the boards again: the same jobs, pay and days (the
 // days once followed the view's zoom, and the load chose the month's specialties, and so the
@@ -234,7 +200,7 @@ TEST(JobsLoad, MonthBoardsAreTheSameAfterALoadInANewProcess)
         fs::copy(start.prog.path() / "saves", out.path() / "saves", fs::copy_options::recursive);
     }
     const fs::path boards = out.path() / "boards.txt", log = out.path() / "child.log";
-    const int code = run_self("JobsLoad.MonthBoardsOfALoadedSlot",
+    const int code = self_run("JobsLoad.MonthBoardsOfALoadedSlot",
                               {"OMBRATH_BOARD_SAVES=" + (out.path() / "saves").string(),
                                "OMBRATH_BOARD_GAME=" + std::to_string(game), "OMBRATH_BOARD_OUT=" + boards.string()},
                               log);

@@ -27,7 +27,14 @@
 #include "battle/loop/btl_state.h"
 #include "gui/wnd.h"
 #include "support/hook_census_gen.h"
+#include "support/guard/state_guard.h"
 #include "rules/hr.h"
+
+int64_t test_frame_cap()
+{
+    const char* s = std::getenv("OMBRATH_TEST_FRAME_CAP");
+    return s != nullptr ? std::atoll(s) : 20000;
+}
 
 namespace {
 
@@ -141,13 +148,6 @@ void put_back(const guarded_t& was)
     show_all_hits_in_rng = was.all_hits;
 }
 
-// Frame cap: the frames one test may run before a wait counts as one that nothing ends; far above
-// what any test needs, far below what a spinning wait reaches before ctest's timeout.
-int64_t frame_cap()
-{
-    const char* s = std::getenv("OMBRATH_TEST_FRAME_CAP");
-    return s != nullptr ? std::atoll(s) : 20000;
-}
 
 class state_guard_t : public ::testing::EmptyTestEventListener {
 public:
@@ -164,13 +164,13 @@ public:
     void OnTestStart(const ::testing::TestInfo&) override
     {
         test_ = open();
-        frame_cap_set(frame_cap());
+        frame_cap_set(test_frame_cap());
     }
     void OnTestEnd(const ::testing::TestInfo& t) override
     {
         const std::string who = std::string("test ") + t.test_suite_name() + "." + t.name();
         if (frame_cap_hit()) {
-            ADD_FAILURE() << who << " ran " << frame_cap() << " frames: a wait that nothing ended (a window that "
+            ADD_FAILURE() << who << " ran " << test_frame_cap() << " frames: a wait that nothing ended (a window that "
                           << "never showed, a journey or a click that never landed) was ended as if the window closed";
             ui_quit = false;
         }
