@@ -322,6 +322,8 @@ void restore_arena_settings() { btl_diff_cur() = arn_save::settings_aside(); }
 
 bool arena_run_settings_dlg() { return btl_diff_dlg_run(btl_diff_cur()); }
 
+Str pending_pty_name;
+
 bool arena_new_run(int32_t flags, int32_t count)
 {
     if (next_arena_id() > arena_last_id) {
@@ -350,6 +352,8 @@ bool arena_new_run(int32_t flags, int32_t count)
         hr_restore();
         return false;
     }
+    if (!pending_pty_name.empty())
+        plyr_pty().name = pending_pty_name;
     new_game_init();
     reset_arena_state();
     arn_run_reset(arn_state().run, plyr_pty().lv(), static_cast<int32_t>(plyr_pty().members.size()));

@@ -75,6 +75,9 @@ bool arena_run_settings_dlg();
 // (settings and house rules put back) when cancelled, when no party was made, or when no
 // eight-digit run id is left (then said).
 bool arena_new_run(int32_t flags, int32_t count);
+// Pending party name: the caption of the party popup's entry whose run is being made; a new run's
+// party takes it as its name (empty: the default name).
+extern Str pending_pty_name;
 // Load arena: a run by id (arena_id_last: the last one played), falling back to the lowest run
 // and then to a new run; a run whose party cannot be read is replaced by a new run, said.
 void load_arena(int32_t id);

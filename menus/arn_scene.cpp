@@ -52,11 +52,21 @@ Str forum_text()
     return out;
 }
 
-// New run of flags and size, the caption as the pending party name; the dialog refilled on success.
-void new_run(encs_dlg_t& d, int32_t flags, int32_t size)
+// New-run entry caption: the kind of party ("s_novice", "s_veteran", "s_rd") and its size.
+Str new_run_caption(const char16_t* kind, int32_t n)
+{
+    return str_fmt(u"%s - %s", arn_pm_tn(kind), str_fmt(text_count_form(u"s_x_chars", n).c_str(), n));
+}
+
+// New run of flags and size, the caption as the pending party name while it is made; the dialog
+// refilled on success.
+void new_run(encs_dlg_t& d, int32_t flags, int32_t size, const Str& caption)
 {
     save_arena();
-    if (arena_new_run(flags, size)) {
+    pending_pty_name = caption;
+    const bool made = arena_new_run(flags, size);
+    pending_pty_name = Str();
+    if (made) {
         d.rebuild();
         d.refill_ubar();
     }
@@ -168,13 +178,13 @@ void pty_menu_cmds(menu_t* m)
     m->add_value_item(pm_from_cur, arn_pm_tn(u"mk_pty_from_cur"), mk);
     m->add_sep(mk);
     for (int32_t n = 4; n <= 6; ++n)
-        m->add_value_item(pm_novice + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_novice"), str_fmt(text_count_form(u"s_x_chars", n).c_str(), n)), mk);
+        m->add_value_item(pm_novice + n, new_run_caption(u"s_novice", n), mk);
     m->add_sep(mk);
     for (int32_t n = 4; n <= 6; ++n)
-        m->add_value_item(pm_veteran + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_veteran"), str_fmt(text_count_form(u"s_x_chars", n).c_str(), n)), mk);
+        m->add_value_item(pm_veteran + n, new_run_caption(u"s_veteran", n), mk);
     m->add_sep(mk);
     for (int32_t n = 1; n <= 6; ++n)
-        m->add_value_item(pm_random + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_rd"), str_fmt(text_count_form(u"s_x_chars", n).c_str(), n)), mk);
+        m->add_value_item(pm_random + n, new_run_caption(u"s_rd", n), mk);
     for (auto [id, key] : {std::pair{pm_ren, u"pty_ren"}, std::pair{pm_cpy_txt, u"cpy_pty_txt"}, std::pair{pm_cpy_ubb, u"cpy_pty_ubb"}}) {
         li_t* it = m->add_value_item(id, arn_pm_tn(key), nullptr);
         it->flags |= lif_btn_hidden(0);
@@ -205,7 +215,8 @@ void pty_menu_cmd(encs_dlg_t& d, intptr_t got)
         if (pc_mgr_add_to_pty()) d.refill_ubar();
         break;
     case pm_cust:
-        new_run(d, 17, 0);
+        // The party maker asks the player for the name.
+        new_run(d, 17, 0, Str());
         break;
     case pm_from_cur: {
         save_arena();
@@ -227,11 +238,18 @@ void pty_menu_cmd(encs_dlg_t& d, intptr_t got)
     }
     case pm_cpy_txt: clipboard_set_text(strip_tags(forum_text())); break;
     case pm_cpy_ubb: clipboard_set_text(forum_text()); break;
-    default:
-        if (got > pm_novice && got <= pm_novice + 6) new_run(d, 1024, static_cast<int32_t>(got - pm_novice));
-        else if (got > pm_veteran && got <= pm_veteran + 6) new_run(d, 2048, static_cast<int32_t>(got - pm_veteran));
-        else if (got > pm_random && got <= pm_random + 6) new_run(d, 0x100000, static_cast<int32_t>(got - pm_random));
+    default: {
+        const struct {
+            int32_t base, flags;
+            const char16_t* kind;
+        } kinds[] = {{pm_novice, 1024, u"s_novice"}, {pm_veteran, 2048, u"s_veteran"}, {pm_random, 0x100000, u"s_rd"}};
+        for (const auto& k : kinds)
+            if (got > k.base && got <= k.base + 6) {
+                const int32_t n = static_cast<int32_t>(got - k.base);
+                new_run(d, k.flags, n, new_run_caption(k.kind, n));
+            }
         break;
+    }
     }
 }
 
