@@ -180,6 +180,8 @@ TEST_F(LvupLooks, AlignmentsFollowTheLastClassAndNextWantsAName)
         ASSERT_NE(cur, nullptr) << "an open alignment is selected";
         EXPECT_EQ(cur->value, r.open.front());
         EXPECT_GE(d()->aln_list->y, looks().y + looks().h) << "the alignments stand under the control";
+        const rect_t fourth = d()->aln_list->item_rect(3);
+        EXPECT_LE(fourth.y + fourth.h, d()->aln_list->y + d()->aln_list->h) << "four alignments in sight";
         EXPECT_TRUE(on(d()->next_btn)) << "a name and an open alignment";
         type_name(u"");
         frame();
