@@ -1,7 +1,7 @@
 // The level-up dialog's pages: the point buy walk with its costs and refunds, the single point of a
 // level-up, row texts with their sign colours and rounding, the preset menu's separators, the race
-// list and its bonus popup, which classes are open, the alignments of the looks page, the feat
-// page's follow-up picks, and the skill list's buttons.
+// list and its bonus popup, which classes are open, the feat page's follow-up picks, and the skill
+// list's buttons (the looks page: lvup_looks_test.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,9 +11,6 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "base/str_test_util.h"
-#include "app/tex.h"
-#include "gui/edt.h"
-#include "gui/img_pick.h"
 #include "gui/sel_box.h"
 #include "gui/tv.h"
 #include "rules/langs.h"
@@ -24,7 +21,6 @@
 #include "rules/race.h"
 #include "support/test_env.h"
 #include "units/ui/u_lvup_skls.h"
-#include "units/make/u_random_pcs.h"
 #include "units/progress/u_lvup_svc.h"
 #include "units/progress/u_prereq.h"
 #include "units/powers/u_pwr_q.h"
