@@ -12,6 +12,7 @@
 #include "gui/mmo.h"
 #include "gui/title_wnd.h"
 #include "sheets/lv_sum.h"
+#include "sheets/name_look.h"
 #include "sheets/pcs_sel_dlg.h"
 #include "sheets/pwr_text.h"
 #include "sheets/u_sheet.h"
@@ -28,13 +29,15 @@
 
 namespace lvup_dlg_cpp {
 
-// The last step: the result page.
-constexpr int32_t step_done = lvup_n_steps - 1;
+// The last step: the result page; the looks page before it.
+constexpr int32_t step_done = lvup_n_steps - 1, step_looks = lvup_n_steps - 2;
 // Widths of the middle column (the least its pages need: the looks page's alignment list is 512
 // wide, beside its margins), of the side bars, and the gaps between them.
 constexpr int32_t mid_w_min = 640, bar_w_max = 512, bar_w_min = 160, gap = 16;
-// Height of the description panel.
-constexpr int32_t dsc_h = 220;
+// Height of the description panel, and the least it keeps on the looks page.
+constexpr int32_t dsc_h = 220, dsc_h_looks_min = 96;
+// What the looks page wants above the panel: the name and looks control and a few alignments.
+constexpr int32_t looks_page_h = u_ctrl_h + 220;
 // Portrait size and flags of the left bar.
 constexpr int32_t face_size = 72;
 constexpr uint32_t face_flags = 6;
@@ -65,7 +68,8 @@ bool confirm_fee(double fee)
     return gold_confirm(text, 0x30000);
 }
 
-// The result reads better in a tall panel: the done page itself shows nothing. A panel being
+// The result reads better in a tall panel: the done page itself shows nothing; the looks page
+// gives up some of the panel on a low screen. A panel being
 // measured stands at a huge height for a moment; sized from that, the text would sit thousands of
 // pixels above the screen, so only a height that fits the dialog counts (checked every frame).
 void fit_dsc(lv_up_dlg_t& d, int32_t page)
@@ -73,7 +77,13 @@ void fit_dsc(lv_up_dlg_t& d, int32_t page)
     if (!d.dsc || !d.dsc->parent || !d.tabs_) return;
     wnd_t* mid = d.dsc->parent;
     if (mid->h <= 0 || mid->h > d.h) return;
-    const int32_t want = page == step_done ? std::max(dsc_h, mid->h - d.tabs_->tab_h - gap) : dsc_h;
+    const int32_t room = mid->h - d.tabs_->tab_h - gap;
+    int32_t want = dsc_h;
+    if (page == step_done)
+        want = std::max(dsc_h, room);
+    else if (page == step_looks)
+        // On a low screen the alignments would show one row under the control.
+        want = std::clamp(room - looks_page_h, dsc_h_looks_min, dsc_h);
     if (d.dsc->h == want) return;
     d.dsc->set_size(d.dsc->w, want);
     mid->layout();

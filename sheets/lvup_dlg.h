@@ -16,9 +16,9 @@
 #include "units/record/u_unit.h"
 
 class btn_t;
-class edt_t;
 class lv_t;
 class mmo_t;
+class u_ctrl_t;
 
 // Level-up dialog modes.
 inline constexpr int32_t lvm_new = 0;    // a new character
@@ -92,10 +92,7 @@ public:
     btn_t* abi_bal = nullptr;           // balanced preset
     btn_t* abi_more = nullptr;          // menu of every preset
     lv_t* skl_list = nullptr;           // skills page list
-    edt_t* name_edt = nullptr;          // looks page: the name field
-    wnd_t* look_pic = nullptr;          // looks page: the row of the two pictures
-    btn_t* sprt_btn = nullptr;          // looks page: the battle sprite; a click chooses another
-    btn_t* face_btn = nullptr;          // looks page: the portrait; a click chooses another
+    u_ctrl_t* looks = nullptr;          // looks page: the name, sprite and portrait control
     lv_t* aln_list = nullptr;           // looks page: alignments
 
     void create() override;

@@ -1,13 +1,13 @@
 // The level-up dialog's step pages: build, race, class, skills, feats, spells and looks (the
 // ability page has its own file), and the dispatch of the four handlers by step.
 #include <algorithm>
+#include <memory>
 
 #include "app/run_loop.h"
 #include "base/text_rec.h"
 #include "gui/btn.h"
 #include "gui/dlg_lv.h"
 #include "gui/edt.h"
-#include "gui/img_pick.h"
 #include "gui/mmo.h"
 #include "gui/sel_box.h"
 #include "rules/aln.h"
@@ -18,6 +18,7 @@
 #include "rules/vocab.h"
 #include "sheets/lvup_dlg.h"
 #include "sheets/lvup_pick.h"
+#include "sheets/name_look.h"
 #include "sheets/tip_resolve.h"
 #include "units/ui/u_lvup_skls.h"
 #include "units/progress/u_cls.h"
@@ -50,6 +51,8 @@ constexpr int32_t race_bns_flags = 0x4020000, race_bns_font = 17, race_bns_w = 4
 constexpr int32_t tip_icon_desc = 10, tip_desc = 5;
 // Power kinds offered by the feat page.
 constexpr uint32_t feat_kinds = 0xFFE;
+// Width of the looks page's alignment list and of the control above it.
+constexpr int32_t aln_list_w = 512;
 
 Str tn(const char16_t* key) { return get_text(key).n; }
 
@@ -519,16 +522,14 @@ void lv_up_dlg_t::spls_enter()
 void lv_up_dlg_t::misc_page(wnd_t* p)
 {
     namespace q = lvup_pages_cpp;
-    // The name and looks control: the battle sprite and the portrait above a name field.
-    look_pic = ui_new_panel(p, ws_fill_w | ws_dock_top, 112, 0);
-    sprt_btn = ui_new_icon_btn(look_pic, ws_dock_left, nullptr, Str(u"$chg_avatar"), 104, 104, 0);
-    sprt_btn->icon_size = 96;
-    face_btn = ui_new_icon_btn(look_pic, ws_dock_left, nullptr, Str(u"$chg_portait"), 104, 104, 0);
-    face_btn->icon_size = 72;
-    name_edt = ui_new_edt(p, ws_fill_w | ws_dock_top, 0, 0, 320, 40);
+    // The name and looks control at the top, as wide as the alignment list under it.
+    auto c = std::make_unique<u_ctrl_t>();
+    const rect_t r{0, 0, q::aln_list_w, u_ctrl_h};
+    ui_setup_wnd(c.get(), ws_dock_top, p, &r, 0, 0, nullptr);
+    looks = ui_create_reg(std::move(c));
     Str t = q::tn(u"s_u_aln");
     t += u" <ico=ico/_s_hlp t=$s_u_aln_nb tk=u_alns>";
-    aln_list = ui_new_lv(p, &t, ws_dock_left | ws_fill_h, 512, lvs_vlist);
+    aln_list = ui_new_lv(p, &t, ws_dock_left | ws_fill_h, q::aln_list_w, lvs_vlist);
     set_icon_preset(aln_list, 32);
     for (int32_t a = 1; a <= 9; ++a) {
         Str icon;
@@ -542,10 +543,8 @@ void lv_up_dlg_t::misc_enter()
 {
     namespace q = lvup_pages_cpp;
     u_rand_looks(work);
-    if (name_edt) name_edt->set_text(work.name, true);
-    if (sprt_btn) sprt_btn->set_icon(work.img.c_str());
-    if (face_btn) face_btn->set_icon(work.face.c_str());
-    ui_set_focus(name_edt);
+    looks->set_unit(work);
+    ui_set_focus(looks->name_edt);
     set_dsc(Str());
     const bool custom = work.bld == q::bld_custom;
     aln_list->set_visible(custom);
@@ -559,19 +558,9 @@ void lv_up_dlg_t::misc_enter()
 bool lv_up_dlg_t::misc_msg(const ui_msg_t& m, wnd_t* sender)
 {
     namespace q = lvup_pages_cpp;
-    if (m.code == UI_COMMAND && sender && (sender == sprt_btn || sender == face_btn)) {
-        Str& field = sender == face_btn ? work.face : work.img;
-        const Str pic = sender == face_btn ? pick_face(field) : pick_sprite(field);
-        // Cancelled: the picture stays.
-        if (!pic.empty()) {
-            field = pic;
-            static_cast<btn_t*>(sender)->set_icon(pic.c_str());
-        }
-        return true;
-    }
     if (q::frame_of(m, sender, this)) {
         const li_t* it = q::cur_item(aln_list);
-        next_btn->enable(name_edt && !name_edt->text().empty() && it && !it->disabled());
+        next_btn->enable(!looks->name_edt->text().empty() && it && !it->disabled());
         return false;
     }
     if (work.bld != q::bld_custom || !q::hover_of(m, sender, aln_list)) return false;
@@ -583,7 +572,9 @@ bool lv_up_dlg_t::misc_msg(const ui_msg_t& m, wnd_t* sender)
 bool lv_up_dlg_t::misc_apply()
 {
     namespace q = lvup_pages_cpp;
-    if (name_edt) work.name = name_edt->text();
+    looks->get_looks(work.name, work.face, work.img);
+    // The name list row of the sprite: its random names fit the looks chosen.
+    work.gender = looks->row;
     if (work.bld == q::bld_custom) {
         work.aln = q::cur_value(aln_list);
         if (hr_cls_aln_0 != 0 && !cls_aln_ok(work, u_last_cls(work))) u_add_hr(work, q::hr_note_aln);

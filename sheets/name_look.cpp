@@ -18,7 +18,7 @@ namespace name_look_cpp {
 // The pictures shown before a unit is set; the data has no sprite of variant 01 in this look.
 constexpr const char16_t* def_sprt = u"pc_sprites/0010_12_04";
 constexpr const char16_t* def_face = u"pc_faces/101001";
-constexpr int32_t ctrl_h = 272, dlg_w = 512, dlg_h = 320, name_pnl_h = 96, pic_row_h = 160, sprt_pnl_w = 236;
+constexpr int32_t ctrl_h = u_ctrl_h, dlg_w = 512, dlg_h = 320, name_pnl_h = 96, pic_row_h = 160, sprt_pnl_w = 236;
 
 // A titled panel at a place of the parent.
 pnl_t* titled_pnl(wnd_t* parent, int32_t x, int32_t y, int32_t w, int32_t h, const char16_t* title_key)

@@ -11,6 +11,9 @@ class btn_t;
 class _edt_t;
 class unit_t;
 
+// Height of the name and looks control: the name panel, a gap and the row of the two pictures.
+inline constexpr int32_t u_ctrl_h = 272;
+
 // Unit control: a name field with a random-name button, the sprite with a chooser and a random
 // button, the portrait with a chooser and a button that takes the portrait matching the sprite.
 class u_ctrl_t : public splitter_t {

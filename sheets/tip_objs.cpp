@@ -2,6 +2,8 @@
 // found among the live units, a power inside the power table, any other object only while the
 // screen that wrote its id has it registered; anything else resolves to nothing.
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/tex.h"
 #include "base/live_objs.h"
@@ -229,21 +231,37 @@ Str sheet_text(const char16_t* kind, const unit_t& u, int32_t a = 0, int32_t b =
     return tip_u_text(kind, u, a, b);
 }
 
+// Unit kinds besides the figure and section tables, with the integers each takes.
+struct kind_ints_t {
+    const char16_t* kind;
+    int ints;
+};
+constexpr kind_ints_t named_kinds[] = {
+    {u"u", 0},          {u"u_xs", 0},       {u"u_card", 0},    {u"u_face_b", 0},  {u"u_atks", 0},
+    {u"clss", 0},       {u"u_fav_enms", 0}, {u"u_anm_cmp", 0}, {u"u_elm_cmp", 0}, {u"u_nwpns", 0},
+    {u"lv", 0},         {u"u_atk_infos", 1}, {u"skl_usr", 1},  {u"u_pwr_uds", 1}, {u"u_skl", 1},
+    {u"u_abi", 1},      {u"u_def", 1},      {u"u_atk_info", 2},
+};
+
+// Every unit kind with its integers, once.
+template <class F>
+void each_unit_kind(F&& f)
+{
+    for (const auto& k : named_kinds) f(k.kind, k.ints);
+    for (const auto& d : def_figs) f(d.kind, 0);
+    for (const auto& s : stat_figs) f(s.kind, 0);
+    for (const auto& s : sects) f(s.kind, 0);
+    for (const auto& s : stars) f(s.kind, 0);
+}
+
 // Integers a unit kind takes (0 for the plain ones, -1 for kinds that are not unit kinds).
 int unit_kind_ints(sv kind)
 {
-    if (kind == u"u_atk_info") return 2;
-    if (kind == u"u_atk_infos" || kind == u"skl_usr" || kind == u"u_pwr_uds" || kind == u"u_skl" ||
-        kind == u"u_abi" || kind == u"u_def")
-        return 1;
-    for (sv k : {u"u", u"u_xs", u"u_card", u"u_face_b", u"u_atks", u"clss", u"u_fav_enms", u"u_anm_cmp",
-                 u"u_elm_cmp", u"u_nwpns", u"lv"})
-        if (kind == k) return 0;
-    for (const auto& d : def_figs) if (kind == d.kind) return 0;
-    for (const auto& s : stat_figs) if (kind == s.kind) return 0;
-    for (const auto& s : sects) if (kind == s.kind) return 0;
-    for (const auto& s : stars) if (kind == s.kind) return 0;
-    return -1;
+    int n = -1;
+    each_unit_kind([&](const char16_t* k, int ints) {
+        if (kind == k) n = ints;
+    });
+    return n;
 }
 
 // Unit summary with "u_xs_shows" held at 14 for the call.
@@ -359,6 +377,13 @@ int32_t tip_sect(const char16_t* kind, const unit_t& u, Str* body)
 {
     const auto& seam = tip_hooks().u_sect;
     return seam ? seam(kind, u, body) : tip_u_sect(kind, u, body);
+}
+
+std::vector<std::pair<Str, int>> tip_unit_kinds()
+{
+    std::vector<std::pair<Str, int>> out;
+    tip_objs_cpp::each_unit_kind([&](const char16_t* k, int ints) { out.emplace_back(Str(k), ints); });
+    return out;
 }
 
 bool tip_resolve_obj(std::u16string_view id, Str& out)

@@ -36,6 +36,8 @@
 #include "units/make/u_roster.h"
 #include "units/make/u_companions.h"
 #include "units/progress/u_lv_choices.h"
+#include "units/progress/u_xp.h"
+#include "units/combat/u_atk_record.h"
 
 namespace tip_resolve_cpp {
 
@@ -436,6 +438,8 @@ Str tip_u_text(const char16_t* kind, const unit_t& u, int32_t a, int32_t b)
     if (sv(kind) == u"u_fav_enms") return u_fav_enms_text(u);
     if (sv(kind) == u"u_anm_cmp") return u_anm_cmp_text(u);
     if (sv(kind) == u"u_elm_cmp") return u_elm_cmp_text(u);
+    if (sv(kind) == u"lv") return mk_lv_tip(u);
+    if (sv(kind) == u"u_nwpns") return nwpns_text2(u);
     if (sv(kind) == u"u_atks") return mk_u_max_atks(u);
     if (sv(kind) == u"u_atk_infos") return mk_u_atk_infos(u, a);
     if (sv(kind) == u"u_atk_info") return mk_u_atk_info(u, a, b);

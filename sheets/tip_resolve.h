@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/str.h"
 #include "sheets/tip_ids.h"
@@ -31,8 +33,9 @@ int32_t tip_u_sect(const char16_t* kind, const unit_t& u, Str* body);
 // Tooltip unit figure by its id kind ("u_hp", "u_init", "u_abi"; arg the ability): the value, the
 // explanation into t; 0 for another kind.
 int32_t tip_u_fig(const char16_t* kind, const unit_t& u, int32_t arg, Str& t);
-// Tooltip unit text by its id kind ("u_atks", "u_fav_enms", "u_anm_cmp", "u_elm_cmp", "skl_usr",
-// "u_atk_infos", "u_atk_info") with up to two integers; empty for another kind.
+// Tooltip unit text by its id kind ("u_atks", "u_fav_enms", "u_anm_cmp", "u_elm_cmp", "lv", "u_nwpns"
+// (the weapons, without their heading), "skl_usr", "u_atk_infos", "u_atk_info") with up to two
+// integers; empty for another kind.
 Str tip_u_text(const char16_t* kind, const unit_t& u, int32_t a, int32_t b);
 // Text expand references: "{u=key}" becomes the unit's shown name, "{s=id}" the site link; an
 // empty replacement removes the placeholder; inserted text is not expanded again.
@@ -44,3 +47,5 @@ Str pty_funds_tip();
 int32_t& tip_width_req();
 // '&' family: the live object an id names, resolved into out; false when nothing resolves.
 bool tip_resolve_obj(std::u16string_view id, Str& out);
+// Tooltip unit kinds: every '&' kind that names a unit, with the integers its id carries.
+std::vector<std::pair<Str, int>> tip_unit_kinds();

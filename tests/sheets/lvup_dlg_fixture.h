@@ -72,6 +72,24 @@ protected:
         return u;
     }
 
+    // A new character of the custom build and a class, walked to its looks page (the strong
+    // ability preset on the way); the unit stays with the caller while the dialog works on it.
+    std::unique_ptr<unit_t> new_to_looks(int32_t cls)
+    {
+        auto nu = blank();
+        lvup_begin(*nu, lvm_new);
+        pick(d()->bld_list, -2);
+        next();
+        next();
+        pick(d()->cls_list, cls);
+        next();
+        for (int32_t i = 0; i < 6 && d()->cur_page() != 7; ++i) {
+            if (d()->cur_page() == 3) press(d()->abi_pow);
+            next();
+        }
+        return nu;
+    }
+
     // The dialog's commands and one frame.
     void next() { d()->on_msg({UI_COMMAND}, d()->next_btn); }
     void prev() { d()->on_msg({UI_COMMAND}, d()->prev_btn); }

@@ -1,7 +1,7 @@
 // The level-up dialog's pages: the point buy walk with its costs and refunds, the single point of a
 // level-up, row texts with their sign colours and rounding, the preset menu's separators, the race
-// list and its bonus popup, which classes are open, the alignments of the looks page, the feat
-// page's follow-up picks, and the skill list's buttons.
+// list and its bonus popup, which classes are open, the feat page's follow-up picks, and the skill
+// list's buttons (the looks page: lvup_looks_test.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,9 +11,6 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "base/str_test_util.h"
-#include "app/tex.h"
-#include "gui/edt.h"
-#include "gui/img_pick.h"
 #include "gui/sel_box.h"
 #include "gui/tv.h"
 #include "rules/langs.h"
@@ -24,7 +21,6 @@
 #include "rules/race.h"
 #include "support/test_env.h"
 #include "units/ui/u_lvup_skls.h"
-#include "units/make/u_random_pcs.h"
 #include "units/progress/u_lvup_svc.h"
 #include "units/progress/u_prereq.h"
 #include "units/powers/u_pwr_q.h"
@@ -33,26 +29,7 @@
 
 namespace {
 
-class LvupPages : public LvupKit {
-protected:
-    // A new character of the custom build and a class, walked to its looks page (the strong
-    // ability preset on the way); the unit stays with the caller while the dialog works on it.
-    std::unique_ptr<unit_t> new_to_looks(int32_t cls)
-    {
-        auto nu = blank();
-        lvup_begin(*nu, lvm_new);
-        pick(d()->bld_list, -2);
-        next();
-        next();
-        pick(d()->cls_list, cls);
-        next();
-        for (int32_t i = 0; i < 6 && page() != 7; ++i) {
-            if (page() == 3) press(d()->abi_pow);
-            next();
-        }
-        return nu;
-    }
-};
+using LvupPages = LvupKit;
 
 // Opens a re-level of a level-3 warrior and walks to its ability page (the human bonus on
 // strength), then resets the scores.
@@ -497,90 +474,6 @@ TEST_F(LvupPages, EveryBuildAndClassItemHasItsPicture)
     ASSERT_GT(want.size(), 4u + pc_blds.size() + clss_core.size());
     for (const std::string& w : want)
         EXPECT_TRUE(std::filesystem::exists(test_env::bundled_program_dir() / "gfx" / (w + ".png"))) << w;
-}
-
-TEST_F(LvupPages, LooksPageAlignmentsFollowTheLastClass)
-{
-    // A class without alignment limit ("aln" 0) opens all nine, as "any" does.
-    const struct {
-        int32_t cls;
-        int32_t hr;
-        std::vector<int32_t> open;
-    } rows[] = {
-        {5, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {1, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {6, 0, {3, 6, 9}},
-        {8, 0, {1}},
-        {6, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.cls);
-        hr_cls_aln_0 = r.hr;
-        auto nu = new_to_looks(r.cls);
-        ASSERT_EQ(page(), 7);
-        std::vector<int32_t> open;
-        for (const li_t* it : d()->aln_list->items)
-            if (!it->disabled()) open.push_back(it->value);
-        EXPECT_EQ(open, r.open);
-        const li_t* cur = d()->aln_list->item_at(d()->aln_list->sel);
-        ASSERT_NE(cur, nullptr) << "an open alignment is selected";
-        EXPECT_EQ(cur->value, r.open.front());
-        frame();
-        EXPECT_TRUE(on(d()->next_btn)) << "a name and an open alignment";
-        d()->name_edt->set_text(Str(), true);
-        frame();
-        EXPECT_FALSE(on(d()->next_btn)) << "no name";
-        d()->name_edt->set_text(Str(u"Ilse"), true);
-        next();
-        EXPECT_EQ(d()->work.name, Str(u"Ilse"));
-        EXPECT_EQ(d()->work.aln, r.open.front());
-        lvup_end(0);
-    }
-}
-
-TEST_F(LvupPages, LooksPagePicturesOpenTheirPickersAndKeepTheChoice)
-{
-    // The random looks come from the portrait catalogue.
-    struct portraits_t {
-        portraits_t() { portraits_init(); }
-        ~portraits_t() { portraits_reset(); }
-    } portraits;
-    auto nu = new_to_looks(1);
-    ASSERT_EQ(page(), 7);
-    const auto shown = [](const btn_t* b) {
-        const Str* n = b && b->icon ? texture_name(b->icon) : nullptr;
-        return n ? u8(*n) : std::string();
-    };
-    // The picker ends on its first frame: cancelled, or confirmed on its last picture.
-    bool ok = false;
-    std::string offered;
-    app_hooks().layout = [&] {
-        imgs_dlg_t* p = imgs_dlg();
-        if (!p || !p->shown()) return;
-        lv_t* l = p->list;
-        l->sel = ok && !l->items.empty() ? int32_t(l->items.size()) - 1 : -1;
-        offered = l->sel >= 0 ? u8(l->items.back()->text2) : std::string();
-        end_modal(ok ? modal_ok : modal_cancel);
-    };
-    // (button, the unit's field it sets)
-    const std::pair<btn_t*, Str*> rows[] = {{d()->face_btn, &d()->work.face}, {d()->sprt_btn, &d()->work.img}};
-    for (const auto& [b, field] : rows) {
-        const std::string before = u8(*field);
-        ASSERT_FALSE(before.empty());
-        EXPECT_EQ(shown(b), before);
-        ok = false;
-        press(b);
-        EXPECT_EQ(u8(*field), before) << "cancelled: the picture stays";
-        ok = true;
-        press(b);
-        ASSERT_FALSE(offered.empty()) << "the picker offers pictures";
-        EXPECT_EQ(u8(*field), offered);
-        EXPECT_EQ(shown(b), offered);
-    }
-    app_hooks().layout = nullptr;
-    next();
-    EXPECT_EQ(page(), 8) << "the looks stay valid";
-    lvup_end(0);
 }
 
 TEST_F(LvupPages, FeatPageAsksForTheFollowUpPicksOnlyWhenTheirPowersWereTaken)

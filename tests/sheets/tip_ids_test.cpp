@@ -28,6 +28,8 @@
 #include "support/hook_census_gen.h"
 #include "units/u_bundled_gen_fixture.h"
 #include "units/progress/u_cls.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/combat/u_conds.h"
 #include "units/progress/u_lv_choices.h"
 #include "units/make/u_names.h"
 #include "units/make/u_roster.h"
@@ -360,6 +362,75 @@ TEST_F(TipIdsTest, UnitIdsResolveOnlyForALiveUnitOfTheNamedKind)
     for (const char16_t* bad : {u"&u:0x1234", u"&u:deadbeef", u"&u:", u"&u", u"&:0x10", u"&u:0xffffffffffffffffff",
                                 u"&u_atk_info:0x10:1", u"&s:zz"})
         EXPECT_EQ(res(bad), "") << u8(Str(bad));
+}
+
+// Every unit kind of the resolver, on a unit that has the thing it names, shows a body (the text
+// under its heading): a character of level 3 with a favoured enemy, both companions and the uses of
+// power 1618, and a cave bear for its natural weapons.
+TEST_F(TipIdsTest, EveryUnitKindShowsABodyForAUnitThatHasTheThing)
+{
+    tip_hooks_t& h = tip_hooks();
+    h.u_fig = nullptr;
+    h.u_sect = nullptr;
+    h.u_xs = nullptr;
+    auto pc = unit_t::from_bld(1, 0, 0, Str(u"Bram"), Str(), Str());
+    ASSERT_NE(pc, nullptr);
+    u_lv_up_to(*pc, 0, 3, true);
+    pc->fav_enms = {9};
+    pc->fav_enms_n = {2};
+    pc->anm_cmp = 2;
+    pc->elm_tp = 1;
+    pc->pwrs.add(1618, false);
+    pc->pwrs.opts_add(1618, 1);
+    // Slowed (condition 5), and the first special action of the table that is always listed.
+    cond_app_t slow;
+    slow.set_dur(5, nullptr, 0, 2, 0, 0);
+    pc->conds.add(slow, false);
+    for (int32_t id = 1; id < pwr_tbl_size; ++id)
+        if (pwr_exists(id) && pwr_by_id(id).act_kind() != 1 && !(pwr_by_id(id).flags & 0x90)) {
+            pc->pwrs.add(id, false);
+            break;
+        }
+    auto bear = unit_t::from_mon(14, 1);
+    ASSERT_NE(bear, nullptr);
+    struct row_t {
+        const char16_t* kind;
+        bool bear;   // the cave bear, else the character
+        bool plain;  // a text without heading
+        int32_t a, b;
+    };
+    // (kind, unit, plain, integers): the integers name a melee attack, the first skill, dexterity and
+    // the armour class. A kind without a row is a figure or section with a heading, on the character.
+    const row_t rows[] = {
+        {u"u", false, true, 0, 0},           {u"u_xs", false, true, 0, 0},         {u"u_card", false, true, 0, 0},
+        {u"u_face_b", false, true, 0, 0},    {u"u_atks", false, true, 0, 0},       {u"clss", false, false, 0, 0},
+        {u"u_fav_enms", false, true, 0, 0},  {u"u_anm_cmp", false, true, 0, 0},    {u"u_elm_cmp", false, true, 0, 0},
+        {u"u_nwpns", true, false, 0, 0},     {u"lv", false, true, 0, 0},           {u"u_atk_infos", false, true, 2, 0},
+        {u"skl_usr", false, true, 1, 0},     {u"u_pwr_uds", false, true, 1618, 0}, {u"u_skl", false, false, 1, 0},
+        {u"u_abi", false, false, 1, 0},      {u"u_def", false, false, 1, 0},       {u"u_atk_info", false, true, 2, 0},
+    };
+    for (const auto& [kind, ints] : tip_unit_kinds()) {
+        SCOPED_TRACE(u8(kind));
+        const row_t* r = nullptr;
+        for (const row_t& x : rows)
+            if (kind == Str(x.kind)) r = &x;
+        const unit_t& u = r && r->bear ? *bear : *pc;
+        Str id = str_fmt(u"&%s:%p", kind, static_cast<const void*>(&u));
+        if (ints >= 1) id.append_fmt(u":%d", r ? r->a : 0);
+        if (ints >= 2) id.append_fmt(u":%d", r ? r->b : 0);
+        const std::string t = res(id);
+        const size_t head = t.find("</h3>");
+        if (!(r && r->plain) && head == std::string::npos) {
+            ADD_FAILURE() << "no heading over a body: " << t;
+            continue;
+        }
+        const std::string body = head == std::string::npos ? t : t.substr(head + 5);
+        EXPECT_FALSE(body.empty()) << t;
+        if (kind == Str(u"u_nwpns"))
+            EXPECT_EQ(body.substr(0, body.find("<hr>")), "<b c=ty>Primary: </b>2 Bite\n<b c=ty>Secondary: </b>Claws") << "the bear's weapons";
+        if (kind == Str(u"lv"))
+            EXPECT_EQ(t.rfind("<hb><c=ty>Character level</c> 3</hb>", 0), 0u);
+    }
 }
 
 // The unit and spell-list tooltips with their seams empty: the unit's own figures, section counts and
