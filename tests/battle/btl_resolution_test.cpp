@@ -13,6 +13,7 @@
 #include "battle/field/btl_move.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
+#include "rules/race.h"
 #include "units/combat/u_atk_info.h"
 #include "units/combat/u_atks.h"
 #include "units/combat/u_dmg.h"
@@ -326,6 +327,12 @@ TEST_F(ResUnit, ACuringAttackEndsTheFirstCurableConditionOfItsTarget)
         {true, -100, true, true},
     };
     mk_act(3985, 1, 1);
+    struct races_t {
+        races_t() { load_races(); }
+        ~races_t() { races_reset(); }
+    } races;
+    t->race = 10;  // the bundled human
+    ASSERT_TRUE(t->is_living()) << "only the living are cured";
     for (const row_t& r : rows) {
         for (const int32_t id : {22, 29})
             t->conds.conds[id].id = id;
@@ -354,7 +361,7 @@ TEST_F(ResUnit, ANaturalHitWithPower2468DealsItsExtraDamageAndConditionOnce)
     ASSERT_TRUE(u_atk_info(recs, *a, 2, 0));
     ASSERT_FALSE(recs.empty());
     atk_info_t rec = recs.front();
-    ASSERT_TRUE(is_nwpn_itm(atk_info_itm(rec).id)) << "a natural weapon";
+    ASSERT_TRUE(is_nwpn_itm(rec.weapon.id)) << "a natural weapon";
     ASSERT_EQ(rec.dmgs.size(), 2u) << "the bite and the power's copy";
     ASSERT_EQ(rec.conds.size(), 1u);
     for (dmg_term_t& d : rec.dmgs)
