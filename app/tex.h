@@ -118,6 +118,9 @@ tex_t* texture_or_placeholder(const Str& name);
 bool image_exists(const Str& name, int32_t flags = 0);
 // Texture if exists: the texture when image_exists, else none.
 tex_t* texture_if_exists(const Str& name, int32_t flags = 0);
+// Language image: the name of the current language's own picture of a name where one exists
+// (name + "_fr" ..., for Chinese name + "_cn" next), else the plain name.
+Str lang_image(const Str& name);
 // Null texture: the "null" placeholder (none when even that is missing).
 tex_t* null_texture();
 

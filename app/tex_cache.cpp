@@ -10,6 +10,7 @@
 #include "app/platform_sdl.h"
 #include "app/res.h"
 #include "app/tex.h"
+#include "base/lang.h"
 #include "base/path.h"
 
 namespace {
@@ -193,6 +194,14 @@ bool image_exists(const Str& name, int32_t flags)
 tex_t* texture_if_exists(const Str& name, int32_t flags)
 {
     return image_exists(name, flags) ? get_texture(name, flags) : nullptr;
+}
+
+Str lang_image(const Str& name)
+{
+    for (const Str& n : lang_image_names(name))
+        if (image_exists(n))
+            return n;
+    return name;
 }
 
 const Str* texture_name(const tex_t* t)

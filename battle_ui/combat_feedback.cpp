@@ -17,9 +17,6 @@
 
 namespace btl_fb {
 
-// The log switch as last set, for the floating texts.
-bool log_switch = true;
-
 Str tx(const char16_t* key) { return get_text(key).n; }
 
 }  // namespace btl_fb
@@ -32,7 +29,7 @@ void btl_announce_cond(const cond_inst_t& e, const unit_t& u, uint32_t colour)
 
 void btl_float_txt(const Str& text, const unit_t& u, uint32_t colour, int32_t flags)
 {
-    if (!bf_ani_text || !btl_fb::log_switch || btl_is_over() || !btl_player_sees(u.pos))
+    if (!bf_ani_text || !btl_log_is_on() || btl_is_over() || !btl_player_sees(u.pos))
         return;
     rect_t r;
     if (!btl_ani_cell_rect(u.pos, r))
@@ -73,13 +70,10 @@ void btl_log_add(const Str& text)
         log_buf() += text;
 }
 
-void btl_log_on(bool on)
-{
-    log_on = on;
-    btl_fb::log_switch = on;
-}
 
-bool btl_log_is_on() { return btl_fb::log_switch; }
+// The log's own switch: the round loop turns it off while an unseen unit acts, which silences the
+// floating texts and cell effects too.
+bool btl_log_is_on() { return log_on; }
 
 void btl_label_part(const Str& label)
 {

@@ -37,8 +37,7 @@ void btl_msg_u_dot(const Str& float_text, const Str& log_text, unit_t& u, uint32
 void btl_announce_cond(const cond_inst_t& e, const unit_t& u, uint32_t colour);
 // Battle log add: a non-empty text into the pending log.
 void btl_log_add(const Str& text);
-// Battle log on: the log switch, which silences the floating texts too.
-void btl_log_on(bool on);
+// Battle log is on: the log's switch (log_enable), which silences the floating texts too.
 bool btl_log_is_on();
 
 // Save throw: a roll_none difficulty or a roll_auto value fail without a roll or a log text;

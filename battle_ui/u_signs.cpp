@@ -175,11 +175,11 @@ void spr_hp_bar_dt(unit_t& u, const rect_t& r, double dt)
     const int64_t M = u.drv[drv_max_hp];
     // Without a maximum there is no scale: a full bar and nothing measured against it.
     if (M < 1) {
-        L.fill({r.x + 6, by, W, 2}, side_color(u.btl.side));
+        L.fill({r.x + 6, by, W, 2}, u_side_colour(u));
         return;
     }
     const int32_t len = f >= M ? W : int32_t(f * W / M);
-    L.fill({r.x + 6, by, len, 2}, side_color(u.btl.side));
+    L.fill({r.x + 6, by, len, 2}, u_side_colour(u));
     if (u.tmp_hp > 0) {
         const int32_t t = int32_t(std::min<int64_t>(int64_t{u.tmp_hp} * W / M, W));
         L.fill({r.x + 6 + len - t, by, t, 2}, sgn_col::tmp_hp);

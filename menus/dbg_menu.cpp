@@ -17,6 +17,7 @@
 #include "scenes/dgn_scene.h"
 #include "scenes/dgn_site.h"
 #include "units/party/u_pty.h"
+#include "units/progress/u_xp.h"
 #include "units/record/u_unit.h"
 #include "world/site_setup.h"
 #include "world/sites.h"
@@ -26,8 +27,6 @@
 namespace dbg_menu_cpp {
 
 constexpr int32_t kind_dungeon = 3, kind_town = 4;
-// Experience past this (or a sum that went negative) becomes this.
-constexpr int64_t xp_cap = 2000000000;
 
 // Groups of the menu, in menu order.
 enum class dbg_grp_t { xp, gold, glory, encs, sup, mat, rep, map, rel, others };
@@ -124,16 +123,13 @@ void dbg_add_saturated(int32_t& v, int64_t add)
 
 void dbg_add_xp(int64_t add)
 {
-    for (unit_t* u : plyr_pty().members) {
-        if (!u)
-            continue;
-        if (add == 0) {
-            u->xp = 0;
-            continue;
-        }
-        const int64_t sum = int64_t(u->xp) + add;
-        u->xp = static_cast<int32_t>(sum < 0 || sum > xp_cap ? xp_cap : sum);
+    if (add != 0) {
+        give_xp_all(static_cast<int32_t>(add));
+        return;
     }
+    for (unit_t* u : plyr_pty().members)
+        if (u)
+            u->xp = 0;
 }
 
 void dbg_add_counter(int32_t& v, int64_t add)

@@ -9,6 +9,7 @@
 #include "base/snippet.h"
 #include "base/str.h"
 #include "base/text_rec.h"
+#include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
 #include "battle_ui/btl_diff_dlg.h"
 #include "battle_ui/main_ui.h"
@@ -29,6 +30,7 @@
 #include "sheets/tip_hooks.h"
 #include "units/party/u_pty.h"
 #include "units/save/u_battle_difficulty.h"
+#include "units/save/u_game_vars.h"
 
 namespace sys_menu_cpp {
 
@@ -87,13 +89,11 @@ bool save_into_auto_slot()
 void diff_changed()
 {
     if (scene_kind == scene_battle) {
-        for (unit_t* u : btl_st().units)
-            if (u) u->recalc();
+        btl_recalc_all();
         main_ui_refresh_unit();
         return;
     }
-    for (unit_t* u : pc_list(pcl_party | pcl_reserve))
-        if (u) u->recalc();
+    pcs_recalc_all();
 }
 
 }  // namespace sys_menu_cpp

@@ -227,7 +227,7 @@ void tut_dlg_t::set_topic_text(const Str& txt)
 void tut_dlg_t::load_topic(const Str& key)
 {
     set_topic_text(get_text(str_cat(Str(u"s_tut_"), key)).n);
-    pic->set_img_name(str_cat(Str(u"tuts/"), key).buf, nullptr);
+    pic->set_img_name(lang_image(str_cat(Str(u"tuts/"), key)).buf, nullptr);
 }
 
 tut_dlg_t* new_tut_dlg(const Str& caption, int32_t btn_set, int32_t w, int32_t h, uint32_t dlg_flags)

@@ -71,7 +71,8 @@ public:
     bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
     // Page text: the title over the page when there is one.
     Str page_text(int32_t i) const override;
-    // Load topic: the text "s_tut_" + key split into title and pages, the picture "tuts/" + key.
+    // Load topic: the text "s_tut_" + key split into title and pages, the picture "tuts/" + key
+    // (the language's own where one exists).
     void load_topic(const Str& key);
     // Set text: a topic text split into title and pages.
     void set_topic_text(const Str& text);

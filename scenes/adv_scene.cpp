@@ -29,6 +29,7 @@
 #include "sheets/u_ctx_menu.h"
 #include "sheets/u_dlg.h"
 #include "units/party/u_pty.h"
+#include "units/party/u_pty_skl.h"
 #include "units/ui/u_itm_lists.h"
 #include "units/record/u_unit.h"
 #include "world/adv_state.h"
@@ -433,7 +434,7 @@ void adv_scene_t::refresh_hover()
         return;
     const plyr_pty_t& p = plyr_pty();
     if (btn_t* b = btn(ab_rest)) {
-        b->enable(p.sup > 0 && !pty_is_resting());
+        b->enable(rest_can_start());
         b->set_sub_text(str_fmt(u"%s <c=tw f=4>(%d)</c>", adv_scene_impl::txt(u"rest"), p.sup));
         // The text stands left of the button (wider than the button, it is drawn there): the party
         // bar keeps clear of it.
@@ -447,7 +448,8 @@ void adv_scene_t::refresh_hover()
         }
     }
     if (btn_t* b = btn(ab_skls)) {
-        const bool pts = std::any_of(p.members.begin(), p.members.end(), [](const unit_t* u) { return u && u->skl_pts > 0; });
+        // Points no skill can take yet earn no badge.
+        const bool pts = pty_has_unspent_skl();
         if (pts && !b->badge.set())
             b->set_badge(16, 0, badge_t::pic(get_texture(Str(u"ico/skl_pts"))));
         else if (!pts && b->badge.set())

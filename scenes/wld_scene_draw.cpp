@@ -20,6 +20,7 @@
 #include "world/wld_clock.h"
 #include "world/wld_opts.h"
 #include "world/wld_pty.h"
+#include "world/wld_pty_move.h"
 #include "world/wmap.h"
 
 namespace wld_scene_draw_impl {
@@ -123,7 +124,7 @@ void draw_gen_marker(const wld_pty_t& p, const rect_t& r)
     }
     tex_t* t = act ? tex(act) : nullptr;
     // At work: the profession's icon when the party has one.
-    if (!act && (p.act == wpa_work || p.act == wpa_work_site))
+    if (!act && wld_pty_is_working(p))
         t = p.npc_skl > 0 ? skl_tex(p.npc_skl) : tex(u"wld/_a_wrk");
     if (t == nullptr)
         return;

@@ -225,7 +225,7 @@ void msg_dlg_t::load_topics()
     sc_t& sc = script_context();
     if (!tree || !sc.L)
         return;
-    if (!sc.run_script(Str(u"text/hlp.lua")))
+    if (!sc.run_script_named(Str(u"text/hlp")))
         debug_print(u"text/hlp.lua: not run; the guide has no topics of its own\n");
     std::vector<hlp_entry_t> entries = hlp_read_entries(sc);
     std::vector<int32_t> depths;

@@ -147,7 +147,7 @@ bool record_of(sv kind, int32_t n, const text_t*& rec, Str& icon)
         icon = Str(u"ico/desc");
     } else if (kind == u"hr") {
         text_t& r = shared_rec();
-        hr_text(r.n, hr_by_id(n));
+        hr_text_by_id(r.n, n);
         rec = &r;
     } else
         return false;

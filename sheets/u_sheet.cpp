@@ -81,12 +81,6 @@ uint32_t u_hp_colour(const unit_t& u)
     return c < m ? hp_below : hp_full;
 }
 
-uint32_t u_side_colour(const unit_t& u)
-{
-    const int32_t s = u.btl.side;
-    return s == 0 ? 0xFF33CC66u : s == 3 ? 0xFF808080u : 0xFFEE3366u;
-}
-
 Str mk_u_face_img(const unit_t& u, uint32_t flags, int32_t size)
 {
     Str s = str_fmt(u"<img=\"%s\" bg=ico/u_face_bg_%d bdr=ico/u_face_bdr_%d sz=%d", u_face_path_safe(u), size, size,

@@ -23,8 +23,6 @@ Str mk_u_init_fig(const unit_t& u);
 Str mk_u_spd_fig(const unit_t& u);
 // Unit hit-point colour: by current plus temporary against half and three quarters of the maximum.
 uint32_t u_hp_colour(const unit_t& u);
-// Unit side colour of its battle side.
-uint32_t u_side_colour(const unit_t& u);
 // Make unit section heading: collapsed (count linked to text) or expanded (text as body).
 Str mk_u_sect_hdr(const Str& name, const Str& text, int32_t count, bool expanded, const Str& tk, const Str& right);
 // Make unit attacks heading.

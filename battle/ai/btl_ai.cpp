@@ -11,6 +11,7 @@
 #include "battle/ai/btl_action_preview.h"
 #include "battle/orders/btl_special_powers.h"
 #include "battle/orders/btl_opportunity_atks.h"
+#include "battle/orders/btl_simple.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/field/btl_light.h"
 #include "battle/field/btl_move.h"
@@ -518,7 +519,7 @@ void flee(unit_t& u, int32_t cond)
             best = c;
     const btl_order_t mo = btl_move_order(u, best, 0);
     if (d2(best, from->pos) > 0 && best != u.pos && pays(u, mo))
-        u.btl.orders.push_back(mo);
+        u_queue_order(u, mo);
 }
 
 // Forced attack: the nearest unit of the filter, from a cell in reach of the default attack.

@@ -347,6 +347,8 @@ bool hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
     const bool was_alive = t.hp > 0;
     // The power's own rule by id on the struck unit; the maneuver moves come first.
     res_special(c, r, t, res);
+    // A curing attack ends the first curable condition of every unit it reaches.
+    cure_cond(c, t);
     act_on_hit(c, r, res, t);
     if (h.after_hit)
         h.after_hit(c, r, t, res);

@@ -388,7 +388,7 @@ int32_t act_tgt_value(const btl_order_t& o, const unit_t& a, const unit_t& t)
         else if (d == 0)
             v = TGT_AUTO;
         else if (d < 0)
-            return hr_heal ? t.abi_mod(bv::abi_con) + t.lv + 10 : (d == INT32_MIN ? INT32_MAX : -d);
+            return hr_heal ? u_abi_lv_val(t, bv::abi_con, 10) : (d == INT32_MIN ? INT32_MAX : -d);
         else
             v = bv::def_value(o, r, a, t, d);
     }

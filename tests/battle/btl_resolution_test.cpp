@@ -11,7 +11,11 @@
 #include "battle/loop/btl_loop.h"
 #include "battle/btl_hit_fixture.h"
 #include "battle/field/btl_move.h"
+#include "rules/cond.h"
 #include "rules/fixed_ids.h"
+#include "rules/race.h"
+#include "units/combat/u_atk_info.h"
+#include "units/combat/u_atks.h"
 #include "units/combat/u_dmg.h"
 
 namespace resolution_test {
@@ -304,6 +308,74 @@ TEST_F(ResUnit, AnOverrunByFiveKnocksDownAndTheGreaterFeatListsTheTarget)
         EXPECT_EQ(c->mnv_hit, greater ? std::vector<unit_t*>{t} : std::vector<unit_t*>{}) << greater;
     }
     btl_knock_down = false;
+}
+
+// A curing attack (its first record marked 0x1000) ends the first condition of the cure list that
+// the struck unit has, in the list's order (29 comes before 22 there); one hit ends one condition,
+// and neither an unmarked attack nor a miss cures.
+TEST_F(ResUnit, ACuringAttackEndsTheFirstCurableConditionOfItsTarget)
+{
+    ASSERT_EQ(conds_cure, (std::vector<int32_t>{20, 21, 24, 25, 12, 29, 22, 23})) << "the bundled cure list";
+    struct row_t {
+        bool marked;
+        int32_t atk;
+        bool has29, has22;
+    };
+    const row_t rows[] = {
+        {true, 100, false, true},
+        {false, 100, true, true},
+        {true, -100, true, true},
+    };
+    mk_act(3985, 1, 1);
+    struct races_t {
+        races_t() { load_races(); }
+        ~races_t() { races_reset(); }
+    } races;
+    t->race = 10;  // the bundled human
+    ASSERT_TRUE(t->is_living()) << "only the living are cured";
+    for (const row_t& r : rows) {
+        for (const int32_t id : {22, 29})
+            t->conds.conds[id].id = id;
+        auto c = ctx(3985);
+        atk_info_t rec;
+        rec.atk = r.atk;
+        if (r.marked)
+            rec.entry.flags = 0x1000;
+        c->atks = {rec};
+        next_d20({10});
+        act_apply_unit(*c, rec, act_outcome_t{ok_unit, t->pos, 10, t, nullptr});
+        EXPECT_EQ(t->conds.has(29), r.has29) << "row " << (&r - rows);
+        EXPECT_EQ(t->conds.has(22), r.has22) << "row " << (&r - rows);
+    }
+}
+
+// A hit with the bite of a unit whose natural weapons carry power 2468: the weapon record holds the
+// power's extra damage and condition, and the hit deals and gives them once (no second blow after
+// the hit). The dice are made flat so the damage can be counted.
+TEST_F(ResUnit, ANaturalHitWithPower2468DealsItsExtraDamageAndConditionOnce)
+{
+    pwr_new(fid::pwr_nwpn_cond, false)->n = u"Rot";
+    a->mon = 11;  // the bundled grey wolf: a bite
+    give(*a, fid::pwr_nwpn_cond);
+    std::vector<atk_info_t> recs;
+    ASSERT_TRUE(u_atk_info(recs, *a, 2, 0));
+    ASSERT_FALSE(recs.empty());
+    atk_info_t rec = recs.front();
+    ASSERT_TRUE(is_nwpn_itm(rec.weapon.id)) << "a natural weapon";
+    ASSERT_EQ(rec.dmgs.size(), 2u) << "the bite and the power's copy";
+    ASSERT_EQ(rec.conds.size(), 1u);
+    for (dmg_term_t& d : rec.dmgs)
+        d.count = 0, d.sides = 0, d.bonus = 3;
+    rec.atk = 100;
+    rec.threat = 0;
+    auto c = ctx(2);
+    c->atks = {rec};
+    next_d20({10, 1});  // the hit, then a save that fails
+    act_apply_unit(*c, rec, act_outcome_t{ok_unit, t->pos, 10, t, nullptr});
+    EXPECT_EQ(t->hp, 30 - 3 - 3) << "the bite and one extra term";
+    const cond_app_t* given = t->conds.find(rec.conds.front().id);
+    ASSERT_NE(given, nullptr) << "the power's condition";
+    EXPECT_EQ(given->pwr, fid::pwr_nwpn_cond);
 }
 
 TEST_F(ResUnit, DamageShieldsStrikeTheMeleeAttacker)

@@ -25,7 +25,7 @@ protected:
         saved_on_ = log_on;
         saved_hooks_ = btl_hooks();
         bf_ani_text = true;
-        btl_log_on(true);
+        log_enable(true);
         scope = std::make_unique<btl_scope_t>(std::vector<std::string>{"......", "......", "......"});
         u = &scope->add({0, {1, 1}});
         foe = &scope->add({1, {4, 1}});
@@ -41,7 +41,7 @@ protected:
         scope.reset();
         btl_ani() = {};
         btl_hooks() = saved_hooks_;
-        btl_log_on(saved_on_);
+        log_enable(saved_on_);
         bf_ani_text = saved_text_;
         BundledRulesTest::TearDown();
     }

@@ -299,7 +299,7 @@ TEST_F(BtlAni, CellEffectsNamedWithOrWithoutTheirFolder)
     btl_cell_fx(S("_pwr_bad"), {4, 1});
     EXPECT_EQ(pictures(), (std::vector<std::string>{"effects/ignite", "effects/_pwr_bad"}));
     ani_mgr().clear();
-    btl_log_on(false);
+    log_enable(false);
     btl_cell_fx(S("effects/ignite"), {2, 1});
     EXPECT_EQ(ani_mgr().count(), 0u);
 }

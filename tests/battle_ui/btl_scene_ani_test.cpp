@@ -18,6 +18,7 @@
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/btl_vp.h"
 #include "battle_ui/main_ui.h"
+#include "gui/log.h"
 #include "gui/wnd_kit.h"
 #include "maps/map_opts.h"
 #include "support/hook_census_gen.h"
@@ -37,7 +38,7 @@ protected:
         vp_out_only = 1;
         btl_wait_ms = 0;
         bf_ani_text = true;
-        btl_log_on(true);
+        log_enable(true);
         add_scene();
         bool made = false;
         s = btl_scene_get(&made);
@@ -62,7 +63,7 @@ protected:
         vp_out_only = out_;
         btl_wait_ms = wait_;
         bf_ani_text = text_;
-        btl_log_on(log_);
+        log_enable(log_);
     }
     // The scene leaves the screen: another scene comes on top.
     void cover() { add_scene(); }

@@ -75,6 +75,7 @@ private:
     Str saved_pending;
 };
 
+// "logging" is the log's own switch, which the round loop turns off while an unseen unit acts.
 TEST_F(BtlFb, FloatsOnlyWhenEveryConditionHolds)
 {
     struct row_t {
@@ -89,7 +90,7 @@ TEST_F(BtlFb, FloatsOnlyWhenEveryConditionHolds)
     for (const row_t& r : rows) {
         floats.clear();
         bf_ani_text = r.text_opt;
-        btl_log_on(r.logging);
+        log_enable(r.logging);
         btl_st().result = r.over ? 1 : 0;
         hidden = r.seen ? pt_t{-9, -9} : u->pos;
         btl_ani().cell_rect = [&](pt_t c, rect_t& out) {
@@ -102,7 +103,7 @@ TEST_F(BtlFb, FloatsOnlyWhenEveryConditionHolds)
     // Placed at the top centre of the unit's cell.
     btl_st().result = 0;
     bf_ani_text = true;
-    btl_log_on(true);
+    log_enable(true);
     hidden = {-9, -9};
     btl_float_txt(S("Ouch"), *u, fb_red, 22);
     ASSERT_EQ(floats.size(), 1u);
@@ -125,7 +126,7 @@ TEST_F(BtlFb, LogLinesAreWrittenWithoutFloats)
     btl_msg_u_dot(S("x"), S("Mira trips"), *u, fb_grey, 22);
     EXPECT_EQ(take_log(), "<c=#ff808080>Mira trips. </c>");
     // Logging off discards.
-    btl_log_on(false);
+    log_enable(false);
     btl_log_add(S("lost"));
     EXPECT_EQ(take_log(), "");
     EXPECT_FALSE(btl_log_is_on());

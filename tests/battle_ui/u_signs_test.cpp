@@ -89,8 +89,8 @@ public:
     std::vector<call_t> calls;
 };
 
-// Side colour of the player's side in unit names.
-constexpr uint32_t side0 = 0xFF3399EE;
+// Side colour of the player's side in the figures (green; unit names are blue).
+constexpr uint32_t side0 = 0xFF33CC66;
 
 class USigns : public ::testing::Test {
 protected:
@@ -218,6 +218,13 @@ TEST_F(USigns, BarLengthsFollowHitPointsTemporaryPointsMaximumAndTileSize)
             ASSERT_EQ(tmp.size(), 1u) << row;
             EXPECT_EQ(tmp[0], (rect_t{106 + c.tmp_x, 200 + T - 4, c.tmp_w, 2})) << row;
         }
+    }
+    // A foe's bar is red, a neutral's grey.
+    for (const auto& [side, colour] : {std::pair{1, 0xFFEE3366u}, std::pair{3, 0xFF808080u}}) {
+        rec.calls.clear();
+        auto o = unit(side, 10, 0, 20);
+        spr_hp_bar_dt(*o, {0, 0, 96, 96}, 0.0);
+        EXPECT_EQ(rec.fills(colour).size(), 1u) << "side " << side;
     }
     // without the sign bit nothing is drawn
     rec.calls.clear();

@@ -3,10 +3,13 @@
 // the topic window (title, pages at form feeds, the no-show button); a frame of the window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/run_loop.h"
 #include "app/scene.h"
+#include "app/tex.h"
+#include "base/lang.h"
 #include "base/str_test_util.h"
 #include "menus/cfg_keys.h"
 #include "menus/tut.h"
@@ -225,6 +228,38 @@ TEST_F(TutShow, TheArenaTopicIsShownOnceAndMarkedInTheGameVariables)
     tuts_on = 0;
     tutorial_tick();
     EXPECT_EQ(game_vars().tuts, 0);
+}
+
+// The topic's picture is the language's own where the program folder has one, with the Chinese
+// fallback "_cn", else the plain picture.
+TEST_F(TutShow, TheTopicPictureIsTheLanguagesOwnWhereOneExists)
+{
+    const std::filesystem::path tuts = prog.path() / "gfx" / "tuts";
+    ASSERT_TRUE(std::filesystem::exists(tuts / "arena.png"));
+    for (const char* v : {"arena_fr.png", "arena_cn.png"})
+        std::filesystem::copy_file(tuts / "arena.png", tuts / v);
+    const Str keep = Str::copy(lang_code());
+    struct row_t {
+        const char16_t* lang;
+        const char* pic;
+    };
+    const row_t rows[] = {
+        {u"fr", "tuts/arena_fr"}, {u"ct", "tuts/arena_cn"}, {u"cs", "tuts/arena_cn"},
+        {u"it", "tuts/arena"},    {u"en", "tuts/arena"},
+    };
+    std::string seen;
+    script = [&](tut_dlg_t* d) {
+        const Str* name = d->pic->img ? texture_name(d->pic->img) : nullptr;
+        seen = name ? u8(*name) : "none";
+        end_modal(modal_ok);
+    };
+    for (const row_t& r : rows) {
+        lang_set(Str(r.lang));
+        seen.clear();
+        open_tutorial(u"arena", df_ok);
+        EXPECT_EQ(seen, r.pic) << u8(Str(r.lang));
+    }
+    lang_set(keep);
 }
 
 TEST_F(TutShow, TopicTextsSplitIntoTitleAndPages)

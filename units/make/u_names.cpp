@@ -86,6 +86,12 @@ uint32_t side_color(int32_t side)
     return side >= 0 && side <= 3 ? cols[side] : cols[0];
 }
 
+uint32_t u_side_colour(const unit_t& u)
+{
+    const int32_t s = u.btl.side;
+    return s == 0 ? 0xFF33CC66u : s == 3 ? 0xFF808080u : 0xFFEE3366u;
+}
+
 Str mk_side_name(int32_t side, const Str& name) { return str_fmt(u"<c=#%08x>%s</c>", side_color(side), name); }
 
 Str u_name_esc(const Str& name)

@@ -52,6 +52,9 @@ extern Str u_face_bdr_c;
 
 // Side colour of battle side 0..3 for unit names; any other side gives side 0's.
 uint32_t side_color(int32_t side);
+// Unit side colour: the figures' colour of the unit's battle side (the player's green, the
+// neutral grey, any other red); the hit-point bars take it.
+uint32_t u_side_colour(const unit_t& u);
 // Side name: a name wrapped in its side's colour.
 Str mk_side_name(int32_t side, const Str& name);
 // Unit name escape: a name read from a save made safe as mark-up text ("<" doubled, comments
