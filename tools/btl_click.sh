@@ -108,9 +108,11 @@ while { [ "$hit" = no ] || [ "$cast" = no ] || [ "$drunk" = no ]; } && [ "$try" 
     click_at $item_btn
     sleep 0.8
     shot draught_menu
-    # The menu of the bag's draughts opens beside the button: its first row, taken with the keys.
-    xdotool key Down; sleep 0.2; xdotool key Return
-    wait_after "^order $who .* done" "$before" 20 && drunk=yes
+    # The menu of the bag's draughts opens beside the button: its first row is clicked.
+    if wait_after "^menu row 0 " "$before" 10; then
+      click_at $(tail -n +"$((before + 1))" "$LOG" | awk '/^menu row 0 /{print $5, $6; exit}')
+      wait_after "^order $who .* done" "$before" 20 && drunk=yes
+    fi
     sleep 1
     shot draught_drunk
     echo "  drunk: $drunk"

@@ -1,8 +1,8 @@
 // One battle in a real window from a seed: the program's start-up, a random party the player
 // commands and an encounter built for it, fought on a random battle map. At each player turn it
 // prints every unit's cell and its screen centre (and the free cells next to the current unit) and
-// the action bar's buttons, so a script can click them; after each order every unit's hit points;
-// the result at the end.
+// the action bar's buttons, and the rows of a popup menu once it shows, so a script can click
+// them; after each order every unit's hit points; the result at the end.
 // Usage: btl_try SEED [LEVEL] [SIZE], run from the program folder. With BTL_TRY_PACE set the
 // party plays automatically and each order prints its timing ("pace" lines, tools/pace.sh); with
 // BTL_TRY_PACE=16 the frames run on a clock that only the frame's own waits move, so that every
@@ -39,6 +39,7 @@
 #include "battle_ui/btl_runner.h"
 #include "battle_ui/btl_scene.h"
 #include "game_startup.h"
+#include "gui/menu.h"
 #include "items/itm2.h"
 #include "rules/enc.h"
 #include "rules/fixed_ids.h"
@@ -100,6 +101,26 @@ pt_t centre(_btl_scene_t& sc, pt_t c)
 {
     const rect_t r = sc.cell_rect(c);
     return to_window({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+// The popup menu's first list once it shows: each row's screen centre ("menu row i screen x y"),
+// so a script can click a row (a draught of the bag, a spell of a group).
+void print_menu_once()
+{
+    static bool printed = false;
+    menu_lv_t* l = ui_menu()->list_at(0);
+    if (l == nullptr || !l->shown()) {
+        printed = false;
+        return;
+    }
+    if (printed || l->count() == 0)
+        return;
+    printed = true;
+    for (int32_t i = 0; i < l->count(); ++i) {
+        const rect_t b = l->item_rect(i);
+        const pt_t s = to_window({b.x + b.w / 2, b.y + b.h / 2});
+        std::printf("menu row %d screen %d %d\n", i, s.x, s.y);
+    }
 }
 
 // Every battle unit on a line: name, side, cell, screen centre, hit points.
@@ -289,6 +310,7 @@ int main(int argc, char* argv[])
     svc.draw_pty_progress = [prog] {
         if (prog)
             prog();
+        print_menu_once();
         if (!pace.on || ui_render_phase != 4)
             return;
         const uint32_t now = tick_count();
