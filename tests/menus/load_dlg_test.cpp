@@ -29,6 +29,7 @@
 #include "rules/rconst.h"
 #include "rules/session.h"
 #include "save_state_guard.h"
+#include "sheets/tip_resolve.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
@@ -265,6 +266,7 @@ TEST_F(LoadDlgTest, HoveringARowsMarksAndTagsShowsTheirTooltips)
             under.push_back(ui_hover == d->list ? "list" : ui_hover ? "other" : "none");
             shown.push_back(ui_hover && ui_hover->notify({UI_TIP_REQ}) ? u8(rec.own_text) : "");
             if (spots[k].key == "$s_newest_load" && !shown.back().empty()) {
+                tip_hook(rec);  // the text as the game's tooltip shows it
                 tip_show(rec);
                 paint();
                 save_frame("load_dlg_mark_tip.png");
