@@ -328,10 +328,11 @@ bool lv_t::item_tooltip()
         }
         return true;
     }
+    // draw_at moves the caption by its laid-out bounds and so does the hit test: both start from
+    // the caption's place (adding the bounds twice missed a centred row's icons).
     mtxt_tip_hit_t hit;
-    rect_t cp = p[lip_caption];
-    const rect_t& tb = it->txt.bounds();
-    if (mtxt_hot_spot_hit(it->txt, {cp.x + tb.x, cp.y + tb.y}, mp, hit) && !(hit.own_text.empty() && hit.help.empty())) {
+    const rect_t cp = p[lip_caption];
+    if (mtxt_hot_spot_hit(it->txt, {cp.x, cp.y}, mp, hit) && !(hit.own_text.empty() && hit.help.empty())) {
         rec.own_text = hit.own_text;
         rec.help = hit.help;
         rec.item = hit.item;

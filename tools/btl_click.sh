@@ -1,8 +1,11 @@
 #!/bin/sh
 # Plays the first moves of a battle with the mouse on a virtual 1280 x 800 screen: btl_try shows a
 # seeded battle, the player's unit is moved one cell, then enemies are clicked (move and attack)
-# until one loses hit points; Alt is held for the last picture. A screenshot follows each click.
-# Exit 0 only when the unit moved and a clicked enemy's hit points fell.
+# until one loses hit points; the party's evoker (btl_try's kit) casts Force Darts from its bar at
+# the nearest foe and, on a later turn, drinks a healing draught from the bar's draught button; Alt
+# is held for the last picture. A screenshot follows each click.
+# Exit 0 only when the unit moved, a clicked enemy's hit points fell, the spell was cast and the
+# draught drunk.
 # Usage: tools/btl_click.sh [SEED [LEVEL [SIZE]]]; BUILD_DIR (default build), OUT_DIR (default: a
 # new folder, printed).
 set -u
@@ -18,7 +21,7 @@ printf '[Main]\r\nfull_screen=0\r\ntuts_on=0\r\nao_prompt=0\r\n' >"$PROG/config.
 
 . tools/xvfb_session.sh
 
-(cd "$PROG" && exec "$BUILD_DIR/btl_try" "$SEED" "$LEVEL" "$SIZE") >"$LOG" 2>&1 &
+(cd "$PROG" && BTL_TRY_KIT=1 exec "$BUILD_DIR/btl_try" "$SEED" "$LEVEL" "$SIZE") >"$LOG" 2>&1 &
 GPID=$!
 . tools/click_steps.sh
 
@@ -67,9 +70,11 @@ echo "moved: $moved"
 # Clicks the enemy nearest the unit whose turn it is (a walk and a blow when in reach), over
 # several turns while the foes close in, as blows may miss.
 hit=no
+cast=no
+drunk=no
 seen=1
 try=0
-while [ "$hit" = no ] && [ "$try" -lt 40 ]; do
+while { [ "$hit" = no ] || [ "$cast" = no ] || [ "$drunk" = no ]; } && [ "$try" -lt 40 ]; do
   try=$((try + 1))
   wait_ready "$seen" || { echo "step 3 (the attacks) stopped"; break; }
   seen=$(grep -c '^ready$' "$LOG")
@@ -82,8 +87,44 @@ while [ "$hit" = no ] && [ "$try" -lt 40 ]; do
   [ -n "$tgt" ] || break
   set -- $tgt
   name=$1; ex=$2; ey=$3; sx=$4; sy=$5; hp0=${6%/*}
-  echo "$who attacks $name at $ex $ey (screen $sx $sy), hp $hp0"
   before=$(wc -l <"$LOG")
+  # The evoker's bar: Force Darts (705) first, then the draught button (5).
+  spell_btn="$(echo "$turn" | awk '/^bar / && $4==705 {print $6, $7; exit}')"
+  item_btn="$(echo "$turn" | awk '/^bar / && $4==5 {print $6, $7; exit}')"
+  if [ "$cast" = no ] && [ -n "$spell_btn" ]; then
+    echo "$who casts Force Darts at $name at $ex $ey (screen $sx $sy)"
+    click_at $spell_btn
+    sleep 0.5
+    shot spell_picked
+    click_at "$sx" "$sy"
+    wait_after "^order $who 705 .* done" "$before" 20 && cast=yes
+    sleep 1
+    shot spell_cast
+    echo "  cast: $cast"
+    [ "$cast" = yes ] && continue
+  fi
+  if [ "$cast" = yes ] && [ "$drunk" = no ] && [ -n "$item_btn" ]; then
+    echo "$who drinks a draught"
+    click_at $item_btn
+    sleep 0.8
+    shot draught_menu
+    # The menu of the bag's draughts opens beside the button: its first row is clicked.
+    if wait_after "^menu row 0 " "$before" 10; then
+      click_at $(tail -n +"$((before + 1))" "$LOG" | awk '/^menu row 0 /{print $5, $6; exit}')
+      wait_after "^order $who .* done" "$before" 20 && drunk=yes
+    fi
+    sleep 1
+    shot draught_drunk
+    echo "  drunk: $drunk"
+    [ "$drunk" = yes ] && continue
+  fi
+  if [ "$hit" = yes ]; then
+    self="$(echo "$turn" | awk '/^turn /{x=$4; y=$5} /^unit / && $6==x && $7==y {print $9, $10; exit}')"
+    echo "$who ends the turn (screen $self)"
+    click_at $self
+    continue
+  fi
+  echo "$who attacks $name at $ex $ey (screen $sx $sy), hp $hp0"
   click_at "$sx" "$sy"
   # A walk and a blow with their animations: slow on a loaded machine.
   wait_after "^order $who " "$before" 20
@@ -119,4 +160,6 @@ xdotool keydown Alt_L; sleep 0.8
 shot "alt"
 xdotool keyup Alt_L
 echo "enemy hit: $hit"
-[ "$moved" = yes ] && [ "$hit" = yes ]
+echo "force spell cast: $cast"
+echo "draught drunk: $drunk"
+[ "$moved" = yes ] && [ "$hit" = yes ] && [ "$cast" = yes ] && [ "$drunk" = yes ]

@@ -1,7 +1,8 @@
 // One battle in a real window from a seed: the program's start-up, a random party the player
 // commands and an encounter built for it, fought on a random battle map. At each player turn it
-// prints every unit's cell and its screen centre (and the free cells next to the current unit), so
-// a script can click them; after each order every unit's hit points; the result at the end.
+// prints every unit's cell and its screen centre (and the free cells next to the current unit) and
+// the action bar's buttons, and the rows of a popup menu once it shows, so a script can click
+// them; after each order every unit's hit points; the result at the end.
 // Usage: btl_try SEED [LEVEL] [SIZE], run from the program folder. With BTL_TRY_PACE set the
 // party plays automatically and each order prints its timing ("pace" lines, tools/pace.sh); with
 // BTL_TRY_PACE=16 the frames run on a clock that only the frame's own waits move, so that every
@@ -31,17 +32,22 @@
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
+#include "battle_ui/act_bar.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_orders.h"
 #include "battle_ui/btl_runner.h"
 #include "battle_ui/btl_scene.h"
 #include "game_startup.h"
+#include "gui/menu.h"
+#include "items/itm2.h"
 #include "rules/enc.h"
+#include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/party/u_pty.h"
 #include "units/make/u_random_pcs.h"
+#include "units/make/u_ready_pcs.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/u_unit.h"
 
@@ -57,12 +63,10 @@ std::string name_of(const unit_t& u)
     return s.empty() ? "-" : s;
 }
 
-// Screen centre of a cell in the battle scene, in display pixels: the scaled interface draws in
-// logical pixels that the renderer stretches over the window.
-pt_t centre(_btl_scene_t& sc, pt_t c)
+// Window point of a logical point: the scaled interface draws in logical pixels that the renderer
+// stretches over the window.
+pt_t to_window(pt_t p)
 {
-    const rect_t r = sc.cell_rect(c);
-    pt_t p{r.x + r.w / 2, r.y + r.h / 2};
     if (SDL_Renderer* rd = sdl_renderer()) {
         int wx = p.x, wy = p.y;
         SDL_RenderLogicalToWindow(rd, float(p.x), float(p.y), &wx, &wy);
@@ -72,6 +76,51 @@ pt_t centre(_btl_scene_t& sc, pt_t c)
         p = {wx + ox, wy + oy};
     }
     return p;
+}
+
+// The action bar's buttons of a unit's first page: index, entry id and screen centre (the bar
+// shows the unit once its turn has begun).
+void print_bar(const unit_t& u)
+{
+    act_bar_t* bar = main_ui_act_bar();
+    if (bar == nullptr)
+        return;
+    for (int32_t i = 0; i < bar->slots() && i < bar->count() && i < u_actbar_t::n_ents; ++i) {
+        const act_ent_t r = u.act_bar.ents[size_t(i)];
+        if (r.id == 0)
+            continue;
+        const rect_t b = bar->item_rect(i);
+        const pt_t s = to_window({b.x + b.w / 2, b.y + b.h / 2});
+        std::printf("bar %d id %d screen %d %d\n", i, r.id, s.x, s.y);
+    }
+}
+
+// Screen centre of a cell in the battle scene, in display pixels: the scaled interface draws in
+// logical pixels that the renderer stretches over the window.
+pt_t centre(_btl_scene_t& sc, pt_t c)
+{
+    const rect_t r = sc.cell_rect(c);
+    return to_window({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+// The popup menu's first list once it shows: each row's screen centre ("menu row i screen x y"),
+// so a script can click a row (a draught of the bag, a spell of a group).
+void print_menu_once()
+{
+    static bool printed = false;
+    menu_lv_t* l = ui_menu()->list_at(0);
+    if (l == nullptr || !l->shown()) {
+        printed = false;
+        return;
+    }
+    if (printed || l->count() == 0)
+        return;
+    printed = true;
+    for (int32_t i = 0; i < l->count(); ++i) {
+        const rect_t b = l->item_rect(i);
+        const pt_t s = to_window({b.x + b.w / 2, b.y + b.h / 2});
+        std::printf("menu row %d screen %d %d\n", i, s.x, s.y);
+    }
 }
 
 // Every battle unit on a line: name, side, cell, screen centre, hit points.
@@ -135,6 +184,10 @@ void pace_ready()
     std::printf("ready side %d id %d after %u\n", pace.order_side, pace.order_id, tick_count() - pace.order_at);
     pace.order_at = 0;
 }
+
+// The kit's caster: the ready-made evoker, and the force spell its bar starts with.
+constexpr int32_t kit_bld = 8;
+constexpr int32_t kit_spell = 705;
 
 // Finish: the frame's shutdown, then the game's clean-ups, as the program's main ends.
 void finish()
@@ -202,6 +255,7 @@ int main(int argc, char* argv[])
             const pt_t s = centre(*sc, best);
             std::printf("toward cell %d %d screen %d %d\n", best.x, best.y, s.x, s.y);
         }
+        print_bar(u);
         std::printf("ready\n");
         if (turn)
             turn(u);
@@ -256,6 +310,7 @@ int main(int argc, char* argv[])
     svc.draw_pty_progress = [prog] {
         if (prog)
             prog();
+        print_menu_once();
         if (!pace.on || ui_render_phase != 4)
             return;
         const uint32_t now = tick_count();
@@ -269,8 +324,12 @@ int main(int argc, char* argv[])
 
     crt_srand(seed);
     plyr_pty().clear();
+    // With BTL_TRY_KIT set the first member is the ready-made evoker with Force Darts and the
+    // draught button first on its bar, and the bag holds a Mend Wounds draught: a script can cast a
+    // force spell and drink a healing draught.
+    const bool kit = std::getenv("BTL_TRY_KIT") != nullptr;
     for (int32_t i = 0; i < n; ++i) {
-        std::unique_ptr<unit_t> u = make_rand_pc(lv, 0, 0);
+        std::unique_ptr<unit_t> u = kit && i == 0 ? pre_pc_by_bld(kit_bld) : make_rand_pc(lv, 0, 0);
         if (!u)
             continue;
         if (u->lv < lv)
@@ -280,7 +339,16 @@ int main(int argc, char* argv[])
             u->name = str_from_utf8(names[size_t(i) % 6]);
         }
         u->heal_full();
+        if (kit && i == 0) {
+            u->act_bar.set_at(0, {kit_spell, 0});
+            u->act_bar.set_at(1, {abe_item, 0});
+        }
         plyr_pty().add_owned(std::move(u));
+    }
+    if (kit) {
+        itm2_t draught(fid::itm_tpl_potion, 2);
+        draught.pwr = fid::pwr_spl_mend;
+        plyr_pty().bag[0] = draught;
     }
     enc_spec_t spec;
     mon_grp_req_t req;

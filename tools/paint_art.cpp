@@ -62,8 +62,10 @@ struct src_t {
     size_t pkg = 0;          // index in pkgs
     std::string file;        // below the package's art folder
     std::vector<int> cells;  // sheet cells (none: the whole picture)
-    int at_x = -1, at_y = -1;  // one cell at this pixel instead ("@x,y"): sheets packed off the grid
-    int at_w = 32, at_h = 32;  // its size ("@x,y,w,h"), where a sheet packs its pictures tighter
+    // Cells at these pixels instead ("@x,y"): sheets packed off the grid; each 32 x 32 unless its
+    // size is given ("@x,y,w,h"), where a sheet packs its pictures tighter. Several places
+    // ("@a,b@c,d") are cells in turn, like a "#" list.
+    std::vector<SDL_Rect> at;
 };
 
 // One map line.
@@ -98,7 +100,8 @@ bool stays_inside(const std::string& rel)
     return true;
 }
 
-// Parses "[pkg:]file[#a,b,...]" or "[pkg:]file@x,y[,w,h]"; false on a bad package, cell list or place.
+// Parses "[pkg:]file[#a,b,...]" or "[pkg:]file@x,y[,w,h][@x,y[,w,h]...]"; false on a bad package, cell
+// list or place.
 bool parse_src(std::string text, src_t& out)
 {
     out = src_t{};
@@ -115,21 +118,27 @@ bool parse_src(std::string text, src_t& out)
     }
     if (const size_t at = text.find('@'); at != std::string::npos) {
         // A packed sheet's figure sits off the 32-pixel grid: its cell is named by its top left.
-        std::istringstream ps(text.substr(at + 1));
-        char c1 = 0, c2 = 0, c3 = 0;
-        int x = -1, y = -1, w = 32, h = 32;
-        if (!(ps >> x >> c1 >> y) || c1 != ',')
+        std::istringstream places(text.substr(at + 1));
+        std::string place;
+        while (std::getline(places, place, '@')) {
+            std::istringstream ps(place);
+            char c1 = 0, c2 = 0, c3 = 0;
+            int x = -1, y = -1, w = 32, h = 32;
+            if (!(ps >> x >> c1 >> y) || c1 != ',')
+                return false;
+            if (ps.peek() != EOF && (!(ps >> c2 >> w >> c3 >> h) || c2 != ',' || c3 != ','))
+                return false;
+            if (ps.peek() != EOF || x < 0 || y < 0 || x > 65535 || y > 65535 || w < 1 || h < 1 || w > 4096 || h > 4096)
+                return false;
+            out.cells.push_back(int(out.at.size()));
+            out.at.push_back({x, y, w, h});
+        }
+        if (out.at.empty() || out.at.size() > 64)
             return false;
-        if (ps.peek() != EOF && (!(ps >> c2 >> w >> c3 >> h) || c2 != ',' || c3 != ','))
-            return false;
-        if (ps.peek() != EOF || x < 0 || y < 0 || x > 65535 || y > 65535 || w < 1 || h < 1 || w > 4096 || h > 4096)
-            return false;
-        out.cells = {0};
-        out.at_x = x, out.at_y = y, out.at_w = w, out.at_h = h;
         text.resize(at);
     }
     const size_t hash = text.find('#');
-    if (hash != std::string::npos && out.at_x >= 0)
+    if (hash != std::string::npos && !out.at.empty())
         return false;  // a place and a cell number at once
     if (hash != std::string::npos) {
         std::istringstream cs(text.substr(hash + 1));
@@ -353,14 +362,24 @@ std::vector<std::string> visual_artists(const fs::path& file)
     return out;
 }
 
+// A place as written after "@": "x,y", with ",w,h" when it is not one 32 x 32 cell.
+std::string place_text(const SDL_Rect& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) +
+           (r.w != cell_px || r.h != cell_px ? "," + std::to_string(r.w) + "," + std::to_string(r.h) : "");
+}
+
 // The credited name of a source: the file, with its cells when it is cut from a sheet.
 std::string credit_key(const src_t& s)
 {
     if (s.cells.empty())
         return s.file;
-    if (s.at_x >= 0)
-        return s.file + " (at " + std::to_string(s.at_x) + "," + std::to_string(s.at_y) +
-               (s.at_w != 32 || s.at_h != 32 ? "," + std::to_string(s.at_w) + "," + std::to_string(s.at_h) : "") + ")";
+    if (!s.at.empty()) {
+        std::string k = s.file + " (at ";
+        for (size_t i = 0; i < s.at.size(); ++i)
+            k += (i ? "; " : "") + place_text(s.at[i]);
+        return k + ")";
+    }
     std::string k = s.file + (s.cells.size() == 1 ? " (cell " : " (cells ");
     for (size_t i = 0; i < s.cells.size(); ++i)
         k += (i ? "," : "") + std::to_string(s.cells[i]);
@@ -499,11 +518,10 @@ bool painter_t::cell_rect(const src_t& s, SDL_Surface* sheet, size_t i, SDL_Rect
         return true;
     }
     const int c = s.cells[i % s.cells.size()], cols = std::max(1, sheet->w / cell_px);
-    r = s.at_x >= 0 ? SDL_Rect{s.at_x, s.at_y, s.at_w, s.at_h}
-                    : SDL_Rect{cell_px * (c % cols), cell_px * (c / cols), cell_px, cell_px};
+    r = !s.at.empty() ? s.at[i % s.at.size()] : SDL_Rect{cell_px * (c % cols), cell_px * (c / cols), cell_px, cell_px};
     if (r.x + r.w > sheet->w || r.y + r.h > sheet->h) {
-        why = s.file + " has no cell " + (s.at_x >= 0 ? "at " + std::to_string(s.at_x) + "," + std::to_string(s.at_y)
-                                                      : std::to_string(c));
+        why = s.file + " has no cell " + (!s.at.empty() ? "at " + std::to_string(r.x) + "," + std::to_string(r.y)
+                                                        : std::to_string(c));
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 
 #include <utime.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -20,12 +21,15 @@
 #include "base/path.h"
 #include "base/str_test_util.h"
 #include "gui/box.h"
+#include "gui/lv.h"
+#include "gui/tooltip.h"
 #include "menus/load_dlg.h"
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
 #include "rules/rconst.h"
 #include "rules/session.h"
 #include "save_state_guard.h"
+#include "sheets/tip_resolve.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
@@ -221,6 +225,69 @@ TEST_F(LoadDlgTest, MarkersByTheLastSavedAndThePlayedSlot)
     last_adv2 = 9, last_adv2_sub = 1;
     cur_game_id = 0;
     EXPECT_NE(entry(2, 1).first.find("<r c=a>2026-03-04 05:06</r>"), std::string::npos);
+}
+
+// Each tagged part of a row, its marks on the right included, shows its own tooltip when the mouse
+// rests on it where the row draws it.
+TEST_F(LoadDlgTest, HoveringARowsMarksAndTagsShowsTheirTooltips)
+{
+    make_slot({.game = 9, .slot = 1});
+    last_adv = 9, last_adv_sub = 1;
+    cur_game_id = 9, cur_slot = 1;
+    load_dlg_t* d = load_dlg(0);
+    struct spot_t {
+        std::string key;
+        pt_t at;
+    };
+    std::vector<spot_t> spots;
+    std::vector<std::string> shown, under;
+    size_t k = 0;
+    run(d, [&](int frame) {
+        if (frame == 2) {
+            // The row's hot spots where the row is drawn: its caption's place and the text's bounds.
+            const li_t* it = d->list->item_at(0);
+            ASSERT_NE(it, nullptr);
+            const rect_t cp = d->list->part_rect(0, lip_caption);
+            const rect_t& b = it->txt.bounds();
+            for (const mtxt_hot_t& h : it->txt.layout.hots)
+                if (!h.key.empty() && !h.rects.empty()) {
+                    const rect_t& r = h.rects.front();
+                    spots.push_back({u8(h.key), {cp.x + b.x + r.x + r.w / 2, cp.y + b.y + r.y + r.h / 2}});
+                }
+        } else if (frame > 2 && k < spots.size()) {
+            if (frame % 2 == 1) {
+                mouse_to(spots[k].at.x, spots[k].at.y);
+                return;
+            }
+            // As the tooltip machinery does once the mouse rests: it asks the window under it.
+            tip_info_t& rec = tip_record();
+            tip_reset(rec);
+            rec.own_text = Str();
+            under.push_back(ui_hover == d->list ? "list" : ui_hover ? "other" : "none");
+            shown.push_back(ui_hover && ui_hover->notify({UI_TIP_REQ}) ? u8(rec.own_text) : "");
+            if (spots[k].key == "$s_newest_load" && !shown.back().empty()) {
+                tip_hook(rec);  // the text as the game's tooltip shows it
+                tip_show(rec);
+                paint();
+                save_frame("load_dlg_mark_tip.png");
+                tip_hide();
+            }
+            ++k;
+        } else if (frame > 2) {
+            end_modal(modal_cancel);
+        }
+    });
+    std::vector<std::string> keys;
+    for (const spot_t& s : spots) keys.push_back(s.key);
+    for (const char* want : {"$s_newest_save", "$s_newest_load", "#adv_cfg:9:1", "#gd_2_ind", "World size: Medium",
+                             "$adventure_days", "$pty_funds", "$pty_name", "$s_pc_lv_nd"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), want), keys.end()) << want << " is not a hot spot of the row";
+    ASSERT_EQ(shown.size(), spots.size());
+    for (size_t i = 0; i < spots.size(); ++i) {
+        EXPECT_EQ(under[i], "list") << spots[i].key;
+        EXPECT_EQ(shown[i], spots[i].key) << "hovered at " << spots[i].at.x << "," << spots[i].at.y;
+    }
+    ui_destroy_wnd(d);
 }
 
 TEST_F(LoadDlgTest, ListOfThreeGamesIndentsUserSlotsAndKeepsTheVersion)

@@ -314,6 +314,7 @@ protected:
                          "t/site    crawl:t.png#0,1       512x512 site\n"
                          "t/cover   fantasycore/images/portraits/male01.png 100x200 cover\n"
                          "t/at      crawl:t.png@16,0      32x32  row  crawl:t.png@68,8,24,16\n"
+                         "t/ats     crawl:t.png@32,0@0,0,16,32 64x32\n"
                          "w_map.png w.txt                 64x64  wmap\n"
                          "=  crawl:t.png#0\n"
                          "=T crawl:t.png#1\n"
@@ -363,6 +364,9 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
              {"gfx/t/at.png", 5, 5, red}, {"gfx/t/at.png", 20, 5, green},
              // Over it a 24 x 16 place around the blue dot, stretched to the cell: blue in the middle only.
              {"gfx/t/at.png", 16, 16, blue}, {"gfx/t/at.png", 1, 1, red},
+             // Two places are two cells side by side, in the order written.
+             {"gfx/t/ats.png", 5, 5, green}, {"gfx/t/ats.png", 28, 28, green}, {"gfx/t/ats.png", 36, 5, red},
+             {"gfx/t/ats.png", 60, 28, red},
              // The map " T" / "T ": land red, forest green.
              {"w_map.png", 5, 5, red}, {"w_map.png", 40, 5, green}, {"w_map.png", 5, 40, green},
              {"w_map.png", 40, 40, red},
@@ -397,9 +401,9 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
     EXPECT_FALSE(fs::exists(prog.path() / "sfx/music/m_01.wav"));
     // The stand-in list keeps only what was not painted.
     EXPECT_EQ(prog.read("stand_ins.txt"), "gfx/keep.png skin9\n");
-    for (const char* f : {"art_map.txt:14:", "art_map.txt:15:", "art_map.txt:16:", "art_map.txt:17:",
-                          "art_map.txt:19:", "art_map.txt:23:", "has no cell at 70,1: t/bad5 keeps its placeholder",
-                          "14 images painted, 2 sounds copied, 1 placeholders kept"})
+    for (const char* f : {"art_map.txt:15:", "art_map.txt:16:", "art_map.txt:17:", "art_map.txt:18:",
+                          "art_map.txt:20:", "art_map.txt:24:", "has no cell at 70,1: t/bad5 keeps its placeholder",
+                          "15 images painted, 2 sounds copied, 1 placeholders kept"})
         EXPECT_NE(log.find(f), std::string::npos) << f << "\n" << log;
     for (const char* f : {"t/bad1", "t/bad2", "t/bad3", "t/bad4", "t/bad5", "t/bad6"})
         EXPECT_FALSE(fs::exists(prog.path() / "gfx" / (std::string(f) + ".png"))) << f;
@@ -407,6 +411,7 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
     for (const char* f : {"crawl-tiles-data", "CC0", "GPL-2", "Copyright: 1997-2016 Some Tiler and the contributors\n",
                           "t.png (cells 0,1)\n    gfx/t/low.png\n    gfx/t/row.png\n", "t.png (cell 2)\n    gfx/t/low.png\n",
                           "t.png (cell 0)\n    gfx/t/frame.png\n    w_map.png\n", "t.png (at 16,0)\n    gfx/t/at.png\n",
+                          "t.png (at 32,0; 0,0,16,32)\n    gfx/t/ats.png\n",
                           "t.png (at 68,8,24,16)\n    gfx/t/at.png\n",
                           "t.png (at 24,0,16,32)\n    gfx/t/fit_tall.png\n",
                           "fantasycore/soundfx/a.ogg\n    sfx/a.ogg\n"})
@@ -682,6 +687,11 @@ TEST(ArtMap, PicturesSeenTogetherDiffer)
         {"a market's metals",
          {"items/goods/64/g_iron", "items/goods/64/g_copper", "items/goods/64/g_silver", "items/goods/64/g_gold",
           "items/goods/64/g_platinum"}},
+        {"the familiars",
+         {"familiars/fami_1", "familiars/fami_2", "familiars/fami_3", "familiars/fami_4", "familiars/fami_5",
+          "familiars/fami_6", "familiars/fami_7", "familiars/fami_8"}},
+        {"the reserve dialog's count and its hire button", {"ico/pc_16", "ico/pty_bk"}},
+        {"an event's choices", {"ico/no_do", "ico/atk", "ico/rfs", "ico/aid"}},
         {"the system menu",
          {"ico/menu_sys", "ico/hr_32", "ico/btl_diff", "ico/bs_stats", "ico/log_btl", "ico/log_adv", "ico/advt",
           "ico/omr", "ico/cfg"}},
@@ -704,14 +714,24 @@ TEST(ArtMap, PicturesSeenTogetherDiffer)
                           "ico/gd_cls", "ico/gd_hc", "clss/cls_2", "clss/cls_4", "items/def/64/w_token_clover",
                           "ico/ua_1", "ico/ua_2", "ico/ua_3", "ico/ua_4", "ico/ua_5", "ico/ua_6", "ico/del",
                           "ico/del_16", "ico/trn_p_skls", "wld/01_max", "misc/win", "ico/pty_bk_64", "ico/trash",
-                          "ico/drag_del", "ico/none", "items/def/64/a_music_box", "ico/rfs", "ico/btl_diff"})
+                          "ico/drag_del", "ico/none", "items/def/64/a_music_box", "ico/rfs", "ico/btl_diff",
+                          "ico/no_do", "ico/no_drop", "ico/fea_5", "ico/fea_6", "ico/fea_8", "ico/fea_11", "ico/fea_12"})
         EXPECT_FALSE(skulls.count(source[n])) << n << " shows a skull: " << source[n];
-    // A picture shows what it names: the reserve is people, a lock is picked on a chest, a linen
-    // bolt is not the empty cell, and the marsh boar has a figure of its own.
+    // A picture shows what it names: the reserve and its count are people, a lock is picked on a
+    // chest, a linen bolt is not the empty cell, and the marsh boar has a figure of its own. The
+    // icon sheet's four beasts (a red bear, an owl, a cat, a turtle) stand for nothing else: not
+    // for a build, a goat, or a familiar of another kind.
     const std::set<std::string> animals{"flare:fantasycore/images/icons/icons.png#216",
+                                        "flare:fantasycore/images/icons/icons.png#218",
                                         "flare:fantasycore/images/icons/icons.png#219"};
-    for (const char* n : {"ico/pty_bk_64", "ico/pty_bk", "ico/pty_bk_16", "items/goods/64/g_dried_meat"})
-        EXPECT_FALSE(animals.count(source[n])) << n << " shows an animal: " << source[n];
+    for (const char* n : {"ico/pty_bk_64", "ico/pty_bk", "ico/pty_bk_16", "items/goods/64/g_dried_meat", "ico/pc_16",
+                          "ico/pc", "clss/bld_2", "items/goods/64/g_goat", "familiars/fami_1", "familiars/fami_2",
+                          "familiars/fami_3", "familiars/fami_4", "familiars/fami_5", "familiars/fami_6",
+                          "familiars/fami_7", "familiars/fami_8"})
+        EXPECT_FALSE(animals.count(source[n])) << n << " shows an animal it does not name: " << source[n];
+    for (const char* n : {"familiars/fami_1", "familiars/fami_2", "familiars/fami_3", "familiars/fami_4",
+                          "familiars/fami_5", "familiars/fami_6", "familiars/fami_8", "clss/bld_2", "ico/pc_16"})
+        EXPECT_NE(source[n], "flare:fantasycore/images/icons/icons.png#217") << n << " shows the owl";
     EXPECT_EQ(source["misc/op_pick_lock"], source["items/bag/64/8020_b_chest_small_pine"]);
     EXPECT_NE(source["items/goods/64/g_linen"], "flare:fantasycore/images/icons/icons.png#128");
     EXPECT_TRUE(source.count("units_mon/mon_marsh_boar") && source.count("units_mon/mon_marsh_boar_b"));
@@ -730,7 +750,8 @@ TEST(ArtMap, AnEmptyEquipmentSlotLooksEmpty)
     ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
     int slots = 0;
     for (const map_line_t& m : read_map(src / "tools/art_map.txt")) {
-        if (!m.name.starts_with("ico/eqpt_slot/"))
+        // The "no icon" picture (a skill without a key ability) is an empty place too, never a box.
+        if (!m.name.starts_with("ico/eqpt_slot/") && m.name != "ico/none")
             continue;
         ++slots;
         EXPECT_EQ(m.layout, "empty") << m.name;
@@ -782,10 +803,13 @@ TEST(ArtMap, ProgramFolderHasThePicturesOfThisMachine)
             EXPECT_EQ(p.w, m.w) << m.name;
             EXPECT_EQ(p.h, m.h) << m.name;
             // A sheet's cells are credited as "sheet (cell n)" or "sheet (cells a,b)".
-            // A cell named by its top left pixel as "sheet (at x,y)".
+            // A cell named by its top left pixel as "sheet (at x,y)", several as "sheet (at x,y; u,v)".
             const size_t hash = m.file.find('#'), at = m.file.find('@');
             const std::string cells = hash == std::string::npos ? "" : m.file.substr(hash + 1);
-            const std::string credited = at != std::string::npos ? m.file.substr(0, at) + " (at " + m.file.substr(at + 1) + ")"
+            std::string places = at == std::string::npos ? "" : m.file.substr(at + 1);
+            for (size_t i = places.find('@'); i != std::string::npos; i = places.find('@', i))
+                places.replace(i, 1, "; ");
+            const std::string credited = at != std::string::npos ? m.file.substr(0, at) + " (at " + places + ")"
                                          : hash == std::string::npos
                                              ? m.file
                                              : m.file.substr(0, hash) +

@@ -1,10 +1,13 @@
 // Every picture the windows ask for is a file of the assembled program folder: the generated list,
-// the painted map, the picture names written in the code, and the item pictures of the loot that
-// the victory dialog shows. A name with no file draws as the missing-picture checkerboard.
+// the painted map, the picture names written in the code, the item pictures of the loot that
+// the victory dialog shows, and the effects, missiles and sounds a battle's actions and traps ask
+// for. A name with no file draws as the missing-picture checkerboard.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -15,14 +18,20 @@
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "base/utf.h"
+#include "battle_ui/btl_ani.h"
 #include "items/chest.h"
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "items/loot.h"
+#include "rules/dmg.h"
+#include "rules/pwr.h"
 #include "rules/u_bld.h"
 #include "support/bundled_battle_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/test_env.h"
+#include "units/combat/u_act_props.h"
+#include "units/combat/u_atk_info.h"
+#include "units/party/u_traps.h"
 
 namespace picture_names_test {
 
@@ -202,6 +211,92 @@ TEST_F(PictureNamesItems, EveryBagOfEveryMaterialAndColourHasItsPicture)
             }
     }
     EXPECT_GT(names, 5);
+}
+
+// A sound name (below sfx/, no extension) is a sound file of the program folder.
+bool sound_exists(const fs::path& game, const std::string& name)
+{
+    const fs::path base = game / "sfx" / name;
+    for (const char* ext : {".wav", ".ogg"})
+        if (fs::is_regular_file(base.string() + ext)) return true;
+    return false;
+}
+
+// What a battle asks of the folder for every bundled action, item power and trap, through the
+// name builders the battle itself calls: the hit, ray or spray picture, the missile of a ranged
+// action with and without each weapon group, the effect sound, and a trap's effect. Each missing
+// name is returned with the first action or trap that asks for it; `asked` counts the names.
+std::map<std::string, std::string> battle_files_missing(const std::function<bool(const std::string&)>& pic,
+                                                        const std::function<bool(const std::string&)>& snd,
+                                                        size_t& asked)
+{
+    std::map<std::string, std::string> missing;
+    std::set<std::string> seen;
+    const auto need = [&](bool is_pic, const Str& name, const std::string& who) {
+        const std::string n = utf8_from_wcs(name.view());
+        if (!seen.insert((is_pic ? "gfx/" : "sfx/") + n).second) return;
+        if (!(is_pic ? pic(n) : snd(n))) missing.emplace((is_pic ? "gfx/" : "sfx/") + n, who);
+    };
+    std::set<int32_t> acts;
+    for (int32_t id = 1; id < pwr_tbl_size; ++id)
+        if (pwr_exists(id) && pwr_by_id(id).as_act()) acts.insert(id);
+    // Item powers: what a potion, scroll or wand casts when used.
+    for (int32_t t = 1; t <= 34; ++t)
+        for (int32_t id : itm_ids_of_type(t)) {
+            itm2_t it;
+            it.set(id, 1);
+            const int32_t p = itm_act_pwr(it);
+            if (p > 0 && pwr_exists(p) && pwr_by_id(p).as_act()) acts.insert(p);
+        }
+    for (int32_t id : acts) {
+        const act_t& a = *pwr_by_id(id).as_act();
+        const std::string who = "action " + std::to_string(id) + " " + utf8_from_wcs(a.k.view());
+        need(true, act_fx_pic(a, nullptr), who);
+        need(false, act_eff_snd_name(nullptr, a), who);
+        if (a.is_ranged())
+            for (int32_t grp = 0; grp <= 13; ++grp) need(true, act_missile_pic_grp(a, grp), who);
+    }
+    for (int32_t id : itm_derived().traps)
+        need(true, str_cat(Str(u"effects/"), trap_fx_name(item_template(id))), "trap " + std::to_string(id));
+    asked = seen.size();
+    return missing;
+}
+
+class BattleFiles : public PictureNamesItems {};
+
+TEST_F(BattleFiles, EveryActionItemPowerAndTrapFindsItsPicturesAndSounds)
+{
+    const fs::path game = test_env::bundled_program_dir();
+    const auto pic = [&](const std::string& n) { return picture_exists(game, n); };
+    const auto snd = [&](const std::string& n) { return sound_exists(game, n); };
+    size_t asked = 0;
+    const auto missing = battle_files_missing(pic, snd, asked);
+    EXPECT_GT(asked, 40u) << "the walk asked for too few names";
+    EXPECT_FALSE(itm_derived().traps.empty());
+    for (const auto& [name, who] : missing) ADD_FAILURE() << name << " (asked by " << who << ") is not in " << game;
+    // The ones play met: the Mend Wounds draught and Force Darts.
+    for (const char* n : {"effects/_dt_pe", "effects/_dt_force", "missiles/_dt_force"})
+        EXPECT_TRUE(picture_exists(game, n)) << n;
+
+    // The walk reaches them: with one of them gone from the folder, it is reported.
+    for (const std::string gone : {"gfx/effects/_dt_pe", "gfx/effects/_dt_force", "sfx/dt_force"}) {
+        const auto hide_pic = [&](const std::string& n) { return "gfx/" + n != gone && pic(n); };
+        const auto hide_snd = [&](const std::string& n) { return "sfx/" + n != gone && snd(n); };
+        EXPECT_EQ(battle_files_missing(hide_pic, hide_snd, asked).count(gone), 1u) << gone << " is never asked for";
+    }
+}
+
+// Every damage type has its hit, ray, spray and missile pictures and its sound, used or not yet.
+TEST_F(BattleFiles, EveryDamageTypeHasItsPicturesAndSound)
+{
+    const fs::path game = test_env::bundled_program_dir();
+    for (int32_t t = 0; t < dmg_type_count; ++t) {
+        const std::string k = utf8_from_wcs(dmg_type_by_id(t).k.view());
+        for (const std::string& n : {"effects/_dt_" + k, "effects/_dt1_ray_" + k, "effects/_dt2_spray_" + k,
+                                     "missiles/_dt_" + k})
+            EXPECT_TRUE(picture_exists(game, n)) << "type " << t << ": " << n;
+        EXPECT_TRUE(sound_exists(game, "dt_" + k)) << "type " << t << ": sfx/dt_" << k;
+    }
 }
 
 }  // namespace picture_names_test

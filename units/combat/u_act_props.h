@@ -52,6 +52,8 @@ void atk_snd(const unit_t& u, const act_t& act, const itm2_t* item);
 void act_snd(const unit_t& u, const act_t& act);
 // Action effect sound: by action, manoeuvre, damage type, or good or bad.
 void act_eff_snd(const unit_t& u, const act_t& act);
+// Action effect sound name: the sound act_eff_snd plays for a unit (none: the action's own figures).
+Str act_eff_snd_name(const unit_t* u, const act_t& act);
 // Race bites small: races 440, 620, 640, 720, 820, 840.
 bool race_bite_s(int32_t race);
 // Race bites: races 730, 740, 750.

@@ -40,9 +40,11 @@ int32_t play(const Str& name)
     return act_play_snd(name);
 }
 
-// Effect sound name of an action for a unit.
-Str eff_name(const unit_t& u, const act_t& act)
+}  // namespace u_act_snd
+
+Str act_eff_snd_name(const unit_t* u, const act_t& act)
 {
+    using namespace u_act_snd;
     switch (act.id) {
     case fid::pwr_act_ram: return u"cm_ram";
     case fid::pwr_act_web: return u"pwr_web";
@@ -53,7 +55,7 @@ Str eff_name(const unit_t& u, const act_t& act)
         return u"pwr_sum";
     if (act.atk == atk_kind::manoeuvre)
         return prefixed(u"cm_", act.k);
-    if (const int32_t t = act.dmg_type(&u); t != 0) {
+    if (const int32_t t = act.dmg_type(u); t != 0) {
         Str n = prefixed(u"dt_", dmg_type_by_id(t).k);
         if (!act.dmgs.empty() && act.dmgs.front().count == dmg_cnt_pct_chp && act.dmgs.front().sides >= 100)
             n += u"100";
@@ -62,8 +64,6 @@ Str eff_name(const unit_t& u, const act_t& act)
     return act.is_hostile() ? u"_pwr_bad" : u"_pwr_good";
 }
 
-}  // namespace u_act_snd
-
 bool pwr_snd_own(const act_t& act)
 {
     return u_act_snd::play(u_act_snd::prefixed(u"pwr_", act.k)) >= 0;
@@ -71,7 +71,7 @@ bool pwr_snd_own(const act_t& act)
 
 void act_eff_snd(const unit_t& u, const act_t& act)
 {
-    u_act_snd::play(u_act_snd::eff_name(u, act));
+    u_act_snd::play(act_eff_snd_name(&u, act));
 }
 
 void act_snd(const unit_t& u, const act_t& act)

@@ -103,6 +103,8 @@ int32_t trap_fx_type(const itm_t& t)
     return std::countr_zero(bits);
 }
 
+Str trap_fx_name(const itm_t& t) { return str_fmt(u"_dt_%s", dmg_type_by_id(trap_fx_type(t)).k); }
+
 bool trap_fire(const itm2_t& trap, int32_t level, const std::vector<unit_t*>& units, const rect_t& pos,
                bool out_of_reach)
 {
@@ -135,8 +137,7 @@ bool trap_fire(const itm2_t& trap, int32_t level, const std::vector<unit_t*>& un
     }
     log_line(key_fmt(t.rst == 2 ? u"s_s_auto_rsted" : u"s_s_ineffective", t.n));
     log_flush();
-    const int32_t fx = trap_fx_type(t);
-    ani_play_fx(str_fmt(u"_dt_%s", dmg_type_by_id(fx).k), pos, 0);
+    ani_play_fx(trap_fx_name(t), pos, 0);
     return t.rst != 2;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/geom.h"
+#include "base/str.h"
 
 class itm_t;
 class itm2_t;
@@ -24,6 +25,8 @@ int32_t trap_dmg(int32_t L);
 int32_t trap_atk_count(int32_t atks);
 // Trap effect type: the lowest type bit of the first damage term (0 without terms, -1 without a bit).
 int32_t trap_fx_type(const itm_t& t);
+// Trap effect name: "_dt_" and the effect type's key, a picture below "effects/".
+Str trap_fx_name(const itm_t& t);
 
 // Trap fire: the trap goes off at a level against the units in reach (an effect at pos); out of
 // reach, it reaches nobody. True when it is spent ("rst" is not 2).
