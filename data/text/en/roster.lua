@@ -38,3 +38,7 @@ s_chk_all = "Check all, or clear every check"
 s_fmt = "Party formation"
 fmt_pre = "Formation"
 fmt_cust = "Custom formation"
+
+-- Unit lists with columns.
+s_sort_by_col_nd = "Sort by this column; again to turn the order round."
+s_cols_nd = "Columns shown"
