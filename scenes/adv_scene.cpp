@@ -476,11 +476,14 @@ void adv_scene_t::refresh_hover()
         adv_scene_impl::set_text_fitted(place_lbl, place_text());
     // The guild's counters stand on a line of their own under the marks: the status label is
     // centred under the header and no wider, so the status line's screen offset for them would put
-    // them outside it, and beside the marks they would not fit.
+    // them outside it, and beside the marks they would not fit. Where the marks wrap already (the
+    // town's narrow label beside the date) the counters follow them on their second line.
     if (status_lbl) {
         Str line = mk_adv_status_marks();
         if (const Str prg = mk_adv_status_prg(); !prg.empty()) {
-            line += u"\n";
+            const int32_t room = status_lbl->client_rect().w - status_lbl->text_pad.l - status_lbl->text_pad.r;
+            const bool wraps = measure_markup(line, adv_scene_impl::head_font_least, 3, wnd_no_max, wnd_no_max).w > room;
+            line += wraps ? u"    " : u"\n";
             line += prg;
         }
         adv_scene_impl::set_text_fitted(status_lbl, line);

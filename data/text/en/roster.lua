@@ -39,6 +39,6 @@ s_fmt = "Party formation"
 fmt_pre = "Formation"
 fmt_cust = "Custom formation"
 
--- Unit lists with columns.
-s_sort_by_col_nd = "Sort by this column; again to turn the order round."
-s_cols_nd = "Columns shown"
+-- Unit lists with columns: a header sorts, the options button shows or hides columns.
+s_sort_by_col = { n = "Sort", d = "Sort the list by this column; a second click turns the order round." }
+s_cols = { n = "Columns", d = "Choose the columns the list shows." }
