@@ -99,8 +99,12 @@ void u_cols_lv_t::layout_hdrs()
                 next = xs[size_t(j)];
                 break;
             }
+        // The last header stops short of the options button.
+        int32_t right = left + next - 4;
+        if (opts)
+            right = std::min(right, opts->x - panel->x - 4);
         b->move(left + xs[size_t(i)], 0);
-        b->set_size(std::max(8, next - xs[size_t(i)] - 4), p::hdr_h);
+        b->set_size(std::max(8, right - left - xs[size_t(i)]), p::hdr_h);
         Str cap = cols[size_t(i)].title;
         if (i == sorted)
             cap += (cfg & ucl_desc) ? Str(u" \u25BC") : Str(u" \u25B2");
