@@ -223,7 +223,8 @@ bool _btl_scene_t::cell_tip(Str& out)
             out += u"<hr>";
         out += s;
     };
-    const auto u_tip = [](const unit_t& u) { return mk_u_tip_conds(&u, ut_conds); };
+    // The extended form ("show_u_bf_ex") adds the unit's conditions under a rule.
+    const auto u_tip = [](const unit_t& u) { return mk_u_tip_conds(&u, show_u_bf_ex ? ut_conds : 0); };
     const bool valid_seen = hover != pt_none && tile_seen(hover);
     if ((btl_sel_act == act_raise_a || btl_sel_act == act_raise_b) && valid_seen)
         for (const unit_t* f : btl_st().fallen)

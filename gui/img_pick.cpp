@@ -8,6 +8,7 @@
 #include "base/path.h"
 #include "base/txt.h"
 #include "gui/bar.h"
+#include "gui/gui_opts.h"
 #include "gui/kept_dlg.h"
 #include "gui/wnd_seams.h"
 
@@ -225,10 +226,10 @@ imgs_dlg_t* imgs_dlg() { return img_pick_cpp::the_imgs; }
 
 namespace img_pick_cpp {
 
-// A fixed picker's configuration, built once.
+// A fixed picker's configuration, built once; its source is kept in a settings variable.
 struct fixed_pick_t {
     img_pick_cfg_t cfg;
-    int32_t src = 0;  // remembered source
+    int32_t* src = nullptr;  // "sel_face_tab" or "sel_sprt_tab"
 };
 
 fixed_pick_t& face_pick()
@@ -243,6 +244,7 @@ fixed_pick_t& face_pick()
         f.cfg.preview = {24, 32, 48, 64, 72, -1, -2};
         f.cfg.preview_flags = 96;
         f.cfg.item_w = f.cfg.item_h = 72;
+        f.src = &sel_face_tab;
         return f;
     }();
     return p;
@@ -259,6 +261,7 @@ fixed_pick_t& sprite_pick()
         f.cfg.preview_flags = 0;
         f.cfg.item_w = f.cfg.item_h = 96;
         f.cfg.pic_align = 0x108;
+        f.src = &sel_sprt_tab;
         return f;
     }();
     return p;
@@ -266,7 +269,10 @@ fixed_pick_t& sprite_pick()
 
 Str run_fixed(fixed_pick_t& p, const Str& current)
 {
-    p.cfg.src_index = &p.src;
+    // The settings file may hold any number: a source outside the bar opens on the first one.
+    if (*p.src < 0 || *p.src >= int32_t(p.cfg.sources.size()))
+        *p.src = 0;
+    p.cfg.src_index = p.src;
     return img_pick(current, p.cfg);
 }
 

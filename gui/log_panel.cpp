@@ -107,7 +107,9 @@ void log_panel_cmd(int32_t cmd, wnd_t* view)
     switch (cmd) {
     case log_pm_copy: log_copy(view); break;
     case log_pm_show:
-        show_log = show_log ? 0 : 1;
+        // The item is checked by the view's state: a click always changes what the player sees,
+        // even when the setting and the view were out of step.
+        show_log = view->shown() ? 0 : 1;
         view->show(show_log != 0);
         break;
     case log_pm_clear: view->set_text(Str(), true); break;

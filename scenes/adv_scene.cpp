@@ -37,9 +37,9 @@
 #include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wld_mm.h"
+#include "world/wld_opts.h"
 #include "world/wld_status.h"
 
-int32_t date_disp_mode = 1;
 int32_t npcs_bar_dirty = 0;
 int32_t adv_debug = 0;
 
@@ -107,7 +107,8 @@ Str date_text()
 {
     Str clock;
     clock_text(clock);
-    switch (date_disp_mode) {
+    // The header's date display mode is the "date_fmt" setting: a click's choice is kept.
+    switch (date_fmt) {
     case 2: return str_fmt(u"%d/%d %s", cal_day_of_month(), cal_month(), clock);
     case 3: return str_fmt(u"%s %d, %d/%d %s", txt(u"s_day"), game_day, cal_day_of_month(), cal_month(), clock);
     default: return str_fmt(u"%s %d %s", txt(u"s_day"), game_day, clock);
@@ -266,6 +267,8 @@ bool adv_scene_t::enter()
             }
             wnd_t* bar_host = plain_wnd(0, root, {8, scr.h - foot_h - 40, w, 40});
             log_bar = log_panel_new(bar_host);
+            // The bar stays when the lines are hidden: its menu shows them again.
+            log_view->show(show_log != 0);
         }
         adv_debug = cfg_main_int(u"debug", 0);
         const std::vector<int32_t> ids = adv_btns_for(build_flags, adv_debug != 0);
@@ -334,6 +337,8 @@ void adv_scene_t::resume()
         npc_anchor = {r.x, r.y + r.h / 2};
     }
     if (log_view) {
+        // Another scene's log menu may have switched the setting since.
+        log_view->show(show_log != 0);
         log_bind_adv(log_view, log_bar, nullptr);
         log_panel_alpha(log_view);
         // The view kept its lines while the scene was away: a new game emptied the log since, and
@@ -401,7 +406,7 @@ bool adv_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
         return false;
     // The header label holds only the date's hot spot (the place has its own label).
     if (int32_t(m.a1) == ab_head) {
-        date_disp_mode = date_disp_mode % 3 + 1;
+        date_fmt = date_fmt % 3 + 1;
         return false;
     }
     auto& open = adv_scene_hooks().open;
@@ -471,8 +476,20 @@ void adv_scene_t::refresh_hover()
     // date) take a smaller face rather than a second line.
     if (place_lbl)
         adv_scene_impl::set_text_fitted(place_lbl, place_text());
-    if (status_lbl)
-        adv_scene_impl::set_text_fitted(status_lbl, mk_adv_status_marks());
+    // The guild's counters stand on a line of their own under the marks: the status label is
+    // centred under the header and no wider, so the status line's screen offset for them would put
+    // them outside it, and beside the marks they would not fit. Where the marks wrap already (the
+    // town's narrow label beside the date) the counters follow them on their second line.
+    if (status_lbl) {
+        Str line = mk_adv_status_marks();
+        if (const Str prg = mk_adv_status_prg(); !prg.empty()) {
+            const int32_t room = status_lbl->client_rect().w - status_lbl->text_pad.l - status_lbl->text_pad.r;
+            const bool wraps = measure_markup(line, adv_scene_impl::head_font_least, 3, wnd_no_max, wnd_no_max).w > room;
+            line += wraps ? u"    " : u"\n";
+            line += prg;
+        }
+        adv_scene_impl::set_text_fitted(status_lbl, line);
+    }
 }
 
 void adv_scene_t::on_msg(const ui_msg_t& m)

@@ -48,8 +48,6 @@ std::span<const adv_btn_row_t> adv_btn_rows();
 // Buttons of a build: the ids present under the build flags (debug: the "debug" setting).
 std::vector<int32_t> adv_btns_for(uint32_t flags, bool debug);
 
-// Date display mode: 1, 2 or 3 (kept across scenes).
-extern int32_t date_disp_mode;
 // Followers' bars to be placed again (the party changed).
 extern int32_t npcs_bar_dirty;
 // Debug commands shown ("debug" of "config.ini", read when a scene builds its buttons).

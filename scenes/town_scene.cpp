@@ -88,8 +88,8 @@ lbl_t* label_at(wnd_t* parent, const rect_t& r)
 }
 
 // A list of item lines (or plain lines) in a grid of cols columns.
-// Row heights of the hire list and of the trade lists, before they grow to fit their text.
-constexpr int32_t hire_row_h = 48, trade_row_h = 40, job_row_h = 64;
+// Row heights of the trade lists and of the jobs, before they grow to fit their text.
+constexpr int32_t trade_row_h = 40, job_row_h = 64;
 
 lv_t* list_at(wnd_t* parent, const rect_t& r, int32_t id, int32_t cols, int32_t row_h)
 {
@@ -326,7 +326,12 @@ void town_scene_t::build_tab(int32_t i, const rect_t& r)
                                   (panel_bottom_h - 48) / 2, 0);
         abort_btn->id = tb_abort_qst;
     } else if (i == 2) {
-        hire = list_at(w.panel, {gap, cy, in_w, ch}, tb_hire, 1, hire_row_h);
+        // The standard unit columns and the fee; sorting and columns kept under the town's key.
+        std::vector<u_col_t> cols = u_cols_std();
+        cols.push_back({txt(u"fee"), 2, [](const unit_t& u) { return rec_gold_text(hire_fee(u)); },
+                        [](const unit_t& u) { return int64_t(hire_fee(u)); }});
+        hire_cols = u_cols_lv_new(w.panel, {gap, cy, in_w, ch}, tb_hire, Str(u"_u_xs_cfg_town"), 2, std::move(cols));
+        hire = hire_cols->list;
     } else {
         const int32_t sh = (ch - panel_head_h) * 2 / 5;
         w.stock = list_at(w.panel, {gap, cy, in_w, sh}, tb_stock0 + i, 2, trade_row_h);
@@ -420,13 +425,14 @@ void town_scene_t::tab_change(bool focus)
         rows_fit(*jobs, job_row_h);
         list = jobs;
     } else if (tab == 2) {
-        hire->clear();
+        std::vector<std::pair<const unit_t*, int32_t>> rows;
         if (s) {
             rec_realise(s->pcs, std::max(plyr_pty().lv(), 1));
-            rec_list(*hire, s->pcs);
+            for (int32_t i : s->pcs)
+                if (rec_valid(i) && recs()[size_t(i)].unit)
+                    rows.emplace_back(recs()[size_t(i)].unit.get(), i);
         }
-        hire->refresh();
-        rows_fit(*hire, hire_row_h);
+        hire_cols->fill(rows);
         list = hire;
     } else if (tab >= town_tab_market) {
         fill_trade(tab);
@@ -549,6 +555,11 @@ bool town_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
         return tab >= town_tab_market && tab < town_tab_count &&
                is_list(stock ? tabs[size_t(tab)].stock : tabs[size_t(tab)].pty);
     };
+    // The hire list sorts and sets its columns itself; then the hiring tab is shown again.
+    if (hire_cols && hire_cols->on_msg(m, sender)) {
+        tab_change(false);
+        return true;
+    }
     switch (m.code) {
     case UI_COMMAND: {
         const int32_t id = int32_t(m.a1);

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "scenes/adv_scene.h"
+#include "sheets/u_cols_lv.h"
 #include "world/wsite.h"
 
 class lv_t;
@@ -64,7 +66,8 @@ public:
     btn_t* abort_btn = nullptr;     // give up a held job
     btn_t* res_btn = nullptr;       // the temple's resurrect button
     lv_t* jobs = nullptr;      // the tavern's jobs
-    lv_t* hire = nullptr;      // the characters for hire
+    lv_t* hire = nullptr;      // the characters for hire (the list of hire_cols)
+    std::unique_ptr<u_cols_lv_t> hire_cols;  // their columns and sorting ("_u_xs_cfg_town")
     wnd_t* column = nullptr;   // the service column
     std::vector<btn_t*> col_btns;  // its ten buttons
     int32_t services = 0;      // the site type's service flags

@@ -249,9 +249,6 @@ struct gen_quest_marker_t {
 std::vector<gen_quest_marker_t> gen_quest_markers();
 // Marker tip: the texts of the markers on a cell, each followed by "<hr>".
 Str gen_quest_marker_tip(pt_t cell);
-// Site counters: the quest board's line in the status panel; board open at the current site.
-Str gen_quest_site_counters();
-bool gen_quest_board_open();
 
 // World quests and the file (gen_quests_file.cpp).
 // Place world quests: on free world cells near the party.

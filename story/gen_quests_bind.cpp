@@ -7,7 +7,6 @@
 #include "world/pty_travel.h"
 #include "world/wld_mm.h"
 #include "world/wld_pty.h"
-#include "world/wld_status.h"
 
 void gen_quests_bind()
 {
@@ -18,8 +17,6 @@ void gen_quests_bind()
     s.qst_bar_refresh = gen_quest_bar_refresh;
     s.draw_qst_markers = gen_quest_draw_markers;
     wmm_hooks().wld_qst_marks = [] { gen_quest_draw_markers(1); };
-    sts_hooks().quest_board_open = gen_quest_board_open;
-    sts_hooks().site_counters = gen_quest_site_counters;
     loc_maps_hooks().gen_quest_here = [] { return world_kind == wk_generated && gen_quest_at_cell(plyr_wld_pty().pt) != 0; };
     loc_maps_hooks().gen_quest_fill_loc_map = gen_quest_fill_loc_map;
     loc_maps_hooks().gen_quest_drop = gen_quest_drop;

@@ -408,18 +408,3 @@ Str gen_quest_marker_tip(pt_t cell)
     return out;
 }
 
-bool gen_quest_board_open()
-{
-    return world_kind == wk_generated && (!gen_quest_st().my.empty() || !gen_quest_st().offers.empty());
-}
-
-Str gen_quest_site_counters()
-{
-    const gen_quest_state_t& st = gen_quest_st();
-    int32_t offered = 0;
-    if (auto it = st.offers.find(cur_site_id()); it != st.offers.end())
-        offered = int32_t(it->second.size());
-    const int32_t done = int32_t(std::count_if(st.my.begin(), st.my.end(),
-                                               [](int32_t id) { return (gen_quest_get(id).state & aqs_complete) != 0; }));
-    return str_fmt(u"<t=$s_qsts><ico24=ico/qst_2_0> %d <ico24=ico/qst_2_1> %d/%d</t>", offered, done, int32_t(st.my.size()));
-}

@@ -218,6 +218,7 @@ int32_t fea_uses(int32_t id)
 }
 
 bool has_er() { return has_fea(fea_elite); }
+bool guild_board_open() { return has_er(); }
 bool has_fea22() { return has_fea(fea_reserves); }
 bool has_fea29() { return has_fea(fea_warehouse); }
 int32_t fea26_uses() { return fea_uses(fea_quests); }

@@ -109,6 +109,9 @@ int32_t fea_uses(int32_t id);
 
 // Has elite rewards: feature 1 is owned.
 bool has_er();
+// Guild board open: the guild's progress board (the elite rewards' counters) is available, which
+// is while the party owns the elite rewards feature.
+bool guild_board_open();
 // Has feature 22 and 29: the reserve service in cities, the warehouse right.
 bool has_fea22();
 bool has_fea29();

@@ -307,6 +307,8 @@ void guild_lv_bind()
     xp_hooks().guild_pct = axp_progress_pct;
     xp_hooks().guild_text = axp_text;
     sts_hooks().guild_badge = guild_badge_text;
+    sts_hooks().quest_board_open = guild_board_open;
+    sts_hooks().site_counters = er_progress_text;
     tip_hooks().fea_tip = fea_tip_text;
     clk_hooks().adv_msg = [](const Str& text, int32_t font, int32_t flags) {
         notify_ico16(text, font, guild_col_white, static_cast<uint32_t>(flags));

@@ -90,17 +90,24 @@ Str mk_adv_status_marks()
     return s;
 }
 
-Str mk_adv_status()
+Str mk_adv_status_prg()
 {
     const auto& h = sts_hooks();
+    if (world_kind != wk_generated || !(wld_disp_opts & wdo_guild_prg) || !h.quest_board_open || !h.quest_board_open())
+        return Str();
+    return h.site_counters ? h.site_counters() : Str();
+}
+
+Str mk_adv_status()
+{
     Str s = mk_adv_status_marks();
     s.append_fmt(u"<x=%d><t=$s_cur_date_time>", (scr_size.w - 128) / 2);
     s.append(wld_status::date_mark());
     Str clock;
     s.append_fmt(u"<f=n c=#c> %s</f></t>", clock_text(clock));
-    if (world_kind == wk_generated && (wld_disp_opts & wdo_guild_prg) && h.quest_board_open && h.quest_board_open()) {
+    if (const Str prg = mk_adv_status_prg(); !prg.empty()) {
         s.append_fmt(u"<x=%d>", scr_size.w * 3 / 4 - 96);
-        if (h.site_counters) s.append(h.site_counters());
+        s.append(prg);
     }
     return s;
 }

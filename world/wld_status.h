@@ -18,11 +18,11 @@ struct sts_hooks_t {
     // Materials mark: the spell materials amount with its cap.
     // seam: empty calls mat_text, read through sts_mat_mark; replaced by WldStatusTest
     std::function<Str()> mat_mark;
-    // Quest board open: the guild's quest board is open in the generated world (empty: false).
-    // filled by story/gen_quests_bind.cpp
+    // Quest board open: the guild's quest board is open (guild_board_open; empty: false).
+    // filled by story/guild_lv.cpp
     std::function<bool()> quest_board_open;
-    // Site counters: the guild's site counters (empty: nothing).
-    // filled by story/gen_quests_bind.cpp
+    // Site counters: the guild's site counters (er_progress_text; empty: nothing).
+    // filled by story/guild_lv.cpp
     std::function<Str()> site_counters;
 };
 // Status hooks: the one set.
@@ -41,3 +41,6 @@ Str mk_adv_status();
 // Make adventure status marks: the status line up to the reputation, without the date and time
 // that the adventure header already shows.
 Str mk_adv_status_marks();
+// Make adventure status progress: the guild's site counters of the line's last piece, without
+// its screen offset; empty unless the generated world, the "s_prg" display bit and an open board.
+Str mk_adv_status_prg();

@@ -8,8 +8,11 @@
 #include "app/run_loop.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/field/btl_vis.h"
+#include "battle_ui/btl_opts.h"
+#include "units/make/u_names.h"
 #include "rules/pwr.h"
 #include "sheets/tip_resolve.h"
+#include "support/hook_census_gen.h"
 
 namespace btl_tips_test {
 
@@ -101,6 +104,30 @@ TEST_P(BtlTips, JumpBetweenBarButtonsShowsTheNewButtonsTooltip)
             if (j != i)
                 EXPECT_FALSE(has(t, names[j])) << "button " << i << " still shows button " << j;
     }
+}
+
+// The options dialog's "show_u_bf_ex": the hovered unit's part of the cell tip carries its
+// conditions only in the extended form.
+TEST_P(BtlTips, CellTipShowsTheUnitsConditionsInTheExtendedFormOnly)
+{
+    btl_light_update();
+    btl_vp_center(*s->vp, foe->pos);
+    // The sheets fill the conditions text of every unit tooltip; a stand-in names the foe's.
+    hook_state_guard_t hooks;
+    u_names_hooks().conds_text = [this](const unit_t& u) { return &u == foe ? Str(u"Lying prone") : Str(); };
+    const std::string plain = u8s(mk_u_tip(foe)), ext = u8s(mk_u_tip_conds(foe, ut_conds));
+    ASSERT_GT(ext.size(), plain.size()) << "the foe has a condition to show";
+    const std::string conds = ext.substr(plain.size());
+    const bool keep = show_u_bf_ex;
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "extended" : "plain");
+        show_u_bf_ex = on;
+        jump_to(s->cell_rect({foe->pos.x, foe->pos.y + 2}), 2);
+        jump_to(s->cell_rect(foe->pos), 20);
+        ASSERT_NE(shown().find(plain), std::string::npos) << shown();
+        EXPECT_EQ(shown().find(conds) != std::string::npos, on) << shown();
+    }
+    show_u_bf_ex = keep;
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, BtlTips, testing::Values(sz_t{1350, 848}), [](const testing::TestParamInfo<sz_t>& i) {

@@ -9,6 +9,7 @@
 #include "base/lua_sc.h"
 #include "base/path.h"
 #include "base/str_test_util.h"
+#include "gui/gui_opts.h"
 #include "gui/img_pick.h"
 #include "gui/tooltip.h"
 #include "wnd_kit.h"
@@ -200,33 +201,48 @@ TEST_F(ImgPickTest, CancelStoresTheSourceAndAClickChoosesAPicture)
     EXPECT_FALSE(bar_shown);
 }
 
-TEST_F(ImgPickTest, FacePickerOffersItsSourcesAndRemembersTheChosenOne)
+TEST_F(ImgPickTest, FixedPickersOpenOnTheSourceTheSettingsHoldAndStoreTheChosenOne)
 {
+    const int32_t keep_face = sel_face_tab, keep_sprt = sel_sprt_tab;
     std::vector<std::string> sources, tips;
-    int32_t marked = -1;
+    int32_t marked = -1, click = -1;
     script = [&](imgs_dlg_t* d) {
         sources.clear();
         tips.clear();
+        marked = -1;
         for (int32_t i = 0; i < d->hdr->count(); ++i) {
             sources.push_back(u8(d->hdr->item_at(i)->text2));
             tips.push_back(u8(d->hdr->item_at(i)->tip));
             if (d->hdr->item_at(i)->marked())
                 marked = i;
         }
-        if (marked == 0)
-            click_item(d->hdr, 3);
+        if (click >= 0)
+            click_item(d->hdr, click);
         end_modal(modal_cancel);
     };
+    // "sel_face_tab" as read from the settings file.
+    sel_face_tab = 2;
+    click = 3;
     EXPECT_EQ(u8(pick_face(Str())), "");
     EXPECT_EQ(sources, (std::vector<std::string>{"pc_faces", "pc_faces_rd", "faces_pc", "<mod=faces_pc>", "<all>"}));
     EXPECT_EQ(tips[0], "Std");
     EXPECT_EQ(tips[4], "Everything");
-    EXPECT_EQ(marked, 0);
+    EXPECT_EQ(marked, 2) << "the face picker opens on the source of \"sel_face_tab\"";
+    EXPECT_EQ(sel_face_tab, 3) << "a cancelled run still stores the chosen source";
+    click = -1;
     EXPECT_EQ(u8(pick_face(Str())), "");
-    EXPECT_EQ(marked, 3) << "the face picker remembers its source";
+    EXPECT_EQ(marked, 3);
+    // The sprite picker has its own key; a stored number beyond its bar opens on the first source.
+    sel_sprt_tab = 9;
+    click = 1;
     EXPECT_EQ(u8(pick_sprite(Str())), "");
     EXPECT_EQ(sources, (std::vector<std::string>{"pc_sprites", "<mod=units_pc>", "<all>"}));
+    EXPECT_EQ(marked, 0);
+    EXPECT_EQ(sel_sprt_tab, 1);
+    EXPECT_EQ(sel_face_tab, 3) << "the sprite picker leaves the face picker's key alone";
     EXPECT_EQ(imgs_dlg()->list->icon_align, 0x108);
+    sel_face_tab = keep_face;
+    sel_sprt_tab = keep_sprt;
 }
 
 TEST_F(ImgPickTest, FacePickerWithAPreviewTooltipIsDrawn)

@@ -364,6 +364,15 @@ TEST_F(LogPanelTest, CopyShowAndClear)
     EXPECT_EQ(view_->shown(), show_log != 0);
     log_panel_cmd(log_pm_show, view_);
     EXPECT_EQ(show_log, keep);
+    // A setting out of step with the view: the checked item (the view is shown) hides it.
+    view_->show(true);
+    show_log = 0;
+    log_panel_cmd(log_pm_show, view_);
+    EXPECT_FALSE(view_->shown()) << "one click on a checked item hides the log";
+    EXPECT_EQ(show_log, 0);
+    log_panel_cmd(log_pm_show, view_);
+    EXPECT_TRUE(view_->shown());
+    EXPECT_EQ(show_log, 1);
     show_log = keep;
 
     log_panel_cmd(log_pm_clear, view_);

@@ -2,6 +2,8 @@
 // party's marker, and the text form of point lists.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "app/ani.h"
 #include "app/game_mode.h"
 #include "app/hooks.h"
@@ -9,9 +11,13 @@
 #include "base/kv_doc.h"
 #include "base/utf.h"
 #include "gui/btn.h"
+#include "gui/gui_opts.h"
+#include "gui/log.h"
 #include "gui/wnd_kit.h"
 #include "scenes/adv_scene.h"
 #include "scenes/point_list_text.h"
+#include "world/wld_opts.h"
+#include "world/wld_status.h"
 #include "support/hook_census_gen.h"
 
 namespace adv_scene_test {
@@ -219,6 +225,67 @@ TEST_F(AdvScene, NoticeOnlyOverTheMapScenes)
         EXPECT_EQ(frames > 0, shown) << kind;
         pop_scene();
     }
+}
+
+TEST_F(AdvScene, LogViewFollowsTheShowLogSettingWhenMadeAndResumed)
+{
+    const int32_t keep = show_log;
+    // "show_log" 0 as read from the settings file at start.
+    show_log = 0;
+    kind_scene_t* s = enter(1, asb_world);
+    ASSERT_NE(s->log_view, nullptr);
+    EXPECT_FALSE(s->log_view->shown()) << "a log hidden before the restart stays hidden";
+    EXPECT_TRUE(s->log_bar->shown()) << "the bar stays: its menu shows the log again";
+    // The bar's "show" item: one click shows the log, the next hides it.
+    log_panel_cmd(log_pm_show, s->log_view);
+    EXPECT_TRUE(s->log_view->shown());
+    EXPECT_EQ(show_log, 1);
+    log_panel_cmd(log_pm_show, s->log_view);
+    EXPECT_FALSE(s->log_view->shown());
+    EXPECT_EQ(show_log, 0);
+    pop_scene();
+    // Every adventure scene with a log, and its resume after another scene switched the setting.
+    kind_scene_t* loc = enter(2, asb_local);
+    EXPECT_FALSE(loc->log_view->shown());
+    show_log = 1;
+    loc->resume();
+    EXPECT_TRUE(loc->log_view->shown());
+    pop_scene();
+    show_log = keep;
+}
+
+// The header: the status label under it carries the guild's counters after the marks while the
+// status line has them, and the date label follows the "date_fmt" setting.
+TEST_F(AdvScene, HeaderShowsTheGuildCountersAndTheDateBySetting)
+{
+    const uint32_t keep_opts = wld_disp_opts;
+    const int32_t keep_fmt = date_fmt;
+    sts_hooks().quest_board_open = [] { return true; };
+    sts_hooks().site_counters = [] { return Str(u"<C>"); };
+    world_kind = wk_generated;
+    wld_disp_opts = wdo_guild_prg;
+    kind_scene_t* s = enter(1, asb_world);
+    s->refresh_hover();
+    const std::string line = narrow(s->status_lbl->mtext.text());
+    EXPECT_EQ(line, narrow(mk_adv_status_marks()) + "\n<C>");
+    wld_disp_opts = 0;
+    s->refresh_hover();
+    EXPECT_EQ(narrow(s->status_lbl->mtext.text()), narrow(mk_adv_status_marks())) << "the display bit off";
+    // 1: the day counter; 2: day and month; 3: both.
+    struct fmt_row_t {
+        int32_t fmt;
+        bool month, both;
+    };
+    for (const fmt_row_t r : {fmt_row_t{1, false, false}, fmt_row_t{2, true, false}, fmt_row_t{3, true, true}}) {
+        date_fmt = r.fmt;
+        s->refresh_hover();
+        const std::string head = narrow(s->head_bar->mtext.text());
+        EXPECT_EQ(std::regex_search(head, std::regex("[0-9]/[0-9]")), r.month) << r.fmt << ": " << head;
+        EXPECT_EQ(head.find(", ") != std::string::npos, r.both) << r.fmt << ": " << head;
+    }
+    pop_scene();
+    wld_disp_opts = keep_opts;
+    date_fmt = keep_fmt;
 }
 
 }  // namespace adv_scene_test

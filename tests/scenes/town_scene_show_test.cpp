@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "app/app_cfg.h"
 #include "app/scene.h"
 #include "app/screen.h"
+#include "base/str_test_util.h"
 #include "base/text_rec.h"
 #include "gui/btn.h"
 #include "gui/dlg.h"
@@ -326,6 +328,64 @@ TEST_F(TownShow, AListOverTheTownIsNotDescribedAsItsOwn)
     ASSERT_GT(t.tabs[5].stock->count(), 0);
     t.tabs[5].stock->set_hot(0);
     EXPECT_NE(t.paper->text(), Str(u"untouched"));
+}
+
+// The hiring tab's list: columns with headers; a click on a header sorts by its column, a second
+// the other way round; the choice is kept under "_u_xs_cfg_town"; a hidden column leaves its header
+// and its cells. The candidate's description still goes to the paper.
+TEST_F(TownShow, TheHireListSortsByItsHeadersAndKeepsItsColumnsUnderTheTownsKey)
+{
+    wsite_t& s = town(2, 500, 100, 0);
+    show_ground_scene_t::activate();
+    ASSERT_TRUE(enter_town(s));
+    town_scene_t& t = town_scene();
+    // Three candidates after the town made its month's offers.
+    s.pcs.clear();
+    rec_add(s.pcs, 3);
+    rec_realise(s.pcs, 1);
+    const char* names[] = {"Cara", "Abel", "Bert"};
+    const int32_t lvs[] = {1, 3, 2};
+    for (size_t i = 0; i < 3; ++i) {
+        unit_t& u = *recs()[size_t(s.pcs[i])].unit;
+        u.name = str_from_utf8(names[i]);
+        u.lv = lvs[i];
+    }
+    ASSERT_NE(t.hire_cols, nullptr);
+    u_cols_lv_t& h = *t.hire_cols;
+    ASSERT_EQ(t.hire, h.list);
+    // The key's default: sorted by the third column (the level), from the lowest.
+    h.cfg = 2;
+    t.tab_bar->select(bar_index(t, 2));
+    ASSERT_EQ(town_cur_tab, 2);
+    const auto order = [&] {
+        std::string out;
+        for (const li_t* li : t.hire->items)
+            out += u8(recs()[size_t(li->value)].unit->name) + " ";
+        return out;
+    };
+    EXPECT_EQ(order(), "Cara Bert Abel ");
+    ASSERT_EQ(h.hdrs.size(), 5u) << "name, class, level, race, fee";
+    EXPECT_NE(u8(h.hdrs[2]->text()).find("\u25B2"), std::string::npos) << "the level's header marks the order";
+    frame(t);
+    save("town_hire_columns.png");
+    click_scr(h.hdrs[0]);
+    EXPECT_EQ(order(), "Abel Bert Cara ");
+    EXPECT_EQ(cfg_main_int(u"_u_xs_cfg_town", -1), 0);
+    click_scr(h.hdrs[0]);
+    EXPECT_EQ(order(), "Cara Bert Abel ");
+    EXPECT_EQ(cfg_main_int(u"_u_xs_cfg_town", -1), ucl_desc);
+    // The race column hidden: its header goes and the rows lose its cells.
+    const std::string race = u8(h.cols[3].cell(*recs()[size_t(s.pcs[0])].unit));
+    ASSERT_FALSE(race.empty());
+    EXPECT_NE(u8(t.hire->item_at(0)->caption()).find(race), std::string::npos);
+    h.toggle_col(3);
+    EXPECT_FALSE(h.hdrs[3]->shown());
+    EXPECT_EQ(u8(t.hire->item_at(0)->caption()).find(race), std::string::npos);
+    EXPECT_EQ(cfg_main_int(u"_u_xs_cfg_town", -1), ucl_desc | (ucl_hide0 << 3));
+    // A hovered candidate is described in the paper.
+    t.hire->set_hot(1);
+    EXPECT_NE(u8(t.paper->text()).find("Bert"), std::string::npos);
+    h.toggle_col(3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TownShowSizes, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));

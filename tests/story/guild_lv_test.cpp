@@ -18,6 +18,7 @@
 #include "gui/btn.h"
 #include "story/guild.h"
 #include "story/guild_lv.h"
+#include "story/guild_txt.h"
 #include "items/bag_ops.h"
 #include "support/bundled_texts_test.h"
 #include "support/hook_census_gen.h"
@@ -27,7 +28,9 @@
 #include "world/adv_state.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wld_opts.h"
 #include "world/wld_pty.h"
+#include "world/wld_status.h"
 #include "world/wsite.h"
 
 namespace guild_lv_test {
@@ -510,6 +513,28 @@ TEST_F(GuildLvTest, TheGamesCallsReachTheRulesThroughTheBoundHooks)
     world_kind = wk_fixed;
     app_clock_hook();
     EXPECT_DOUBLE_EQ(plyr_pty().gold, 500) << "the fixed world has no guild month";
+}
+
+// The status line's guild counters: the elite rewards' progress while the "s_prg" display bit is on
+// and the guild's board is open (the elite rewards feature owned).
+TEST_F(GuildLvTest, TheStatusLineShowsTheEliteRewardCountersWhileTheBoardIsOpen)
+{
+    hook_state_guard_t hooks;
+    guild_lv_bind();
+    const uint32_t keep = wld_disp_opts;
+    guild_st().alv = 1;
+    guild_st().er_dgns = 2;
+    wld_disp_opts = wdo_guild_prg;
+    EXPECT_FALSE(guild_board_open());
+    EXPECT_EQ(u8(mk_adv_status_prg()), "") << "no elite rewards feature: the board is closed";
+    own(fea_elite, 1, 1);
+    EXPECT_TRUE(guild_board_open());
+    const std::string prg = u8(er_progress_text());
+    EXPECT_EQ(u8(mk_adv_status_prg()), prg);
+    EXPECT_NE(u8(mk_adv_status()).find(prg), std::string::npos);
+    wld_disp_opts = 0;
+    EXPECT_EQ(u8(mk_adv_status_prg()), "") << "the display bit off";
+    wld_disp_opts = keep;
 }
 
 }  // namespace guild_lv_test

@@ -38,3 +38,7 @@ s_chk_all = "Check all, or clear every check"
 s_fmt = "Party formation"
 fmt_pre = "Formation"
 fmt_cust = "Custom formation"
+
+-- Unit lists with columns: a header sorts, the options button shows or hides columns.
+s_sort_by_col = { n = "Sort", d = "Sort the list by this column; a second click turns the order round." }
+s_cols = { n = "Columns", d = "Choose the columns the list shows." }

@@ -23,3 +23,7 @@ s_chk_all = "Tout cocher, ou tout décocher"
 s_fmt = "Formation du groupe"
 fmt_pre = "Formation"
 fmt_cust = "Formation personnalisée"
+
+-- Listes de personnages en colonnes : un en-tête trie, le bouton d'options montre ou cache les colonnes.
+s_sort_by_col = { n = "Trier", d = "Trie la liste selon cette colonne ; un second clic inverse l'ordre." }
+s_cols = { n = "Colonnes", d = "Choisit les colonnes que montre la liste." }
