@@ -9,6 +9,7 @@
 #include "base/rnd.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
+#include "business/bus.h"
 #include "business/bus_file.h"
 #include "items/arena/arn_state.h"
 #include "items/bank.h"
@@ -26,6 +27,7 @@
 #include "scenes/loc_scene.h"
 #include "story/gen_quests.h"
 #include "story/jobs_file.h"
+#include "story/npcs.h"
 #include "story/npcs_file.h"
 #include "story/qst.h"
 #include "story/timed_triggers.h"
@@ -150,8 +152,9 @@ bool refuse_slot_rules(const Str& folder, const Str& why)
 
 // Why a character or item of the slot names a rule record the data lacks or left empty ("" when
 // none does): the party's members, bag and bank, every character of the registry (the story
-// characters, the roster's, the reserve and the parked followers) and, in the generated world,
-// every follower. Deliberately no shared default record in place of a missing or empty one, as the
+// characters, the roster's, the reserve and the parked followers) and, in the generated world, the
+// followers the player employs (hired, kept in reserve, a business's specialists; the towns'
+// offers are the towns'). Deliberately no shared default record in place of a missing or empty one, as the
 // data look-up gives: the next save would write the character from it, lower than it was, and
 // setting its file aside would lose the character and can break its quest.
 Str slot_rec_problem(const Str& folder, bool gen)
@@ -165,7 +168,13 @@ Str slot_rec_problem(const Str& folder, bool gen)
         return why;
     if (Str why = units_rec_problem(npc_units(), file_of); !why.empty())
         return why;
-    return gen ? npcs_rec_problem() : Str();
+    if (!gen)
+        return Str();
+    std::vector<int32_t> employed = npcs;
+    employed.insert(employed.end(), bk_npcs.begin(), bk_npcs.end());
+    for (const auto& b : buss)
+        employed.insert(employed.end(), b->spcs.begin(), b->spcs.end());
+    return npcs_rec_problem(employed);
 }
 
 // A save that failed, told: the whole paths into the developer output, on the screen and in the

@@ -148,11 +148,13 @@ Str npcs_file_problem(std::string_view bytes)
     return Str();
 }
 
-Str npcs_rec_problem()
+Str npcs_rec_problem(const std::vector<int32_t>& ids)
 {
-    for (size_t i = 1; i < npc_tbl.size(); ++i) {
-        const npc_rec_t& f = npc_tbl[i];
-        const int32_t id = static_cast<int32_t>(i);
+    for (const int32_t id : ids) {
+        // An id outside the table names no follower the file holds.
+        if (id <= 0 || !npc_rec_exists(id))
+            continue;
+        const npc_rec_t& f = npc_tbl[static_cast<size_t>(id)];
         if (const Str why = cls_rec_problem(f.cls); !why.empty())
             return str_fmt(u"the follower %d (file %s) has class %d with %s", id, npcs_file_cpp::file_name, f.cls, why);
         // A fighter has no profession (0).
