@@ -69,19 +69,34 @@ std::string notice_fault(const std::string& needle, const fs::path& prog)
     return "";
 }
 
+// The frame drawn while shot names it written as a PNG into OMBRATH_FRAME_DIR (when set).
+void shoot(std::string& shot)
+{
+    app_hooks().render = [&shot] {
+        if (ui_render_phase != 4 || shot.empty())
+            return;
+        if (const char* dir = std::getenv("OMBRATH_FRAME_DIR"))
+            save_frame_png(str_from_utf8((fs::path(dir) / (shot + ".png")).string().c_str()));
+        shot.clear();
+    };
+}
+
 TEST(RefusalShown, TheBoxAndTheNoticesSayWhyInsideTheScreen)
 {
+    std::string shot;
     folder_files::files_t saves;
     std::string units, copy_fault, write_fault;
     bool copy_debug = false, write_debug = false, write_seen = false;
     {
         real_start_t start(screen_config);
+        shoot(shot);
         start.run_steps({
             [&] { main_menu_adv_act(12); },
             [&] {
                 ASSERT_EQ(game_mode, gm_adv);
                 ASSERT_TRUE(save_game(1001));
                 units = u8(units_dir_name());
+                int write_n = 0;
                 const std::string whole = start.prog.path().string();
                 // A save into a new slot whose copy fails, then one whose copy is whole and whose set fails.
                 for (int n = 1; n < 500 && !write_seen; ++n) {
@@ -98,13 +113,21 @@ TEST(RefusalShown, TheBoxAndTheNoticesSayWhyInsideTheScreen)
                         copy_debug = has_whole;
                     } else if (!copy) {
                         write_seen = true;
+                        write_n = n;
                         write_fault = notice_fault("could not be written (no space left on the disk)", start.prog.path());
                         if (write_fault.empty() && !has_whole)
                             write_fault = "the developer output lacks the whole path: " + cap.all();
                         write_debug = has_whole;
                     }
                 }
+                // The last notice alone on the screen for its picture: notices wait their turn.
+                ani_mgr().remove_by_key(ani_key_centre_notice);
+                file_fault_fail_at(write_n);
+                save_game(1002);
+                file_fault_fail_at(0);
+                shot = "save_failed_notice_1280x800";
             },
+            [] {},
         });
         saves = folder_files::files_of(start.prog.path() / "saves");
     }
@@ -138,14 +161,7 @@ TEST(RefusalShown, TheBoxAndTheNoticesSayWhyInsideTheScreen)
     std::string box_text, notice;
     std::vector<std::string> faults;
     bool entered = false, shown = false;
-    std::string shot;
-    app_hooks().render = [&] {
-        if (ui_render_phase != 4 || shot.empty())
-            return;
-        if (const char* dir = std::getenv("OMBRATH_FRAME_DIR"))
-            save_frame_png(str_from_utf8((fs::path(dir) / (shot + ".png")).string().c_str()));
-        shot.clear();
-    };
+    shoot(shot);
     int box_frames = 0;
     start.run_steps({[&] { main_menu_adv_act(11); }, [&] { entered = game_mode == gm_adv; }},
                     [&](size_t running) {
