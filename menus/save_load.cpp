@@ -154,9 +154,9 @@ bool refuse_slot_rules(const Str& folder, const Str& why)
 // none does): the party's members, bag and bank, every character of the registry (the story
 // characters, the roster's, the reserve and the parked followers) and, in the generated world, the
 // followers the player employs (hired, kept in reserve, a business's specialists; the towns'
-// offers are the towns'). Deliberately no shared default record in place of a missing or empty one, as the
-// data look-up gives: the next save would write the character from it, lower than it was, and
-// setting its file aside would lose the character and can break its quest.
+// offers are the towns'). Deliberately no shared default record in place of a missing or empty
+// one, as the data look-up gives: the next save would write the character from it, lower than it
+// was, and setting its file aside would lose the character and can break its quest.
 Str slot_rec_problem(const Str& folder, bool gen)
 {
     const u_file_name_fn file_of = [&folder](const unit_t& u) {

@@ -3,6 +3,7 @@
 // and neither that nor a quick save after it changes a file of the saves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
