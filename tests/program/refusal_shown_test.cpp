@@ -114,7 +114,8 @@ TEST(RefusalShown, TheBoxAndTheNoticesSayWhyInsideTheScreen)
                     } else if (!copy) {
                         write_seen = true;
                         write_n = n;
-                        write_fault = notice_fault("could not be written (no space left on the disk)", start.prog.path());
+                        write_fault =
+                            notice_fault("could not be written (no space left on the disk)", start.prog.path());
                         if (write_fault.empty() && !has_whole)
                             write_fault = "the developer output lacks the whole path: " + cap.all();
                         write_debug = has_whole;

@@ -89,8 +89,8 @@ TEST(RuleRecsLoad, ASlotNamingAMissingOrEmptyRecordIsRefusedAndKeptAsItWas)
     ASSERT_NE(s.cls, 0);
     ASSERT_NE(s.skl, 0) << "the first member has no ranked skill";
     ASSERT_GE(s.bag_slot, 0) << "the quick start's bag holds no item of a data template";
-    const std::string who = "was not loaded: the character " + s.name + " (id " + std::to_string(s.id) + ", file units/" +
-                            std::to_string(s.id) + ".txt) ";
+    const std::string id = std::to_string(s.id);
+    const std::string who = "was not loaded: the character " + s.name + " (id " + id + ", file units/" + id + ".txt) ";
     const struct {
         const char* name;
         std::string data;  // appended to the end of text/main.lua, after every data script
@@ -190,7 +190,8 @@ wider_t save_a_wider_game(intptr_t quick_start)
             }
             ASSERT_TRUE(save_game(1001));
             out.units = u8(units_dir_name());
-            out.slot = utf8_from_wcs(slot_file_name(str_cat_wcs(exe_dir(), u"saves/"), save_slot_dir(cur_game_id, 1001)).view());
+            const Str saves = str_cat_wcs(exe_dir(), u"saves/");
+            out.slot = utf8_from_wcs(slot_file_name(saves, save_slot_dir(cur_game_id, 1001)).view());
         },
     });
     out.saves = folder_files::files_of(start.prog.path() / "saves");
@@ -220,11 +221,12 @@ TEST_P(WiderRecs, EveryCharacterOfTheSlotIsCheckedAndNoneIsWrittenLower)
 {
     const wider_t w = save_a_wider_game(GetParam().quick_start);
     ASSERT_FALSE(w.saves.empty());
-    const std::string story = w.slot + w.units + "4002.txt", reserve = w.slot + w.units + std::to_string(w.reserve) + ".txt";
+    const std::string reserve_file = w.units + std::to_string(w.reserve) + ".txt";
+    const std::string story = w.slot + w.units + "4002.txt", reserve = w.slot + reserve_file;
     ASSERT_TRUE(w.saves.count(story)) << story;
     ASSERT_TRUE(w.saves.count(reserve)) << reserve;
     const std::string story_who = "(id 4002, file " + w.units + "4002.txt) ";
-    const std::string reserve_who = "(id " + std::to_string(w.reserve) + ", file " + w.units + std::to_string(w.reserve) + ".txt) ";
+    const std::string reserve_who = "(id " + std::to_string(w.reserve) + ", file " + reserve_file + ") ";
     struct case_t {
         std::string name;
         std::string file;                                  // the file edited by hand ("" none)
@@ -254,7 +256,9 @@ TEST_P(WiderRecs, EveryCharacterOfTheSlotIsCheckedAndNoneIsWrittenLower)
              b.replace(id, b.find(',', id) - id, "99999");
              return std::string();
          },
-         "", story_who.substr(0, story_who.size() - 1) + ": its equipment slot |holds item 99999 with no record in \"itms\" (text/en/itms.lua)"},
+         "",
+         story_who.substr(0, story_who.size() - 1) +
+             ": its equipment slot |holds item 99999 with no record in \"itms\" (text/en/itms.lua)"},
         {"the game as saved", "", nullptr, "", ""},
     };
     if (w.hired != 0) {
@@ -281,7 +285,8 @@ TEST_P(WiderRecs, EveryCharacterOfTheSlotIsCheckedAndNoneIsWrittenLower)
         cases.push_back({"a hired follower's class gone", w.slot + "npcs.txt", row(w.hired, 1, "99"), "",
                          "the follower " + std::to_string(w.hired) +
                              " (file npcs.txt) has class 99 with no record in \"clss2\" (text/en/clss.lua)"});
-        cases.push_back({"a reserve follower's profession gone", w.slot + "npcs.txt", row(w.bk_follower, 2, "99999"), "",
+        cases.push_back({"a reserve follower's profession gone", w.slot + "npcs.txt", row(w.bk_follower, 2, "99999"),
+                         "",
                          "the follower " + std::to_string(w.bk_follower) +
                              " (file npcs.txt) has the profession skill 99999 with no record in \"skls\" "
                              "(text/en/skls.lua)"});

@@ -487,7 +487,10 @@ TEST_P(FailedSaveIntoAnotherSlot, KeepsTheCurrentSlotTheLastUsedPairAndLeavesNoN
             const fs::path cfg = start.prog.path() / "saves" / "save_cfg.txt";
             const folder_files::files_t cur_before = files_of(slot_path(game, 1001));
             const std::string cfg_before = files_of(cfg.parent_path())["save_cfg.txt"];
-            const save_ref_t last_before = gen ? save_ref_t{last_adv2, last_adv2_sub} : save_ref_t{last_adv, last_adv_sub};
+            const auto last_used = [gen] {
+                return gen ? save_ref_t{last_adv2, last_adv2_sub} : save_ref_t{last_adv, last_adv_sub};
+            };
+            const save_ref_t last_before = last_used();
             ASSERT_EQ(last_before, (save_ref_t{game, 1001}));
             const std::vector<int32_t> slots_before = list_game_slots(game);
             const std::string stays = "The save in " + u8(slot_file_name(exe_dir(), save_slot_dir(game, 1001))) +
@@ -516,7 +519,7 @@ TEST_P(FailedSaveIntoAnotherSlot, KeepsTheCurrentSlotTheLastUsedPairAndLeavesNoN
                     why += " not said";
                 if (cur_slot != 1001)
                     why += " the current slot is " + std::to_string(cur_slot);
-                const save_ref_t last = gen ? save_ref_t{last_adv2, last_adv2_sub} : save_ref_t{last_adv, last_adv_sub};
+                const save_ref_t last = last_used();
                 if (!(last == last_before))
                     why += " the last-used slot is " + std::to_string(last.slot);
                 if (files_of(cfg.parent_path())["save_cfg.txt"] != cfg_before)
@@ -530,8 +533,8 @@ TEST_P(FailedSaveIntoAnotherSlot, KeepsTheCurrentSlotTheLastUsedPairAndLeavesNoN
                         why += " not the one save that stays named";
                 }
                 if (!why.empty())
-                    wrong.push_back("open or write " + std::to_string(n) + (copy ? " of the copy:" : " of the set:") + why +
-                                    " | " + said);
+                    wrong.push_back("open or write " + std::to_string(n) + (copy ? " of the copy:" : " of the set:") +
+                                    why + " | " + said);
             }
         },
     });
