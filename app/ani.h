@@ -109,6 +109,11 @@ public:
 
     text_ani_t() { kind = ani_kind_text; }
     void step(double dt) override;
+    // Wrap width: a text on the band wraps where the band would leave the screen (a long notice
+    // ran off both edges); any other text is one line as laid out (mtxt_unlimited).
+    int32_t wrap_w() const;
+    // Text rect: where the text is drawn now, its lines wrapped at wrap_w.
+    rect_t text_rect() const;
     // Life: 2.5 s with 0x40, else 1.5 s.
     double life() const { return (flags & af_still) ? 2.5 : 1.5; }
 };

@@ -9,6 +9,7 @@
 #include "app/draw.h"
 #include "app/mtxt_text.h"
 #include "app/overlays.h"
+#include "app/screen.h"
 #include "app/tex.h"
 #include "base/debug_out.h"
 
@@ -108,9 +109,8 @@ void text_ani_t::step(double)
         set_draw_alpha(int((l - elapsed) * 2 * 255));
     if (!(flags & af_still))
         pt.y -= 1;
-    mtxt_t m;
-    const sz_t size = m.measure_text(text, font, mtxt_unlimited, mtxt_unlimited);
-    const rect_t r{pt.x - size.w / 2, pt.y - size.h / 2, size.w, size.h};
+    const rect_t r = text_rect();
+    const sz_t size{r.w, r.h};
     rect_t box = r;
     if (flags & af_band) {
         draw_text_band(size, pt, false);
@@ -120,9 +120,26 @@ void text_ani_t::step(double)
         if (tex_t* p = panel.get())
             draw_tex_9slice(p, {box.x - 16, box.y - 16, box.w + 32, box.h + 32}, p->rect(), 16);
     }
-    m.set_text(text, {mtxt_unlimited, mtxt_unlimited}, font, &colour, 3);
+    mtxt_t m;
+    m.set_text(text, {wrap_w(), mtxt_unlimited}, font, &colour, 3);
     m.draw_in(box, 0x300);
     set_draw_alpha(255);
+}
+
+int32_t text_ani_t::wrap_w() const
+{
+    if (!(flags & af_band))
+        return mtxt_unlimited;
+    // The band reaches 48 pixels beyond the text on each side; a margin of 16 more keeps its ends
+    // on the screen.
+    return std::max(64, ui_screen_size().w - 2 * (48 + 16));
+}
+
+rect_t text_ani_t::text_rect() const
+{
+    mtxt_t m;
+    const sz_t size = m.measure_text(text, font, wrap_w(), mtxt_unlimited);
+    return {pt.x - size.w / 2, pt.y - size.h / 2, size.w, size.h};
 }
 
 // ---- Missiles and custom animations ----

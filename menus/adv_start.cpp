@@ -217,7 +217,16 @@ bool start_game(save_ref_t ref, int32_t flags)
         // The game that ran before was cleared above and the refused slot is half read: nothing of
         // it plays on (a game over of its empty party would delete the refused slot's game).
         show_main_menu();
-        z_msg_box(get_text(u"can_load_save").n, box_default, box_centred);
+        // The reason stays in the box: the notice that told it fades before a long one is read, and
+        // its band would lie over the box's first lines (the log keeps its line).
+        const Str& why = load_refusal();
+        if (!why.empty())
+            ani_mgr().remove_by_key(ani_key_centre_notice);
+        if (why.empty())
+            z_msg_box(get_text(u"can_load_save").n, box_default, box_centred);
+        else
+            z_msg2_box(str_fmt(u"%s\n\n%s", get_text(u"can_load_save").n, why), box_default, box_centred, box_auto_size,
+                       box_auto_size, nullptr, nullptr);
         return false;
     }
     wld_view_setup();

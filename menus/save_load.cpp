@@ -9,6 +9,7 @@
 #include "base/rnd.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
+#include "business/bus.h"
 #include "business/bus_file.h"
 #include "items/arena/arn_state.h"
 #include "items/bank.h"
@@ -21,13 +22,16 @@
 #include "menus/save_tree.h"
 #include "menus/slot_check.h"
 #include "menus/slot_index.h"
+#include "rules/session.h"
 #include "scenes/dgn_site.h"
 #include "scenes/loc_scene.h"
 #include "story/gen_quests.h"
 #include "story/jobs_file.h"
+#include "story/npcs.h"
 #include "story/npcs_file.h"
 #include "story/qst.h"
 #include "story/timed_triggers.h"
+#include "units/make/u_roster.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
 #include "units/save/u_adv_cfg.h"
@@ -67,6 +71,8 @@ constexpr int32_t fixed_cell_px = 32;
 
 // The last-used pair is in memory but "save_cfg.txt" does not hold it yet (its write failed).
 bool save_cfg_unwritten = false;
+// Why the last load refused its slot, as the player read it.
+Str refusal;
 
 Str slot_file(const Str& folder, const char16_t* name) { return str_cat_wcs(folder, name); }
 
@@ -117,17 +123,23 @@ bool load_world(const Str& folder)
 // Slot folder without its "/".
 Str slot_path(const Str& folder) { return folder.empty() ? folder : Str(folder.view().substr(0, folder.view().size() - 1)); }
 
-// Refuses a slot: its files stay as they are, the player is told which and why (the adventure
-// start then shows "can_load_save").
+// A refused slot told on screen and kept for the box that stays (the adventure start shows it
+// under "can_load_save"): a notice fades before the player has read a long reason.
+bool refuse_said(const Str& text)
+{
+    refusal = text;
+    ui_notify(text, refused_colour, 0, saved_flags);
+    return false;
+}
+
+// Refuses a slot: its files stay as they are, the player is told which and why.
 bool refuse_slot(const Str& folder, const Str& file, const Str& why)
 {
     debug_print(str_fmt(u"The save in %s was not loaded: its file %s is damaged (%s). Its files are kept as they are.",
                         folder, file, why));
     // On screen the file's name in the slot: a whole path runs off the screen.
-    ui_notify(str_fmt(u"The save was not loaded: its file %s is damaged (%s). Its files are kept as they are.",
-                      slot_file_name(folder, file), why),
-              refused_colour, 0, saved_flags);
-    return false;
+    return refuse_said(str_fmt(u"The save was not loaded: its file %s is damaged (%s). Its files are kept as they are.",
+                               slot_file_name(folder, file), why));
 }
 
 // Refuses a slot whose characters or items name rule records the data lacks or left empty: its
@@ -135,8 +147,44 @@ bool refuse_slot(const Str& folder, const Str& file, const Str& why)
 bool refuse_slot_rules(const Str& folder, const Str& why)
 {
     debug_print(str_fmt(u"The save in %s was not loaded: %s. Its files are kept as they are.", folder, why));
-    ui_notify(str_fmt(u"The save was not loaded: %s. Its files are kept as they are.", why), refused_colour, 0, saved_flags);
-    return false;
+    return refuse_said(str_fmt(u"The save was not loaded: %s. Its files are kept as they are.", why));
+}
+
+// Why a character or item of the slot names a rule record the data lacks or left empty ("" when
+// none does): the party's members, bag and bank, every character of the registry (the story
+// characters, the roster's, the reserve and the parked followers) and, in the generated world, the
+// followers the player employs (hired, kept in reserve, a business's specialists; the towns'
+// offers are the towns'). Deliberately no shared default record in place of a missing or empty
+// one, as the data look-up gives: the next save would write the character from it, lower than it
+// was, and setting its file aside would lose the character and can break its quest.
+Str slot_rec_problem(const Str& folder, bool gen)
+{
+    const u_file_name_fn file_of = [&folder](const unit_t& u) {
+        return slot_file_name(folder, unit_file_path(folder, u.id));
+    };
+    // The oldest slots keep their members in binary files of other names.
+    if (Str why = pty_rec_problem(plyr_pty(), bank().items, save_ver >= ver_party_text ? file_of : nullptr);
+        !why.empty())
+        return why;
+    if (Str why = units_rec_problem(npc_units(), file_of); !why.empty())
+        return why;
+    if (!gen)
+        return Str();
+    std::vector<int32_t> employed = npcs;
+    employed.insert(employed.end(), bk_npcs.begin(), bk_npcs.end());
+    for (const auto& b : buss)
+        employed.insert(employed.end(), b->spcs.begin(), b->spcs.end());
+    return npcs_rec_problem(employed);
+}
+
+// A save that failed, told: the whole paths into the developer output, on the screen and in the
+// log from the program folder on (a whole path runs off the screen). text makes the message with
+// the paths as path gives them.
+void tell_not_saved(const std::function<Str(const std::function<Str(const Str&)>& path)>& text)
+{
+    debug_print(text([](const Str& p) { return p; }));
+    ui_notify(text([](const Str& p) { return slot_file_name(exe_dir(), p); }), refused_colour, notice_font,
+              saved_flags);
 }
 
 // The month's state rebuilt from the world seed, the generator then reseeded from a value drawn
@@ -233,6 +281,17 @@ bool save_game(int32_t slot)
         return false;
     const bool gen = world_kind == wk_generated;
     show_progress(get_text(u"s_saving").n, scr_centre_pt, saving_flags, notice_font, Str());
+    const Str folder = save_slot_dir(cur_game_id, slot), cur_folder = save_slot_dir(cur_game_id, cur_slot);
+    // A slot this save makes goes again when the save fails: an undescribed row holding the save
+    // before would be no save of the player's.
+    const bool fresh = !path_exists(folder);
+    const bool copied_from = slot != cur_slot && path_exists(cur_folder);
+    // What the player keeps after a failed save.
+    const auto kept = [&](const std::function<Str(const Str&)>& path) {
+        if (!fresh)
+            return Str(u"The save as it was stays.");
+        return copied_from ? str_fmt(u"The save in %s stays as it was.", path(cur_folder)) : Str(u"Nothing was saved.");
+    };
     if (slot != cur_slot) {
         // The files this save does not rewrite come from the current slot: without them the target
         // would mix this save with the files of its own older one.
@@ -242,18 +301,15 @@ bool save_game(int32_t slot)
         Str why;
         if (copy_save_slot(cur_game_id, cur_slot, slot, &why) == sc_failed) {
             notice_hide();
-            const Str text = str_fmt(u"The game could not be saved in %s: the save could not be copied there (%s). "
-                                     u"Both saves stay as they were.",
-                                     save_slot_dir(cur_game_id, slot), why);
-            debug_print(text);
-            ui_notify(text, refused_colour, notice_font, saved_flags);
+            tell_not_saved([&](const auto& path) {
+                return str_fmt(u"The game could not be saved in %s: the save could not be copied there (%s). %s",
+                               path(folder), why, fresh ? kept(path) : Str(u"Both saves stay as they were."));
+            });
             return false;
         }
         if (own_desc)
             write_desc(cur_game_id, slot, own);
-        cur_slot = slot;
     }
-    const Str folder = save_slot_dir(cur_game_id, slot);
     const int32_t game = cur_game_id;
     // The last-used pair changes with the save that holds it; a pair not written yet (its file
     // failed) is written by the next save.
@@ -275,6 +331,9 @@ bool save_game(int32_t slot)
     // The slot's files change together: each is written under its temporary name, then a mark
     // lists them and they are renamed, so a stop at any instant leaves the old save or the new one.
     file_set_t set(folder);
+    // The current slot changes with the save that fills it, as the last-used pair does: after a
+    // failed one the game goes on from the slot it came from.
+    file_set_after(folder, [slot] { cur_slot = slot; });
     file_set_after(folder, note_last_used);
     write_ver_and_vars(folder);
     adv_vp_capture();
@@ -305,16 +364,18 @@ bool save_game(int32_t slot)
     const bool saved = slot_index_write(folder, set) && set.commit();
     notice_hide();
     if (!saved) {
+        // A killed writer cleans nothing up: the next start finishes or drops what it left.
+        if (fresh && !file_fault_stopped())
+            dir_remove(save_load_cpp::slot_path(folder), dir_whole | dir_self);
         // Not "game_saved" regardless: the player must know the slot still holds the old save, and
         // which file failed and why, or a full disk looks like a broken game.
         const Str name = set.fail_name(), why = set.fail_why();
-        const Str text = name.empty() || why.empty()
-                             ? str_fmt(u"The game could not be saved in %s: the save as it was stays.", folder)
-                             : str_fmt(u"The game could not be saved in %s: its file %s could not be written (%s). "
-                                       u"The save as it was stays.",
-                                       folder, name, why);
-        debug_print(text);
-        ui_notify(text, refused_colour, notice_font, saved_flags);
+        tell_not_saved([&](const auto& path) {
+            return name.empty() || why.empty()
+                       ? str_fmt(u"The game could not be saved in %s. %s", path(folder), kept(path))
+                       : str_fmt(u"The game could not be saved in %s: its file %s could not be written (%s). %s",
+                                 path(folder), name, why, kept(path));
+        });
         return false;
     }
     ui_notify(get_text(u"game_saved").n, notice_colour, notice_font, saved_flags);
@@ -326,6 +387,7 @@ bool load_game(int32_t game_id, int32_t slot)
 {
     using namespace save_load_cpp;
     const Str folder = save_slot_dir(game_id, slot);
+    refusal = Str();
     // A save or a slot copy stopped part way is finished or undone before anything is read.
     slot_tidy(slot_path(folder));
     if (!path_exists(folder))
@@ -355,10 +417,6 @@ bool load_game(int32_t game_id, int32_t slot)
     // A lost or damaged counter must not hand out the id of a member or of a character file beside.
     raise_id_counter(folder);
     bank_load(folder);
-    // Deliberately no default record in place of a missing or empty one: the next save would write
-    // the character lower.
-    if (const Str why = pty_rec_problem(plyr_pty(), bank().items); !why.empty())
-        return refuse_slot_rules(folder, why);
     if (!load_world(folder))
         return refuse_slot(folder, wld_file_name(folder, "info"), Str(u"the world does not read"));
     if (month_pty_lv < 1)
@@ -375,11 +433,16 @@ bool load_game(int32_t game_id, int32_t slot)
     repair_by_version();
     npcs_after_load();
     jobs_drop_lost();
+    // Every character of the slot read (the followers renumbered as they are kept).
+    if (const Str why = slot_rec_problem(folder, gen); !why.empty())
+        return refuse_slot_rules(folder, why);
     if (save_ver <= ver_old_items)
         old_items_repair();
     adv_trace_state_line();
     return true;
 }
+
+const Str& load_refusal() { return save_load_cpp::refusal; }
 
 bool with_slot_cfg(int32_t game_id, int32_t slot, const std::function<void()>& use)
 {

@@ -17,6 +17,9 @@ bool save_game(int32_t slot);
 // members, whom the shown scene's views still point at: a game is loaded through the adventure start
 // (start_adventure), which clears the state first and enters the loaded game before a frame is drawn.
 bool load_game(int32_t game_id, int32_t slot);
+// Load refusal: why the last load_game refused its slot, as the player reads it (the file and what
+// is wrong with it); empty when that load read its slot or found no slot folder.
+const Str& load_refusal();
 
 // Save and load hooks: the two steps of the load that tests and the fuzz target replace or leave
 // out; save_game and load_game call every other writer and reader directly, in their order.

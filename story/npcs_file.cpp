@@ -11,11 +11,13 @@
 #include "base/path.h"
 #include "base/utf.h"
 #include "base/ver_files.h"
+#include "rules/rec_walk.h"
 #include "rules/session.h"
 #include "scenes/adv_scene.h"
 #include "story/npcs.h"
 #include "story/npcs_town.h"
 #include "story/npcs_work.h"
+#include "units/save/u_rec_check.h"
 #include "world/sites.h"
 #include "world/wsite.h"
 
@@ -142,6 +144,24 @@ Str npcs_file_problem(std::string_view bytes)
         int32_t id = 0;
         if (npcs_file_cpp::row_numbers(row) != 6 || Str(row).scan(u"%d", &id) != 1 || id != i)
             return str_fmt(u"its row for follower %d \"%s\" does not read", i, Str(row.substr(0, 40)));
+    }
+    return Str();
+}
+
+Str npcs_rec_problem(const std::vector<int32_t>& ids)
+{
+    for (const int32_t id : ids) {
+        // An id outside the table names no follower the file holds.
+        if (id <= 0 || !npc_rec_exists(id))
+            continue;
+        const npc_rec_t& f = npc_tbl[static_cast<size_t>(id)];
+        if (const Str why = cls_rec_problem(f.cls); !why.empty())
+            return str_fmt(u"the follower %d (file %s) has class %d with %s", id, npcs_file_cpp::file_name, f.cls, why);
+        // A fighter has no profession (0).
+        if (f.skl != 0)
+            if (const Str why = lua_rec_problem("skls", f.skl); !why.empty())
+                return str_fmt(u"the follower %d (file %s) has the profession skill %d with %s", id,
+                               npcs_file_cpp::file_name, f.skl, why);
     }
     return Str();
 }

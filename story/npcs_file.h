@@ -43,6 +43,9 @@ void npcs_read(const Str& folder);
 // missing (the writer lists every follower from 1 to "last_npc_id"). Such a file is set aside, never
 // read in part: what it still holds would be saved over.
 Str npcs_file_problem(std::string_view bytes);
+// Npcs record problem: why one of the listed followers names a class or a profession skill that
+// the data lacks or left empty ("" when none does), naming the follower and its file.
+Str npcs_rec_problem(const std::vector<int32_t>& ids);
 // Npcs read lines: the reader's steps after the file was split into its header and lines.
 void npcs_read_lines(const Str& hdr, const std::vector<Str>& lines);
 // Npcs after load: renumbers the followers of a save older than version 43.

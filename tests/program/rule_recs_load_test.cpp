@@ -3,18 +3,32 @@
 // and neither that nor a quick save after it changes a file of the saves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game_mode.h"
 #include "app/run_loop.h"
 #include "base/lua_test_util.h"
+#include "base/str_test_util.h"
 #include "base/utf.h"
 #include "items/itm2.h"
 #include "menus/main_menu.h"
 #include "menus/save_load.h"
 #include "menus/save_tree.h"
+#include "menus/slot_check.h"
+#include "base/path.h"
+#include "base/str_fmt.h"
+#include "rules/session.h"
+#include "story/npcs.h"
+#include "story/npcs_town.h"
+#include "units/make/u_roster.h"
+#include "units/save/u_game_vars.h"
+#include "world/sites.h"
+#include "world/wsite.h"
 #include "program/folder_files.h"
 #include "program/real_start.h"
 #include "units/party/u_pty.h"
@@ -75,7 +89,8 @@ TEST(RuleRecsLoad, ASlotNamingAMissingOrEmptyRecordIsRefusedAndKeptAsItWas)
     ASSERT_NE(s.cls, 0);
     ASSERT_NE(s.skl, 0) << "the first member has no ranked skill";
     ASSERT_GE(s.bag_slot, 0) << "the quick start's bag holds no item of a data template";
-    const std::string who = "was not loaded: the character " + s.name + " (id " + std::to_string(s.id) + ") ";
+    const std::string id = std::to_string(s.id);
+    const std::string who = "was not loaded: the character " + s.name + " (id " + id + ", file units/" + id + ".txt) ";
     const struct {
         const char* name;
         std::string data;  // appended to the end of text/main.lua, after every data script
@@ -127,5 +142,196 @@ TEST(RuleRecsLoad, ASlotNamingAMissingOrEmptyRecordIsRefusedAndKeptAsItWas)
         EXPECT_EQ(folder_files::files_of(start.prog.path() / "saves"), s.saves) << "a refused slot keeps every file";
     }
 }
+
+struct world_row_t {
+    const char* name;
+    intptr_t quick_start;  // the main menu's quick start of the world
+    intptr_t cont;         // its Continue
+};
+
+// What the wider game saved: its saves folder, the slot's folder in it, the folder of its character
+// files, the reserve character's id and, in the generated world, a hired and a reserve follower.
+struct wider_t {
+    folder_files::files_t saves;
+    std::string slot, units;
+    int32_t reserve = 0, hired = 0, bk_follower = 0;
+};
+
+// A quick start with its last member sent to the reserve and, in the generated world, every
+// follower of a town hired and the last of them kept back, saved into slot 1001.
+wider_t save_a_wider_game(intptr_t quick_start)
+{
+    wider_t out;
+    real_start_t start;
+    start.run_steps({
+        [&] { main_menu_adv_act(quick_start); },
+        [&] {
+            ASSERT_EQ(game_mode, gm_adv);
+            ASSERT_GE(plyr_pty().members.size(), 2u);
+            unit_t* u = plyr_pty().members.back();
+            out.reserve = u->id;
+            leave_party(u, false);
+            game_vars().bk_pcs.push_back(out.reserve);
+            if (world_kind == wk_generated) {
+                wsite_t* town = nullptr;
+                for (wsite_t* s : sites_all())
+                    if (s->npcs.size() >= 2 && (!town || s->npcs.size() > town->npcs.size()))
+                        town = s;
+                ASSERT_NE(town, nullptr) << "no town offers two followers";
+                plyr_pty().gold = 1e9;
+                for (const int32_t id : std::vector<int32_t>(town->npcs))
+                    ASSERT_TRUE(npcs_hire(id));
+                town->npcs.clear();
+                out.hired = npcs.front();
+                out.bk_follower = npcs.back();
+                bk_npcs.push_back(npcs.back());
+                npcs.pop_back();
+                npcs_mk_units();
+            }
+            ASSERT_TRUE(save_game(1001));
+            out.units = u8(units_dir_name());
+            const Str saves = str_cat_wcs(exe_dir(), u"saves/");
+            out.slot = utf8_from_wcs(slot_file_name(saves, save_slot_dir(cur_game_id, 1001)).view());
+        },
+    });
+    out.saves = folder_files::files_of(start.prog.path() / "saves");
+    return out;
+}
+
+// Sets a key's line of a key=value file ("" when done, else what is missing).
+std::string set_key(std::string& bytes, const std::string& key, const std::string& value)
+{
+    const size_t at = bytes.rfind("\n" + key + "=", bytes.find("\n["));
+    if (at == std::string::npos)
+        return "no key " + key;
+    const size_t end = bytes.find('\n', at + 1);
+    bytes.replace(at + 1, end - at - 1, key + "=" + value + (bytes[end - 1] == '\r' ? "\r" : ""));
+    return "";
+}
+
+class WiderRecs : public ::testing::TestWithParam<world_row_t> {};
+
+// Every character of a slot is checked, not only the party: a story character, the reserve
+// character and (in the generated world) a hired and a reserve follower naming a class, race,
+// ranked skill or item that the data lacks, or an empty record, by a hand edit whose index was
+// deleted as the game advises: Continue refuses the slot, the reason names the character's file
+// and the record, and no file of the saves changes (nothing is written lower). The game as saved,
+// with a reserve and every follower of a town hired, loads.
+TEST_P(WiderRecs, EveryCharacterOfTheSlotIsCheckedAndNoneIsWrittenLower)
+{
+    const wider_t w = save_a_wider_game(GetParam().quick_start);
+    ASSERT_FALSE(w.saves.empty());
+    const std::string reserve_file = w.units + std::to_string(w.reserve) + ".txt";
+    const std::string story = w.slot + w.units + "4002.txt", reserve = w.slot + reserve_file;
+    ASSERT_TRUE(w.saves.count(story)) << story;
+    ASSERT_TRUE(w.saves.count(reserve)) << reserve;
+    const std::string story_who = "(id 4002, file " + w.units + "4002.txt) ";
+    const std::string reserve_who = "(id " + std::to_string(w.reserve) + ", file " + reserve_file + ") ";
+    struct case_t {
+        std::string name;
+        std::string file;                                  // the file edited by hand ("" none)
+        std::function<std::string(std::string&)> edit;     // its edit ("" done, else what failed)
+        std::string data;                                  // appended to text/main.lua
+        std::string said;                                  // the reason; "" when the slot loads
+    };
+    std::vector<case_t> cases = {
+        {"a story character's class gone", story, [](std::string& b) { return set_key(b, "cls", "99"); }, "",
+         story_who + "has class 99 with no record in \"clss2\" (text/en/clss.lua)"},
+        {"a story character's class record empty", story, [](std::string& b) { return set_key(b, "cls", "98"); },
+         "clss2[98] = {}", story_who + "has class 98 with an empty record in \"clss2\" (text/en/clss.lua)"},
+        {"the reserve character's race gone", reserve, [](std::string& b) { return set_key(b, "race", "999"); }, "",
+         reserve_who + "is of race 999 with no record in \"races\" (text/en/races.lua)"},
+        {"the reserve character's ranked skill gone", reserve,
+         [](std::string& b) { return set_key(b, "skls", "99999,3"); }, "",
+         reserve_who + "has 3 ranks of skill 99999 with no record in \"skls\" (text/en/skls.lua)"},
+        {"a story character's worn item gone", story,
+         [](std::string& b) {
+             // The first item worn takes a template the data lacks; one put on when none is.
+             const size_t at = b.find("\n[eqps]");
+             if (at == std::string::npos) {
+                 b += "\n[eqps]\n0=99999,1,0,0,0,0,0,0,0,0,1,0,0,0,0\n";
+                 return std::string();
+             }
+             const size_t id = b.find('=', b.find('\n', at + 1)) + 1;
+             b.replace(id, b.find(',', id) - id, "99999");
+             return std::string();
+         },
+         "",
+         story_who.substr(0, story_who.size() - 1) +
+             ": its equipment slot |holds item 99999 with no record in \"itms\" (text/en/itms.lua)"},
+        {"the game as saved", "", nullptr, "", ""},
+    };
+    if (w.hired != 0) {
+        // "id cls skl lv src seed" rows of the followers' file.
+        const auto row = [](int32_t id, int col, const std::string& value) {
+            return [id, col, value](std::string& b) {
+                const std::string head = "\n" + std::string(id < 1000 ? 4 - std::to_string(id).size() : 0, ' ') +
+                                         std::to_string(id) + " ";
+                size_t at = b.find(head);
+                if (at == std::string::npos)
+                    return "no row of follower " + std::to_string(id);
+                std::istringstream in(b.substr(at + 1, b.find('\n', at + 1) - at - 1));
+                std::vector<std::string> nums(6);
+                for (std::string& n : nums)
+                    in >> n;
+                nums[size_t(col)] = value;
+                std::string out;
+                for (const std::string& n : nums)
+                    out += (out.empty() ? "" : " ") + n;
+                b.replace(at + 1, b.find('\n', at + 1) - at - 1, out + "\r");
+                return std::string();
+            };
+        };
+        cases.push_back({"a hired follower's class gone", w.slot + "npcs.txt", row(w.hired, 1, "99"), "",
+                         "the follower " + std::to_string(w.hired) +
+                             " (file npcs.txt) has class 99 with no record in \"clss2\" (text/en/clss.lua)"});
+        cases.push_back({"a reserve follower's profession gone", w.slot + "npcs.txt", row(w.bk_follower, 2, "99999"),
+                         "",
+                         "the follower " + std::to_string(w.bk_follower) +
+                             " (file npcs.txt) has the profession skill 99999 with no record in \"skls\" "
+                             "(text/en/skls.lua)"});
+    }
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder_files::files_t saves = w.saves;
+        if (!c.file.empty()) {
+            ASSERT_EQ(c.edit(saves[c.file]), "");
+            saves.erase(w.slot + "files.txt");
+        }
+        real_start_t start;
+        start.prog.write("text/main.lua", start.prog.read("text/main.lua") + "\n" + c.data + "\n");
+        for (const auto& [rel, bytes] : saves)
+            folder_files::put(start.prog.path() / "saves", rel, bytes);
+        debug_capture_t cap;
+        bool entered = false, quick_saved = true;
+        start.run_steps({[&] { main_menu_adv_act(GetParam().cont); },
+                         [&] {
+                             entered = game_mode == gm_adv;
+                             quick_saved = entered && save_game(1);
+                         }},
+                        [&](size_t running) {
+                            if (running != 1) return false;
+                            end_modal(-1);
+                            return true;
+                        });
+        if (c.said.empty()) {
+            EXPECT_TRUE(entered) << cap.all();
+            EXPECT_FALSE(cap.has(u"was not loaded")) << cap.all();
+            continue;
+        }
+        EXPECT_FALSE(entered);
+        EXPECT_FALSE(quick_saved);
+        for (size_t from = 0; from < c.said.size();) {
+            const size_t bar = std::min(c.said.find('|', from), c.said.size());
+            EXPECT_TRUE(cap.has(u16_of(c.said.substr(from, bar - from)))) << c.said << "\nin:\n" << cap.all();
+            from = bar + 1;
+        }
+        EXPECT_TRUE(folder_files::files_of(start.prog.path() / "saves") == saves) << "a refused slot keeps every file";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, WiderRecs,
+                         ::testing::Values(world_row_t{"Fixed", 12, 11}, world_row_t{"Generated", 22, 21}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace rule_recs_load_test

@@ -19,6 +19,7 @@
 #include "app/game_mode.h"
 #include "app/run_loop.h"
 #include "base/atomic_file.h"
+#include "base/path.h"
 #include "base/snippet.h"
 #include "base/str_test_util.h"
 #include "base/text_rec.h"
@@ -29,6 +30,7 @@
 #include "menus/main_menu.h"
 #include "menus/save_load.h"
 #include "menus/save_tree.h"
+#include "menus/slot_check.h"
 #include "rules/session.h"
 #include "program/folder_files.h"
 #include "program/real_start.h"
@@ -448,6 +450,107 @@ INSTANTIATE_TEST_SUITE_P(
                                        },
                                        "save_1001.new"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct other_slot_row_t {
+    const char* name;
+    intptr_t quick_start;  // the main menu's quick start of the world
+    bool target_there;     // the slot saved into holds an older save
+};
+
+class FailedSaveIntoAnotherSlot : public ::testing::TestWithParam<other_slot_row_t> {};
+
+// A save from slot 1001 into slot 1002 with each open or write failing once as a full disk fails
+// it, the copy's and then the set's after a whole copy: every failed save is said, the game goes
+// on from slot 1001, the last-used pair and "save_cfg.txt" stay as they were, slot 1001 keeps its
+// files, and a slot that was not there before is not there after (the save dialog lists no row of
+// it) and the message names the one save that stays, not "both".
+TEST_P(FailedSaveIntoAnotherSlot, KeepsTheCurrentSlotTheLastUsedPairAndLeavesNoNewRow)
+{
+    const other_slot_row_t& row = GetParam();
+    real_start_t start;
+    const bool pause = wld_gen_pause_off;
+    wld_gen_pause_off = true;
+    std::vector<std::string> wrong;
+    int copy_failed = 0, set_failed = 0;
+    bool whole = false;
+    start.run_steps({
+        [&] { main_menu_adv_act(row.quick_start); },
+        [&] {
+            const int32_t game = cur_game_id;
+            const bool gen = world_kind == wk_generated;
+            ASSERT_TRUE(save_game(1001));
+            if (row.target_there) {
+                ASSERT_TRUE(save_game(1002));
+                ASSERT_TRUE(save_game(1001));
+            }
+            plyr_pty().gold += 5;
+            const fs::path cfg = start.prog.path() / "saves" / "save_cfg.txt";
+            const folder_files::files_t cur_before = files_of(slot_path(game, 1001));
+            const std::string cfg_before = files_of(cfg.parent_path())["save_cfg.txt"];
+            const auto last_used = [gen] {
+                return gen ? save_ref_t{last_adv2, last_adv2_sub} : save_ref_t{last_adv, last_adv_sub};
+            };
+            const save_ref_t last_before = last_used();
+            ASSERT_EQ(last_before, (save_ref_t{game, 1001}));
+            const std::vector<int32_t> slots_before = list_game_slots(game);
+            const std::string stays = "The save in " + u8(slot_file_name(exe_dir(), save_slot_dir(game, 1001))) +
+                                      " stays as it was.";
+            for (int n = 1; n < 3000; ++n) {
+                bool saved = false, hit = false;
+                std::string said;
+                {
+                    heard_t heard;
+                    file_fault_fail_at(n);
+                    saved = save_game(1002);
+                    hit = file_fault_fail_count() >= n;
+                    file_fault_fail_at(0);
+                    said = heard.text;
+                }
+                // Saved: a write after the commit failed ("save_cfg.txt", written again by the next
+                // save), or none.
+                if (!hit || saved) {
+                    whole = saved && cur_slot == 1002 && fs::exists(slot_path(game, 1002));
+                    break;
+                }
+                const bool copy = said.find("could not be copied there") != std::string::npos;
+                ++(copy ? copy_failed : set_failed);
+                std::string why;
+                if (saved || said.find("could not be saved") == std::string::npos)
+                    why += " not said";
+                if (cur_slot != 1001)
+                    why += " the current slot is " + std::to_string(cur_slot);
+                const save_ref_t last = last_used();
+                if (!(last == last_before))
+                    why += " the last-used slot is " + std::to_string(last.slot);
+                if (files_of(cfg.parent_path())["save_cfg.txt"] != cfg_before)
+                    why += " save_cfg.txt changed";
+                if (const folder_files::files_t now = files_of(slot_path(game, 1001)); now != cur_before)
+                    why += " slot 1001 changed (" + first_difference(cur_before, now) + ")";
+                if (!row.target_there) {
+                    if (fs::exists(slot_path(game, 1002)) || list_game_slots(game) != slots_before)
+                        why += " a new row stays";
+                    if (said.find("Both") != std::string::npos || said.find(stays) == std::string::npos)
+                        why += " not the one save that stays named";
+                }
+                if (!why.empty())
+                    wrong.push_back("open or write " + std::to_string(n) + (copy ? " of the copy:" : " of the set:") +
+                                    why + " | " + said);
+            }
+        },
+    });
+    wld_gen_pause_off = pause;
+    EXPECT_GE(copy_failed, 1) << "a failure in the copy";
+    EXPECT_GE(set_failed, 16) << "an open and a write of every file of the set, after a whole copy";
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " failures, the first " << wrong.front();
+    EXPECT_TRUE(whole) << "the save without a failure fills slot 1002 and goes on from it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, FailedSaveIntoAnotherSlot,
+                         ::testing::Values(other_slot_row_t{"FixedNewRow", 12, false},
+                                           other_slot_row_t{"FixedSlotThere", 12, true},
+                                           other_slot_row_t{"GeneratedNewRow", 22, false},
+                                           other_slot_row_t{"GeneratedSlotThere", 22, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A slot whose index is a folder: the load sets it aside and says so as it says a damaged index,
 // and the next save writes a whole index (the slot is not stuck).

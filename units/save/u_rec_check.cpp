@@ -28,19 +28,23 @@ Str itm_tpl_problem(int32_t id)
     return lua_rec_problem("itms", id);
 }
 
-Str u_rec_problem(const unit_t& u)
+Str cls_rec_problem(int32_t c)
+{
+    // 0 is no class; the any-class record is the program's own.
+    if (c == 0 || c == cls_any) return Str();
+    return c > cls_id_max ? lua_rec_problem("u_tps", c - cls_u_tp_base) : lua_rec_problem("clss2", c);
+}
+
+Str u_rec_problem(const unit_t& u, const Str& file)
 {
     namespace rc = u_rec_check_cpp;
-    const Str who = str_fmt(u"the character %s (id %d)", u.name_or_unnamed(), u.id);
+    const Str who = file.empty() ? str_fmt(u"the character %s (id %d)", u.name_or_unnamed(), u.id)
+                                 : str_fmt(u"the character %s (id %d, file %s)", u.name_or_unnamed(), u.id, file);
     if (u.race != 0)
         if (const Str why = lua_rec_problem("races", u.race); !why.empty())
             return str_fmt(u"%s is of race %d with %s", who, u.race, why);
-    for (int32_t c : u.cls_ids()) {
-        // 0 is no class; the any-class record is the program's own.
-        if (c == 0 || c == cls_any) continue;
-        const Str why = c > cls_id_max ? lua_rec_problem("u_tps", c - cls_u_tp_base) : lua_rec_problem("clss2", c);
-        if (!why.empty()) return str_fmt(u"%s has class %d with %s", who, c, why);
-    }
+    for (int32_t c : u.cls_ids())
+        if (const Str why = cls_rec_problem(c); !why.empty()) return str_fmt(u"%s has class %d with %s", who, c, why);
     for (const auto& [id, e] : u.skls) {
         // Unranked entries are the rules' defaults, not the save's; attack is the program's own.
         if (e.rks == 0 || id == skl_atk) continue;
@@ -54,12 +58,18 @@ Str u_rec_problem(const unit_t& u)
     return Str();
 }
 
-Str pty_rec_problem(const pty_t& p, std::span<const itm2_t> bank)
+Str units_rec_problem(std::span<unit_t* const> units, const u_file_name_fn& file_of)
+{
+    for (const unit_t* u : units)
+        if (u)
+            if (Str why = u_rec_problem(*u, file_of ? file_of(*u) : Str()); !why.empty()) return why;
+    return Str();
+}
+
+Str pty_rec_problem(const pty_t& p, std::span<const itm2_t> bank, const u_file_name_fn& file_of)
 {
     namespace rc = u_rec_check_cpp;
-    for (const unit_t* u : p.members)
-        if (u)
-            if (Str why = u_rec_problem(*u); !why.empty()) return why;
+    if (Str why = units_rec_problem(p.members, file_of); !why.empty()) return why;
     if (Str why = rc::items_problem(p.bag, u"the bag's slot"); !why.empty()) return why;
     return rc::items_problem(bank, u"the bank's slot");
 }
