@@ -9,11 +9,13 @@
 // No shown window leaves the screen or its parent, no two shown siblings overlap unless one is
 // painted over the others on purpose, no list item's text runs out of its row, no window floating
 // over a scene (tracker, mini-map, quest bar, hired followers) covers one of the scene's controls
-// unless it floats there by design (the businesses' bar and the town's bars of followers), and a
-// menu item's tooltip leaves the submenu it opens in view.
+// unless it floats there by design (the businesses' bar and the town's bars of followers), a
+// menu item's tooltip leaves the submenu it opens in view, the town's description pane holds its
+// text at its own width, and a button's caption takes the colour of its state.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,7 @@
 
 #include "app/draw_core.h"
 #include "app/hooks.h"
+#include "app/mtxt_layout.h"
 #include "app/platform_sdl.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
@@ -235,8 +238,24 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                 found.push_back("the description pane scrolls " + std::to_string(p.content.h) + " of its text's " +
                                 std::to_string(p.content_size().h));
         }
+        // A button's caption takes the colour of its state, as its background does: cream when it
+        // can be pressed, grey when not (a caption that sets its own colour is not asked).
         std::vector<const wnd_t*> controls;
         leaves(*s->root, controls);
+        for (const wnd_t* c : controls) {
+            const btn_t* b = dynamic_cast<const btn_t*>(c);
+            if (b == nullptr || !layout_check::visible(b) || b->text_color == wnd_text_disabled)
+                continue;
+            const auto run = std::find_if(b->mtext.layout.runs.begin(), b->mtext.layout.runs.end(),
+                                          [](const mtxt_run_t& r) { return r.kind == mrk_glyph; });
+            if (run == b->mtext.layout.runs.end())
+                continue;
+            const bool off = b->has_style(ws_disabled);
+            if (run->colour == (off ? b->text_color : wnd_text_disabled))
+                found.push_back(std::string(off ? "a disabled button with the enabled caption: "
+                                                : "an enabled button with the disabled caption: ") +
+                                layout_check::name_of(*b));
+        }
         for (const wnd_t* o : ui_desktop_wnd().children) {
             // A tooltip stands over what it explains.
             if (o == s->root || !layout_check::visible(o) || o == modal_top() || dynamic_cast<const tip_wnd_t*>(o))
