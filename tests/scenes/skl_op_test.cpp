@@ -20,6 +20,7 @@
 #include "gui/btn.h"
 #include "gui/log.h"
 #include "gui/mmo.h"
+#include "gui/tooltip.h"
 #include "items/chest.h"
 #include "app/ani.h"
 #include "items/itm.h"
@@ -29,6 +30,7 @@
 #include "scenes/misc_enc.h"
 #include "scenes/scenes_bind.h"
 #include "sheets/pcs_sel_dlg.h"
+#include "sheets/tip_resolve.h"
 #include "sheets/u_bar.h"
 #include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
@@ -851,8 +853,18 @@ TEST_P(SklOpShow, TrapAndLockFrames)
             d.sync();
             lay_out_tree(&ui_desktop_wnd());
             paint();
-            if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+            if (std::getenv("OMBRATH_FRAME_DIR") != nullptr) {
                 save_frame(std::string("skl_op_") + sh.name + "_" + tag + ".png");
+                // The chance box's tooltip as the mouse shows it.
+                tip_info_t rec;
+                rec.own_text = tip_resolve_new(d.rate_lbl->tip_text);
+                rec.rect = d.rate_lbl->rect();
+                tip_show(rec);
+                paint();
+                wnd_tree().draw_tree(&tip_wnd());
+                save_frame(std::string("skl_op_") + sh.name + "_rate_tip_" + tag + ".png");
+                tip_hide();
+            }
             // The log wraps its lines: nothing to scroll to sideways.
             EXPECT_FALSE(misc_enc_by_id(6).start_s.empty());
             EXPECT_LE(d.log_view->content_rect().w, d.log_view->view_rect().w)

@@ -194,8 +194,8 @@ TEST_F(SplPrepDlgTest, AnotherCasterOrClassChosenByTheMouse)
         s.screen = screen_unit;
         seen.push_back(s);
     };
-    run_steps({look, [&] { click_item(spl_slots_dlg()->units, 1); }, look,
-               [&] { click_item(spl_slots_dlg()->clss, 1); }, look});
+    run_steps({look, [&] { click_item(spl_slots_dlg()->units, 1); }, look, [&] { snap("spl_prep_second_caster"); },
+               [&] { click_item(spl_slots_dlg()->clss, 1); }, look, [&] { snap("spl_prep_second_class"); }});
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].clss, std::vector<int32_t>{cls_mage});
     EXPECT_EQ(seen[1].clss, (std::vector<int32_t>{cls_priest, cls_mage})) << "the second caster's classes";
