@@ -34,6 +34,7 @@
 #include "gui/gui_opts.h"
 #include "gui/log.h"
 #include "gui/menu.h"
+#include "gui/menu_toggle.h"
 #include "gui/tooltip.h"
 #include "gui/wnd.h"
 #include "maps/map_opts.h"
@@ -415,11 +416,7 @@ void _btl_scene_t::fill_cfg_menu(menu_t& m)
     if (auto& f = btl_scene_hooks().signs_menu)
         f(m);
     // A toggle shows its box, empty when off; of the sizes only the current one is marked.
-    auto toggle = [&m](const Str& caption, int32_t value, bool on) {
-        li_t* it = m.add_value_item(value, caption, nullptr);
-        if (it != nullptr)
-            it->flags = on ? (it->flags | lif_checked) & ~lif_no_check : it->flags & ~(lif_checked | lif_no_check);
-    };
+    auto toggle = [&m](const Str& caption, int32_t value, bool on) { menu_add_toggle(m, value, caption, nullptr, on); };
     m.add_title(txt(u"set_tile_sz"), nullptr);
     for (int32_t s = ts_min; s <= ts_max; s += ts_step)
         if (li_t* it = m.add_value_item(s, str_fmt(u"%d", s), nullptr); it != nullptr && s == btl_ts)

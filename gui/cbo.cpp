@@ -133,6 +133,9 @@ bool _cbo_t::on_msg(const ui_msg_t& m, wnd_t* sender)
             li_t* it = menu->add_text_item(items[size_t(i)], nullptr);
             if (!item_on(i))
                 it->flags |= lif_disabled;
+            // The current entry carries the menus' mark.
+            if (i == sel)
+                it->set_check(true);
         }
         int32_t chosen = int32_t(menu->popup_at_rect(rect(), popup_pos, 0));
         if (!is_dying() && valid(chosen)) {

@@ -412,8 +412,12 @@ void tip_tick(double dt)
         bool has_text = !rec.own_text.empty() || (rec.text && !rec.text->empty());
         if (!has_text)
             return;
-        if (pre_show)
+        if (pre_show) {
             pre_show(rec);
+            // It resolved to nothing (a link whose object went away): no empty box.
+            if (rec.own_text.empty() && rec.keys.empty())
+                return;
+        }
         if (!wnd_usable(hover))
             return;
         tip_show(rec);

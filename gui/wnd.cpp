@@ -286,8 +286,14 @@ void wnd_t::enable(bool on)
     if (has_style(ws_disabled) == !on)
         return;
     style = with_bit(*this, ws_disabled, !on);
-    if (is_live() && !mtext.text().empty())
+    if (mtext.text().empty())
+        return;
+    // The caption's colour is taken when the text is laid out: a window not live yet lays it out
+    // at its next layout or text, never keeping the colour of the other state.
+    if (is_live())
         lay_out_text_and_notify();
+    else
+        text_dirty = 1;
 }
 
 void wnd_t::set_marked(bool on)

@@ -113,8 +113,7 @@ void skl_attempt_t::set_op(int32_t id)
     case skl_op_search: target = text_name(u"s_srch_sup"); break;
     case skl_op_disarm: target = req.itm ? req.itm->disp_name() : Str(); break;
     case skl_op_pick:
-        target = text_name(dc >= 40 ? u"s_lock_40" : dc >= 30 ? u"s_lock_30" : dc >= 25 ? u"s_lock_25"
-                           : dc >= 20 ? u"s_lock_20" : u"s_lock_15");
+        target = text_name(lock_word_key(dc));
         break;
     default: break;
     }

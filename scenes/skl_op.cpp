@@ -32,6 +32,17 @@ constexpr uint32_t warn_col = 0xFFFF5040;   // a trap that went off
 
 int32_t default_modal(skl_op_dlg_t& d) { return d.run_modal(0, 0); }
 
+// The text with its first letter in capitals (Basic Latin and Latin-1, whose lower case letters
+// stand 0x20 above their capitals, the division sign aside).
+Str upper_first(const Str& s)
+{
+    Str out(s);
+    const char16_t c = out.empty() ? u'\0' : out.at(0);
+    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        out.set_at(0, static_cast<char16_t>(c - 0x20));
+    return out;
+}
+
 bool default_expose(bool all, std::vector<unit_t*>& out)
 {
     if (all) {
@@ -85,7 +96,8 @@ void skl_op_dlg_t::show_title(const Str& target, uint32_t colour)
 {
     if (!title_lbl)
         return;
-    const Str body = str_fmt(u"<c=#%08x>%s</c>  <f=n5>%s</f>", colour, target,
+    // A lock's word stands mid-sentence elsewhere ("very simple lock"); here it opens the heading.
+    const Str body = str_fmt(u"<c=#%08x>%s</c>  <f=n5>%s</f>", colour, skl_op_cpp::upper_first(target),
                              skl_op_cpp::dc_text(dc, (op_f & skl_opf_hidden) != 0));
     // Measured as the label lays it out (its own font and flags), then moved to the centre.
     title_lbl->set_text(body, true);

@@ -69,7 +69,7 @@ void skl_op_dlg_t::create()
     title_lbl->set_pos_outer(320, 32, 0);
     rate_lbl = ui_new_txt_lbl(Str(), client, 0, &col, 20, 48, 128, nullptr);
     rate_lbl->set_skin(u"ui/li_x48_bg_b2", 0, 0);
-    rate_lbl->set_tip(Str(u"s_succ_rate"), 0);
+    rate_lbl->set_tip(Str(u"$s_succ_rate"), 0);
     rate_lbl->set_pos_outer(512, 80, 0);
     pic = ui_new_img(nullptr, client, 0, 512, 256);
     pic->img_align = 0x100000 | 0x200000;
@@ -81,7 +81,7 @@ void skl_op_dlg_t::create()
     skl_bar->set_pos_outer(32, 32, 0);
     tool_slot = p::new_slot(client, 1040, 32);
     tool_lbl = ui_new_txt_lbl(Str(), client, 0, &col, 17, 32, 96, nullptr);
-    tool_lbl->set_tip(Str(u"s_tool_mod"), 0);
+    tool_lbl->set_tip(Str(u"$s_tool_mod"), 0);
     tool_lbl->set_pos_outer(1024, 100, 0);
     pick_slot = p::new_slot(client, 1040, 144);
     rush_btn = add_btn(u"ico/rush", Str(u"$s_rush_nd"), ws_dock_left);
@@ -136,7 +136,7 @@ void skl_op_dlg_t::sync()
         p::put_shown(tool_slot, tools);
         p::put_shown(tool_lbl, tools);
         tool_slot->bind(tool);
-        tool_slot->set_tip(tool ? Str() : Str(u"s_no_tool"), 0);
+        tool_slot->set_tip(tool ? Str() : Str(u"$s_no_tool"), 0);
         const Str key = skl_get(skl).k;
         p::put_text(tool_lbl, tool ? str_fmt(u"<ico24=ico/%s> <c=%c>%+d</c>", key, sign_colour_char(tool_bns), tool_bns)
                                    : str_fmt(u"<ico24=ico/%s> --", key));
@@ -144,7 +144,7 @@ void skl_op_dlg_t::sync()
     if (pick_slot) {
         p::put_shown(pick_slot, (op_f & skl_opf_pick) != 0);
         pick_slot->bind(pick);
-        pick_slot->set_tip(pick ? Str() : Str(u"s_no_lockpick"), 0);
+        pick_slot->set_tip(pick ? Str() : Str(u"$s_no_lockpick"), 0);
     }
     if (skl_bar && skl_bar->skl != skl) {
         skl_bar->skl = skl;

@@ -683,6 +683,11 @@ void town_scene_t::place_paper()
     if (paper->y != top || paper->h != bottom - top || paper->w != w) {
         paper->move(left, top);
         paper->set_size(w, bottom - top);
+        // A new size only marks the text: it wraps to the new width, and its scroll range follows,
+        // when laid out again here (a window that came after the text, such as the followers for
+        // hire on the first showing after a load, narrowed the pane).
+        if (paper->text_dirty)
+            paper->set_text(paper->text(), true);
     }
 }
 

@@ -171,7 +171,9 @@ void spl_slots_dlg_t::create()
     client->spacing = 16;
     wnd_t* top = ui_new_panel(client, ws_dock_top | ws_fill_w, p::top_h, 0);
     top->spacing = 16;
-    units = u_bar_new_spl(top, 0, nullptr);
+    // The casters and their classes are chosen by a click (mode 3: selected on the release, which
+    // sends the item click the dialog acts on); a mode 0 item is selected on the press, silently.
+    units = u_bar_new_spl(top, 3, nullptr);
     units->ex_style = bar_ls_h;
     units->wnd_t::style |= ws_dock_left;
     clss = ui_new_sel_bar(true, 40, top, ws_dock_left | ws_vcentre, nullptr);
@@ -214,7 +216,7 @@ void spl_slots_dlg_t::fill_clss()
     for (int32_t c : u_prep_spl_clss(*u)) {
         li_t* it = clss->add_item(Str(), str_fmt(u"#cls_%d_n", c), get_texture(str_fmt(u"clss/cls_%d", c)), 0, c,
                                   nullptr, nullptr);
-        it->sel_mode = 0;
+        it->sel_mode = 3;
     }
     const sz_t g = clss->grid_size(std::max(clss->count(), 1), 1);
     clss->set_client_size(g.w, g.h);

@@ -16,6 +16,7 @@
 #include "gui/box.h"
 #include "gui/dlg.h"
 #include "gui/menu.h"
+#include "gui/menu_toggle.h"
 #include "gui/sel_box.h"
 #include "items/itp.h"
 #include "rules/cls.h"
@@ -315,9 +316,8 @@ void u_menu_face_signs(menu_t& m, bool portraits)
         }
     }
     m.add_sep(sub);
-    auto sign = [&](int32_t v, const Str& caption, int32_t bit) {
-        u_ctx_menu_cpp::ucm_check(m.add_value_item(v, caption, sub), (f & bit) != 0);
-    };
+    // Each sign is a toggle: its box shows, empty while the sign is off.
+    auto sign = [&](int32_t v, const Str& caption, int32_t bit) { menu_add_toggle(m, v, caption, sub, (f & bit) != 0); };
     sign(-12, text_name(u"s_cls"), 0x4);
     sign(-13, item_type_info(1).n, 0x8);
     sign(-14, text_name(u"s_thrown_wpn"), 0x10);

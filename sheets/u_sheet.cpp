@@ -159,9 +159,11 @@ Str mk_u_abis_sect(const unit_t& u, uint32_t flags)
         s.append(mk_u_abis_table(u, false));
         return s;
     }
-    Str line = mk_u_abis_line(u);
-    line.append(mark);
-    return mk_u_abis_hdr(Str(u"abis"), line);
+    // The six scores stand on their own line under the heading: beside it, in the heading's bold
+    // face, they do not fit in the battle's side panel and the list broke between numbers.
+    Str s = mk_u_abis_hdr(Str(u"abis"), mark);
+    s.append(mk_u_abis_line(u));
+    return s;
 }
 
 Str mk_u_defs_sect(const unit_t& u, uint32_t)

@@ -127,7 +127,9 @@ Str site_specialties_icons(const wsite_t& s, uint32_t size_flags)
     const int32_t size = (size_flags & 0x800) ? 64 : 16;
     Str out;
     for (int32_t id : s.specialties)
-        out += str_fmt(u"<t=#itm_%d tip_w=320><ico%d='%s' bg=ico/_io_%d></t>", id, size,
+        // Each picture sets its line's height ("uh"): a row of them stands below the heading and
+        // a wrapped row below the one before.
+        out += str_fmt(u"<t=#itm_%d tip_w=320><ico%d='%s' bg=ico/_io_%d uh></t>", id, size,
                        item_icon_path(id, size, 0, Str()), size);
     return out;
 }

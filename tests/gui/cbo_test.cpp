@@ -1,6 +1,6 @@
 // Combo box and small controls: selection rules, the drop-down (separators, disabled items, the
-// owner's say before the combo selects), bad indices, the number field's steps, the page index
-// wrap, the spinner's limits and the image alignment.
+// current entry marked, the owner's say before the combo selects), bad indices, the number field's
+// steps, the page index wrap, the spinner's limits and the image alignment.
 #include <functional>
 
 #include "app/frame_parts.h"
@@ -129,10 +129,14 @@ TEST_F(CboTest, DropDownShowsSeparatorsAndAsksTheOwnerFirst)
         });
         c->notify({UI_COMMAND, c->id});
     };
+    // The current entry is marked, the others not.
+    const auto marked = [&](size_t i) { return (flags[i] & lif_checked) && !(flags[i] & lif_no_check); };
     choose(2);
     ASSERT_EQ(flags.size(), 4u);
     EXPECT_TRUE(flags[1] & lif_sep);
     EXPECT_TRUE(flags[3] & lif_disabled);
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(2));
     EXPECT_EQ(seen, std::vector<std::string>{"0->2"});
     EXPECT_EQ(c->sel, 0) << "the owner took the change";
     owner_takes = false;
@@ -141,6 +145,8 @@ TEST_F(CboTest, DropDownShowsSeparatorsAndAsksTheOwnerFirst)
     seen.clear();
     choose(3);  // disabled: the menu stays open until it ends by itself
     EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(marked(2));
+    EXPECT_FALSE(marked(0));
     EXPECT_EQ(c->sel, 2);
 }
 

@@ -217,6 +217,15 @@ TEST_F(TooltipTest, PreShowHookRewritesTheText)
     EXPECT_EQ(tip_text().rfind("Resolved", 0), 0u);
 }
 
+// A text that resolves to nothing (a link whose object went away) shows no tooltip: an empty box
+// would stand under the mouse.
+TEST_F(TooltipTest, ATextThatResolvesToNothingShowsNoBox)
+{
+    tip_set_pre_show([](tip_info_t& rec) { rec.own_text = Str(); });
+    rest_over(150, 120);
+    EXPECT_FALSE(tip_visible());
+}
+
 TEST_F(TooltipTest, NearTheBottomModeMinusOneGoesAbove)
 {
     wnd_t* low = make(u"Low", {600, 780, 100, 40}, -1);

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "base/ini.h"
 #include "base/lua_test_util.h"
@@ -345,7 +346,8 @@ protected:
 TEST_F(PotionDataTest, BundledPotionsLoadAndFitTheirRules)
 {
     EXPECT_EQ(dev.find("main.lua"), std::string::npos) << dev;
-    for (int32_t id : {126, 131, 146, 461, 492, 494, 495}) {
+    // Every potion's card says what it does: each power a potion holds has its note.
+    for (int32_t id : {126, 131, 146, 461, 492, 494, 495, 703, 704, 712, 713, 717, 718}) {
         EXPECT_TRUE(pwr_is_spl(id)) << id;
         EXPECT_GT(pwr_spl_lv(id), 0) << id;
         EXPECT_FALSE(pwr_by_id(id).u.empty()) << id;
@@ -390,6 +392,18 @@ TEST_F(PotionDataTest, BundledPotionsLoadAndFitTheirRules)
         if (!r.note.empty()) {
             EXPECT_EQ(u8s(note), r.note) << r.pwr;
         }
+    }
+    // Notes without numbers, as the potion's card shows them.
+    const std::pair<int32_t, std::string> plain[] = {
+        {704, "<hr><c=g>+1 to attack rolls for a minute</c>"},
+        {712, "<hr><c=g>the drinker fades from sight until it attacks</c>"},
+    };
+    for (const auto& [pwr, want] : plain) {
+        itm2_t it;
+        itm_set_pwr_item(it, pwr, 3, 1, 5);
+        Str note;
+        it.pwr_note(note);
+        EXPECT_EQ(u8s(note), want) << pwr;
     }
     // The two patterns filled from attack records take one text each.
     for (int32_t id : {126, 146}) {

@@ -2,17 +2,20 @@
 // main menu with its adventure popup and the windows its buttons open, the arena with each window
 // its encounters dialog opens, then the generated world after a quick start and each window its
 // foot bar's buttons open, the businesses dialog with the fixture's three businesses and its
-// options popup, a town with each of its tabs and each window its service column opens,
-// all clicked as a player clicks, then the field of the party's cell and the nearest dungeon.
+// options popup, a town with each of its tabs and each window its service column opens, the town
+// again as Continue shows it after a save and a load, all clicked as a player clicks, then the
+// field of the party's cell and the nearest dungeon.
 // The frame's own services run as in play, so the bars and overlays over the scenes show.
 // No shown window leaves the screen or its parent, no two shown siblings overlap unless one is
 // painted over the others on purpose, no list item's text runs out of its row, no window floating
 // over a scene (tracker, mini-map, quest bar, hired followers) covers one of the scene's controls
-// unless it floats there by design (the businesses' bar and the town's bars of followers), and a
-// menu item's tooltip leaves the submenu it opens in view.
+// unless it floats there by design (the businesses' bar and the town's bars of followers), a
+// menu item's tooltip leaves the submenu it opens in view, the town's description pane holds its
+// text at its own width, and a button's caption takes the colour of its state.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +26,7 @@
 
 #include "app/draw_core.h"
 #include "app/hooks.h"
+#include "app/mtxt_layout.h"
 #include "app/platform_sdl.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
@@ -36,8 +40,11 @@
 #include "gui/tooltip.h"
 #include "maps/geo.h"
 #include "gui/menu.h"
+#include "gui/mmo.h"
 #include "menus/arn_scene.h"
+#include "menus/adv_start.h"
 #include "menus/encs_dlg.h"
+#include "menus/save_load.h"
 #include "menus/main_menu.h"
 #include "program/real_start.h"
 #include "scenes/adv_scene.h"
@@ -51,6 +58,7 @@
 #include "story/npcs_bar.h"
 #include "units/party/u_pty.h"
 #include "support/layout_check.h"
+#include "rules/session.h"
 #include "world/adv_state.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
@@ -218,8 +226,36 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                 if (o != s->root && layout_check::visible(o) && o != modal_top() && !dynamic_cast<const tip_wnd_t*>(o) &&
                     layout_check::overlap(*o, *t->paper))
                     found.push_back("stands over the town's description pane: " + layout_check::name_of(*o));
+        // The pane's text is laid out for the pane as it stands: no rule runs past its side, and
+        // what is below the view can be scrolled to.
+        if (town_scene_t* t = dynamic_cast<town_scene_t*>(s); t != nullptr && layout_check::visible(t->paper)) {
+            const mmo_t& p = *t->paper;
+            const int32_t room = p.text_rect().w, text_w = p.mtext.bounds().w;
+            if (text_w > room)
+                found.push_back("the description pane's text is " + std::to_string(text_w) + " wide in " +
+                                std::to_string(room));
+            if (p.content.h < p.content_size().h)
+                found.push_back("the description pane scrolls " + std::to_string(p.content.h) + " of its text's " +
+                                std::to_string(p.content_size().h));
+        }
+        // A button's caption takes the colour of its state, as its background does: cream when it
+        // can be pressed, grey when not (a caption that sets its own colour is not asked).
         std::vector<const wnd_t*> controls;
         leaves(*s->root, controls);
+        for (const wnd_t* c : controls) {
+            const btn_t* b = dynamic_cast<const btn_t*>(c);
+            if (b == nullptr || !layout_check::visible(b) || b->text_color == wnd_text_disabled)
+                continue;
+            const auto run = std::find_if(b->mtext.layout.runs.begin(), b->mtext.layout.runs.end(),
+                                          [](const mtxt_run_t& r) { return r.kind == mrk_glyph; });
+            if (run == b->mtext.layout.runs.end())
+                continue;
+            const bool off = b->has_style(ws_disabled);
+            if (run->colour == (off ? b->text_color : wnd_text_disabled))
+                found.push_back(std::string(off ? "a disabled button with the enabled caption: "
+                                                : "an enabled button with the disabled caption: ") +
+                                layout_check::name_of(*b));
+        }
         for (const wnd_t* o : ui_desktop_wnd().children) {
             // A tooltip stands over what it explains.
             if (o == s->root || !layout_check::visible(o) || o == modal_top() || dynamic_cast<const tip_wnd_t*>(o))
@@ -387,6 +423,13 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                           plyr_wld_pty().px = {town->x * 32 + 16, town->y * 32 + 16};
                           enter_site(*town, 0, 0);
                           return true;
+                      }});
+    // Saved in the town and loaded again, as Continue does: the town shows at once.
+    stages.push_back({"town after a load", [] {
+                          town_scene_t& t = town_scene();
+                          if (current_scene() != &t || !save_game(1001))
+                              return false;
+                          return start_adventure(cur_game_id, 1001, 0) && current_scene() == &town_scene();
                       }});
     for (int32_t tab = 0; tab < town_tab_count; ++tab)
         stages.push_back({"town tab " + std::to_string(tab), [tab] {

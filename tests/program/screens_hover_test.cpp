@@ -1,7 +1,8 @@
 // The real start-up on the bundled data, in English and in French: the arena scene, the unit
-// dialog its bag button opens, and the battle its fight button starts, each walked by a mouse that
-// rests on every shown button until that button's own tooltip shows. No caption or tooltip may
-// show a key or a raw text id, and nothing may write "text missing". The French run empties the
+// dialog its bag button opens, the battle its fight button starts, and the skill attempt's three
+// windows (Search for Traps, Disarm, Pick the Lock), each walked by a mouse that rests on every
+// shown button, and on every window with a tooltip of its own, until that tooltip shows. No caption
+// or tooltip may show a key or a raw text id, and nothing may write "text missing". The French run empties the
 // English text files, so a key only English has is caught instead of hidden by the fallback.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "app/wnd_tree.h"
 #include "base/ini.h"
 #include "base/lua_test_util.h"
+#include "base/text_rec.h"
 #include "base/str_test_util.h"
 #include "battle/loop/btl_state.h"
 #include "gui/btn.h"
@@ -23,10 +25,12 @@
 #include "gui/tooltip.h"
 #include "gui/wnd_seams.h"
 #include "items/itm.h"
+#include "items/itm2.h"
 #include "menus/arn_scene.h"
 #include "menus/encs_dlg.h"
 #include "menus/main_menu.h"
 #include "program/real_start.h"
+#include "scenes/skl_op.h"
 
 namespace {
 
@@ -35,6 +39,7 @@ struct hovered_t {
     std::string screen;
     std::string caption;
     std::string tip;
+    bool tip_is_key = false;  // the tooltip's text is a key of the text records
 };
 
 // The text a mark-up shows: every tag left out.
@@ -53,16 +58,24 @@ std::string shown_text(const std::string& markup)
     return out;
 }
 
-// Every shown button under a window, in tree order.
+// Every shown button under a window, and every window with a tooltip of its own, in tree order.
 void shown_buttons(wnd_t* w, std::vector<wnd_t*>& out)
 {
     for (wnd_t* c : w->children) {
         if (!c->shown())
             continue;
-        if (dynamic_cast<btn_t*>(c) && c->w > 0 && c->h > 0)
+        if ((dynamic_cast<btn_t*>(c) || !c->tip_text.empty()) && c->w > 0 && c->h > 0)
             out.push_back(c);
         shown_buttons(c, out);
     }
+}
+
+// A text that is one key of the text records (a look-up that was never made).
+bool is_text_key(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+        return false;
+    return !txt_by_key(S(text.c_str()).c_str()).empty();
 }
 
 // Walks the screens in turn; each step runs once a frame until it says it is done.
@@ -121,6 +134,32 @@ public:
                 ++step_;
             }
             break;
+        case 8:  // the skill attempt's windows, each run as the local map runs it
+        case 10:
+        case 12: {
+            static const skl_req_t reqs[] = {
+                {10, 0, 0, 1, 1, 100, 0, nullptr},     // a suspicious place: Search for Traps
+                {10, 1030, 0, 1, 1, 100, 0, nullptr},  // a found trap: Disarm
+                {5, 1040, 17, 1, 1, 100, 0, nullptr},  // a lock: Pick the Lock
+            };
+            if (top_dlg_other_than(encs_dlg()))
+                break;
+            skl_req_t r = reqs[(step_ - 8) / 2];
+            if (r.enc == 10)
+                r.itm = &trap_;
+            ++step_;
+            skl_op_run(r);  // the next step walks the window inside this run
+            break;
+        }
+        case 9:
+        case 11:
+        case 13:
+            if (skl_op_dlg_t* d = skl_op_dlg(); d && d->shown() && walk(u8(d->title_text.view()), d)) {
+                skl_seen.push_back(u8(d->title_text.view()));
+                end_modal(modal_cancel);
+                ++step_;
+            }
+            break;
         default:
             app_request_quit();
             break;
@@ -130,6 +169,7 @@ public:
     std::vector<hovered_t> shown;
     bool battle_seen = false;
     bool rewards_seen = false;
+    std::vector<std::string> skl_seen;  // the skill attempt windows walked, by title
     bool stalled = false;
 
 private:
@@ -198,7 +238,9 @@ private:
         ++wait_;
         const bool own = tip_shown_for(b);
         if (own || wait_ > rest_frames) {
-            shown.push_back({screen, u8(b->text().view()), own ? u8(tip_wnd().text().view()) : ""});
+            const std::string tip = own ? u8(tip_wnd().text().view()) : "";
+            // Asked while the game's text records are open; a rule and the guide's line may follow.
+            shown.push_back({screen, u8(b->text().view()), tip, is_text_key(shown_text(tip.substr(0, tip.find("<hr>"))))});
             wait_ = 0;
             ++index_;
         }
@@ -206,6 +248,7 @@ private:
     }
 
     scripted_input_t& input_;
+    itm2_t trap_{8220, 1};  // the trap of the trap windows
     int frames_ = 0;
     int step_ = 0;
     int wait_ = 0;
@@ -242,6 +285,7 @@ TEST_P(ScreensHover, ArenaUnitDialogBattleAndRewardsShowTextsNeverKeys)
     EXPECT_FALSE(walk.stalled) << walked;
     EXPECT_TRUE(walk.battle_seen) << walked;
     EXPECT_TRUE(walk.rewards_seen) << walked;
+    EXPECT_EQ(walk.skl_seen.size(), 3u) << walked;
     for (const std::u16string& l : lines)
         EXPECT_EQ(u8(l).find("text missing"), std::string::npos) << u8(l);
     for (const hovered_t& s : walk.shown) {
@@ -254,6 +298,7 @@ TEST_P(ScreensHover, ArenaUnitDialogBattleAndRewardsShowTextsNeverKeys)
         EXPECT_EQ(text.find("&itm:"), std::string::npos) << s.tip;
         EXPECT_FALSE(s.caption.starts_with("s_")) << s.caption;
         EXPECT_FALSE(s.tip.starts_with("s_")) << s.tip;
+        EXPECT_FALSE(s.tip_is_key) << "a key shown as its own text: " << s.tip;
     }
 }
 

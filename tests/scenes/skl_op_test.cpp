@@ -20,6 +20,7 @@
 #include "gui/btn.h"
 #include "gui/log.h"
 #include "gui/mmo.h"
+#include "gui/tooltip.h"
 #include "items/chest.h"
 #include "app/ani.h"
 #include "items/itm.h"
@@ -29,6 +30,7 @@
 #include "scenes/misc_enc.h"
 #include "scenes/scenes_bind.h"
 #include "sheets/pcs_sel_dlg.h"
+#include "sheets/tip_resolve.h"
 #include "sheets/u_bar.h"
 #include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
@@ -547,19 +549,20 @@ TEST_F(SklOpTest, DifficultyAndTargetByOperation)
     struct row_t {
         int32_t op, lv, req_dc, tpl;
         int32_t dc;
-        const char16_t* target;  // a text key in the title, or none
+        const char* target;  // the heading's words as the bundled texts write them, or none
     };
+    // A lock's word stands mid-sentence elsewhere; the heading opens with a capital.
     const row_t rows[] = {
-        {1020, 0, 0, trap_plain, 20, u"suspicious_place"},       // level below 1 counts as 1
+        {1020, 0, 0, trap_plain, 20, "A suspicious place"},      // level below 1 counts as 1
         {1020, 10, 0, trap_plain, 20 + 10 + 2 - 1, nullptr},
         {1030, 5, 0, trap_plain, 18 + 5 + 1 - 1, nullptr},
-        {1022, 7, 23, 0, 23, u"s_srch_sup"},
-        {1040, 3, 17, 0, 17, u"s_lock_15"},                      // no item: the request's DC
-        {1040, 3, 17, chest_easy, 10, u"s_lock_15"},             // the item's lock
-        {1040, 3, 0, chest_hard, 200, u"s_lock_40"},
-        {1040, 3, 25, 0, 25, u"s_lock_25"},
-        {1040, 3, 30, 0, 30, u"s_lock_30"},
-        {1040, 3, 20, 0, 20, u"s_lock_20"},
+        {1022, 7, 23, 0, 23, "Something hidden"},
+        {1040, 3, 17, 0, 17, "Very simple lock"},                // no item: the request's DC
+        {1040, 3, 17, chest_easy, 10, "Very simple lock"},       // the item's lock
+        {1040, 3, 0, chest_hard, 200, "Superior lock"},
+        {1040, 3, 25, 0, 25, "Average lock"},
+        {1040, 3, 30, 0, 30, "Good lock"},
+        {1040, 3, 20, 0, 20, "Simple lock"},
         {2001, 3, 20, 0, 0, nullptr},                            // not an attempt of the dialog
     };
     for (const row_t& r : rows) {
@@ -575,7 +578,7 @@ TEST_F(SklOpTest, DifficultyAndTargetByOperation)
         skl_op_run({5, r.op, r.req_dc, r.lv, 1, 100, 0, r.tpl ? &it : nullptr});
         EXPECT_EQ(dc, r.dc);
         if (r.target)
-            EXPECT_NE(u8(title).find(u8(get_text(r.target).n)), std::string::npos) << u8(title);
+            EXPECT_NE(u8(title).find(std::string(">") + r.target + "<"), std::string::npos) << u8(title);
     }
 }
 
@@ -850,8 +853,18 @@ TEST_P(SklOpShow, TrapAndLockFrames)
             d.sync();
             lay_out_tree(&ui_desktop_wnd());
             paint();
-            if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+            if (std::getenv("OMBRATH_FRAME_DIR") != nullptr) {
                 save_frame(std::string("skl_op_") + sh.name + "_" + tag + ".png");
+                // The chance box's tooltip as the mouse shows it.
+                tip_info_t rec;
+                rec.own_text = tip_resolve_new(d.rate_lbl->tip_text);
+                rec.rect = d.rate_lbl->rect();
+                tip_show(rec);
+                paint();
+                wnd_tree().draw_tree(&tip_wnd());
+                save_frame(std::string("skl_op_") + sh.name + "_rate_tip_" + tag + ".png");
+                tip_hide();
+            }
             // The log wraps its lines: nothing to scroll to sideways.
             EXPECT_FALSE(misc_enc_by_id(6).start_s.empty());
             EXPECT_LE(d.log_view->content_rect().w, d.log_view->view_rect().w)

@@ -1,14 +1,16 @@
-// The town scene drawn headless at 1280 x 800: a city on its information, market and shop tabs
-// (the market waiting for the licence), a fort with its two tabs; a click on a shop's item buys
-// it and Escape leaves. The frames are saved as PNG into OMBRATH_FRAME_DIR when that is set.
+// The town scene drawn headless at 1280 x 800: a city on its information (its local specialties'
+// pictures each in a place of its own), market and shop tabs (the market waiting for the licence),
+// a fort with its two tabs; a click on a shop's item buys it and Escape leaves. The frames are saved as PNG into OMBRATH_FRAME_DIR when that is set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/app_cfg.h"
+#include "app/mtxt_layout.h"
 #include "app/scene.h"
 #include "app/screen.h"
 #include "base/str_test_util.h"
@@ -113,12 +115,35 @@ TEST_F(TownShow, ACityOnItsTabs)
     EXPECT_DOUBLE_EQ(plyr_pty().gold, gold_round(gold - price));
     EXPECT_EQ(s.gold, town_gold + int32_t(std::round(price)));
 
-    // The information tab.
+    // The information tab, with more local specialties than fit on one line: their pictures stand
+    // below their heading and none covers another.
+    s.specialties.assign(16, town_fx_circlet);
     t.tab_bar->select(bar_index(t, 0));
     EXPECT_EQ(town_cur_tab, 0);
     EXPECT_FALSE(t.tabs[0].panel->has_style(ws_hidden));
     frame(t);
     save("town_tab0_info.png");
+    {
+        std::vector<rect_t> pics;
+        int32_t text_bottom = 0;
+        for (const mtxt_run_t& r : t.info->mtext.layout.runs) {
+            if (r.kind == mrk_image)
+                pics.push_back({r.x, r.y, r.w, r.h});
+            else if (r.kind == mrk_glyph && pics.empty())
+                text_bottom = std::max(text_bottom, r.y + r.h);
+        }
+        ASSERT_EQ(pics.size(), 16u);
+        EXPECT_GT(pics.back().y, pics.front().y) << "the pictures take two lines or more";
+        for (size_t i = 0; i < pics.size(); ++i) {
+            EXPECT_GE(pics[i].y, text_bottom) << "picture " << i << " covers the heading above it";
+            for (size_t j = i + 1; j < pics.size(); ++j) {
+                const rect_t& a = pics[i];
+                const rect_t& b = pics[j];
+                EXPECT_TRUE(a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y)
+                    << "pictures " << i << " and " << j << " overlap";
+            }
+        }
+    }
 
     // With the licence the market opens (its stock waits for the goods prices: empty, no crash).
     s.flags |= sf_licence;

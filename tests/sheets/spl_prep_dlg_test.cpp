@@ -167,24 +167,45 @@ TEST_F(SplPrepDlgTest, ClassWithoutSlotRowsTakesNothing)
     EXPECT_TRUE(got.empty());
 }
 
-TEST_F(SplPrepDlgTest, AnotherCasterRefillsTheClassBar)
+// The mouse chooses, as a player does: a press and a release on the casters' bar and on the class
+// bar. Another caster refills the class bar, and another class of one caster shows its own slots.
+TEST_F(SplPrepDlgTest, AnotherCasterOrClassChosenByTheMouse)
 {
     join_pc(pc(bld_mage, "Mira", 3));
-    unit_t* p = join_pc(pc(bld_priest, "Pell", 3));
-    std::vector<int32_t> clss_before, clss_after;
-    const unit_t* screen_after = nullptr;
-    run_steps({[&] {
+    // A priest who took two mage levels after three of her own: two classes prepare spells.
+    std::unique_ptr<unit_t> two = pc(bld_priest, "Pell", 3);
+    two->clss = {cls_priest, 3, cls_mage, 2};
+    two->lv = 5;
+    u_rebuild(*two);
+    unit_t* p = join_pc(std::move(two));
+    struct seen_t {
+        std::vector<int32_t> clss;
+        int32_t cls_sel = -1;
+        const rows_t* slots = nullptr;
+        const unit_t* screen = nullptr;
+    };
+    std::vector<seen_t> seen;
+    const auto look = [&] {
         spl_slots_dlg_t* d = spl_slots_dlg();
-        for (const li_t* it : d->clss->items) clss_before.push_back(it->value);
-        click(d->units, 1);
-        for (const li_t* it : d->clss->items) clss_after.push_back(it->value);
-        screen_after = screen_unit;
-        EXPECT_EQ(d->clss->sel, 0) << "the first class shown";
-        EXPECT_EQ(d->slot_rows, &p->prep_spls.at(cls_priest));
-    }});
-    EXPECT_EQ(clss_before, std::vector<int32_t>{cls_mage});
-    EXPECT_EQ(clss_after, std::vector<int32_t>{cls_priest});
-    EXPECT_EQ(screen_after, p);
+        seen_t s;
+        for (const li_t* it : d->clss->items) s.clss.push_back(it->value);
+        s.cls_sel = d->clss->sel;
+        s.slots = d->slot_rows;
+        s.screen = screen_unit;
+        seen.push_back(s);
+    };
+    run_steps({look, [&] { click_item(spl_slots_dlg()->units, 1); }, look, [&] { snap("spl_prep_second_caster"); },
+               [&] { click_item(spl_slots_dlg()->clss, 1); }, look, [&] { snap("spl_prep_second_class"); }});
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].clss, std::vector<int32_t>{cls_mage});
+    EXPECT_EQ(seen[1].clss, (std::vector<int32_t>{cls_priest, cls_mage})) << "the second caster's classes";
+    EXPECT_EQ(seen[1].cls_sel, 0) << "the first class shown";
+    EXPECT_EQ(seen[1].screen, p);
+    ASSERT_TRUE(p->prep_spls.count(cls_priest) && p->prep_spls.count(cls_mage));
+    EXPECT_EQ(seen[1].slots, &p->prep_spls.at(cls_priest));
+    EXPECT_EQ(seen[2].cls_sel, 1);
+    EXPECT_EQ(seen[2].slots, &p->prep_spls.at(cls_mage)) << "the second class's slots";
+    EXPECT_EQ(seen[2].screen, p);
 }
 
 // The known spells stand in one place: at the first opening, at the next, and for a caster with
@@ -195,7 +216,7 @@ TEST_F(SplPrepDlgTest, TheKnownSpellsStandInOnePlace)
     join_pc(pc(bld_priest, "Pell", 9));
     std::vector<int32_t> xs;
     const auto where = [&] { xs.push_back(spl_slots_dlg()->learned->x); };
-    run_steps({[] {}, where, [] { click(spl_slots_dlg()->units, 1); }, where});
+    run_steps({[] {}, where, [&] { click_item(spl_slots_dlg()->units, 1); }, where});
     run_steps({[] {}, where});
     ASSERT_EQ(xs.size(), 3u);
     EXPECT_EQ(xs[1], xs[0]) << "another caster";

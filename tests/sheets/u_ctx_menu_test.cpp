@@ -299,6 +299,12 @@ TEST_F(UCtxMenu, SignsSwitchBitsAndKeepThePictureMode)
     items.clear();
     collect_items(b, b.items, 0, items);
     EXPECT_TRUE(checked(-20) && find(-17) == nullptr && find(-19) != nullptr);
+    // Every sign shows its box, an empty one while off ("Class" is off here).
+    EXPECT_FALSE(checked(-12));
+    for (int32_t v : {-12, -13, -14, -15, -19, -20}) {
+        ASSERT_NE(find(v), nullptr) << v;
+        EXPECT_EQ(find(v)->flags & lif_no_check, 0u) << "sign " << v << " shows no box";
+    }
     EXPECT_TRUE(bh.signs_choose(-20));
     EXPECT_EQ(sprt_flags, 0x23A);
     EXPECT_FALSE(bh.signs_choose(-21)) << "a value of no sign";

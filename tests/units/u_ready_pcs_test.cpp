@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/str_test_util.h"
@@ -124,6 +125,21 @@ TEST_F(PrePcBundledTest, EveryRowHasItsBuildNameAndPictures)
         EXPECT_TRUE(std::filesystem::exists(gfx / "pc_faces" / (std::string(r.face) + ".png")));
     }
     for (int32_t b : pre_pc_blds) EXPECT_NE(pre_pc_row(b), nullptr) << "listed build " << b << " has no row";
+}
+
+// A found trap is disarmed with Disable Device (skill 58): the ready-made rogues (class 4, builds 82
+// "Mira of the Docks" and 91 "Quickfingers") rank it from their first level.
+TEST_F(PrePcBundledTest, TheReadyMadeRoguesRankDisableDevice)
+{
+    for (int32_t bld : {82, 91}) {
+        SCOPED_TRACE(bld);
+        EXPECT_NE(std::find(pre_pc_blds.begin(), pre_pc_blds.end(), bld), pre_pc_blds.end()) << "offered";
+        const std::unique_ptr<unit_t> u = pre_pc_by_bld(bld);
+        EXPECT_EQ(u->cls, 4);
+        const auto it = u->skls.find(58);
+        ASSERT_NE(it, u->skls.end()) << "no Disable Device";
+        EXPECT_GE(it->second.rks, 1);
+    }
 }
 
 TEST_F(PrePcBundledTest, WritesTheListedCharactersAndSkipsBuildsWithoutRow)

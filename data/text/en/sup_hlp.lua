@@ -12,7 +12,7 @@ hlp_arena_d = "Every win in the arena brings gold. The first win over an encount
 hlp_adv = "The adventure"
 hlp_adv_d = "In an adventure the party travels the world map, <url=hlp:hlp_rest>rests</url>, trades in towns, takes on quests and clears dungeons. Time passes while the party travels."
 hlp_keys = "Keys"
-hlp_keys_d = "Space<x=128>in battle, automatic turns on or off; on the world map, the clock runs or stops\nZ<x=128>the battle log\nH<x=128>the unit whose turn it is\nEscape<x=128>close the window\nF5<x=128>quick save\nF8<x=128>start again from the last save\nAlt+Left<x=128>the previous topic of the guide\nAlt+Right<x=128>the next topic of the guide"
+hlp_keys_d = "Space<x=128>in battle, automatic turns on or off; on the world map, the clock runs or stops\nZ<x=128>the battle log\nH<x=128>the unit whose turn it is\nG<x=128>the grid of squares on the map on or off\nTab<x=128>in battle, the side panel on or off\nEscape<x=128>close the window\nF5<x=128>quick save\nF8<x=128>start again from the last save\nAlt+Left<x=128>the previous topic of the guide\nAlt+Right<x=128>the next topic of the guide"
 hlp_rules = "Rules"
 hlp_rules_d = "The rules behind the numbers: <url=hlp:abis>abilities</url>, <url=hlp:races>races</url>, classes, <url=hlp:feats>feats</url>, <url=hlp:spls>spells</url>, <url=hlp:hlp_combat>combat</url> and <url=hlp:skls>skills</url>."
 hlp_abis = "Abilities"

@@ -12,7 +12,7 @@ hlp_arena_d = "Chaque victoire dans l'arène rapporte de l'or. La première vict
 hlp_adv = "L'aventure"
 hlp_adv_d = "Dans une aventure, la compagnie parcourt la carte du monde, <url=hlp:hlp_rest>se repose</url>, commerce dans les villes, accepte des quêtes et nettoie des donjons. Le temps passe pendant le voyage."
 hlp_keys = "Touches"
-hlp_keys_d = "Espace<x=128>en combat, tours automatiques oui ou non ; sur la carte du monde, l'horloge avance ou s'arrête\nZ<x=128>le journal du combat\nH<x=128>l'unité dont c'est le tour\nÉchap<x=128>fermer la fenêtre\nF5<x=128>sauvegarde rapide\nF8<x=128>reprendre à la dernière sauvegarde\nAlt+Gauche<x=128>le sujet précédent du guide\nAlt+Droite<x=128>le sujet suivant du guide"
+hlp_keys_d = "Espace<x=128>en combat, tours automatiques oui ou non ; sur la carte du monde, l'horloge avance ou s'arrête\nZ<x=128>le journal du combat\nH<x=128>l'unité dont c'est le tour\nG<x=128>la grille des cases de la carte oui ou non\nTab<x=128>en combat, le panneau latéral oui ou non\nÉchap<x=128>fermer la fenêtre\nF5<x=128>sauvegarde rapide\nF8<x=128>reprendre à la dernière sauvegarde\nAlt+Gauche<x=128>le sujet précédent du guide\nAlt+Droite<x=128>le sujet suivant du guide"
 hlp_rules = "Règles"
 hlp_rules_d = "Les règles derrière les nombres : <url=hlp:abis>caractéristiques</url>, <url=hlp:races>races</url>, classes, <url=hlp:feats>dons</url>, <url=hlp:spls>sorts</url>, <url=hlp:hlp_combat>combat</url> et <url=hlp:skls>compétences</url>."
 hlp_abis = "Caractéristiques"
