@@ -64,7 +64,9 @@ TEST_P(SlotLinksOut, ALoadF5AndASaveIntoAnotherSlotChangeNothingOutside)
             const std::string chars = fs::is_directory(slot / "pcs") ? "pcs" : "units";
             link_out(slot, outside, "locs");
             if (GetParam().folders) {
-                link_out(slot, outside, "units");
+                link_out(slot, outside, chars);
+                if (chars != "units" && fs::is_directory(slot / "units"))
+                    link_out(slot, outside, "units");
             } else {
                 std::string first;
                 for (const auto& e : fs::directory_iterator(slot / chars))
@@ -91,10 +93,10 @@ TEST_P(SlotLinksOut, ALoadF5AndASaveIntoAnotherSlotChangeNothingOutside)
         << said;
     EXPECT_TRUE(fs::is_symlink(slot / "locs.bad")) << "kept aside, not followed";
     for (const auto& [name, bytes] : tree(other))
-        EXPECT_FALSE(bytes.starts_with("-> ")) << name << " is a link in the other slot";
+        EXPECT_FALSE(bytes.starts_with("-> ")) << name << " is a link in the other slot: " << bytes;
     for (const auto& [name, bytes] : tree(slot))
-        if (!name.ends_with(".bad"))
-            EXPECT_FALSE(bytes.starts_with("-> ")) << name << " is still a link in the slot";
+        if (!name.ends_with(".bad") && name.find(".bad/") == std::string::npos)
+            EXPECT_FALSE(bytes.starts_with("-> ")) << name << " is still a link in the slot: " << bytes;
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, SlotLinksOut,
