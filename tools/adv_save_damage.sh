@@ -628,7 +628,10 @@ EOF
       links)
         # The slot's own files moved outside and linked back: the game must not write there.
         mkdir -p "$HV/$UNITS"
+        mkdir -p "$SLOT/locs"
         mv "$SLOT/locs" "$HV/locs"
+        # A field file that the save's sweep of "locs/" would remove through the link.
+        printf 'ptys_del=_\n' >"$HV/locs/fld_5.txt"
         ln -s "$HV/locs" "$SLOT/locs"
         mv "$SLOT/$FIRST" "$HV/$FIRST"
         ln -s "$HV/$FIRST" "$SLOT/$FIRST"
