@@ -76,30 +76,112 @@ std::string mark_text(const std::string& root, const std::vector<std::pair<std::
     return out;
 }
 
-// Finishes a mark's lines: renames each listed temporary file that is still there over its
-// target, then removes each listed removal that is still there; false when one failed.
-bool finish_listed(const std::string& root, std::string_view mark)
+// Real root: a folder's native path (with its "/") with its links followed, without the "/"; ""
+// when it cannot be reached.
+std::string real_root(const std::string& root) { return plat::fs_real_path(root); }
+
+// Stays in: the deepest part of a path under a folder that exists, links followed, lies in the
+// folder's real path (real_root); a dangling link leads nowhere the folder holds. With no real
+// root there is nothing yet to lead out of.
+bool stays_in(const std::string& real, std::string path)
 {
+    if (real.empty())
+        return true;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    for (;;) {
+        if (plat::fs_is_link(path) || plat::fs_exists(path)) {
+            const std::string at = plat::fs_real_path(path);
+            return !at.empty() && (at == real || (at.size() > real.size() && at.compare(0, real.size(), real) == 0 &&
+                                                  (real.back() == '/' || at[real.size()] == '/')));
+        }
+        const size_t cut = path.find_last_of('/');
+        if (cut == std::string::npos || cut == 0)
+            return false;
+        path.resize(cut);
+    }
+}
+
+// Name in set: a path relative to the set's folder that names something in it: not absolute, and
+// no part empty, "." or ".." ("a..b.txt" is a name); a folder's removal ends in "/".
+bool name_in_set(std::string_view name, bool folder_ok)
+{
+    if (folder_ok && name.size() > 1 && name.back() == '/')
+        name.remove_suffix(1);
+    if (name.empty() || name.front() == '/')
+        return false;
+    for (size_t at = 0;;) {
+        const size_t end = std::min(name.find('/', at), name.size());
+        const std::string_view part = name.substr(at, end - at);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (end == name.size())
+            return true;
+        at = end + 1;
+    }
+}
+
+// Mark line: one line of a mark, split; ok only when it is a line the set itself writes: a
+// removal of a name in the set, or a rename whose temporary name is its target's own temporary
+// form in the target's folder ("<target>.tmp<pid>.<n>"). A line of anything else may name a file
+// anywhere: it is never acted on.
+struct mark_line_t {
+    std::string_view temp;    // the temporary name ("" for a removal)
+    std::string_view target;  // the target's name in the set's folder
+    bool ok = false;          // a line the set writes
+};
+mark_line_t mark_line(std::string_view line)
+{
+    mark_line_t out;
+    const size_t tab = line.find('\t');
+    if (tab == std::string_view::npos)
+        return out;
+    out.temp = line.substr(0, tab);
+    out.target = line.substr(tab + 1);
+    if (out.temp.empty()) {
+        out.ok = name_in_set(out.target, true);
+        return out;
+    }
+    if (!name_in_set(out.target, false))
+        return out;
+    const size_t cut = out.target.find_last_of('/');
+    const size_t dir = cut == std::string_view::npos ? 0 : cut + 1;
+    out.ok = out.temp.size() > dir && out.temp.compare(0, dir, out.target.substr(0, dir)) == 0 &&
+             plat::fs_temp_pid(std::string(out.temp.substr(dir)), std::string(out.target.substr(dir))) > 0;
+    return out;
+}
+
+// Finishes a mark's lines: renames each listed temporary file that is still there over its
+// target, then removes each listed removal that is still there; false when one failed. A line the
+// set never writes, or one that reaches out of the folder through a link, is dropped and named in
+// hostile (the first such line).
+bool finish_listed(const std::string& root, std::string_view mark, std::string& hostile)
+{
+    const std::string real = real_root(root);
     bool ok = true;
     while (!mark.empty()) {
         const size_t nl = mark.find('\n');
         const std::string_view line = mark.substr(0, nl);
         mark = nl == std::string_view::npos ? std::string_view() : mark.substr(nl + 1);
-        const size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || tab + 1 == line.size())
+        if (line.empty())
             continue;
-        const std::string_view name = line.substr(tab + 1);
-        // Never above the set's folder, whatever a damaged mark says.
-        if (name.front() == '/' || name.find("..") != std::string_view::npos)
+        const mark_line_t m = mark_line(line);
+        const std::string target = root + std::string(m.target);
+        const std::string temp = m.temp.empty() ? std::string() : root + std::string(m.temp);
+        // A temporary file the set wrote is a plain file, never a link to one elsewhere.
+        if (!m.ok || !stays_in(real, target) || (!temp.empty() && plat::fs_is_link(temp))) {
+            if (hostile.empty()) {
+                hostile = std::string(line.substr(0, 120));
+                std::replace(hostile.begin(), hostile.end(), '\t', ' ');
+            }
             continue;
-        const std::string target = root + std::string(name);
-        if (tab == 0) {
+        }
+        if (temp.empty()) {
             const std::string there = target.back() == '/' ? target.substr(0, target.size() - 1) : target;
-            if (plat::fs_exists(there) && (!step() || !remove_path(target)))
+            if ((plat::fs_exists(there) || plat::fs_is_link(there)) && (!step() || !remove_path(target)))
                 ok = false;
             continue;
         }
-        const std::string temp = root + std::string(line.substr(0, tab));
         // A file already renamed before the stop is no longer under its temporary name.
         if (!plat::fs_exists(temp))
             continue;
@@ -107,6 +189,46 @@ bool finish_listed(const std::string& root, std::string_view mark)
             ok = false;
     }
     return ok;
+}
+
+// Aside name: a name that a damaged file or a link was kept as ("<name>.bad", "<name>.bad.<n>").
+bool aside_name(std::string_view name)
+{
+    if (name.ends_with(".bad"))
+        return true;
+    const size_t at = name.rfind(".bad.");
+    return at != std::string_view::npos && at + 5 < name.size() &&
+           name.find_first_not_of("0123456789", at + 5) == std::string_view::npos;
+}
+
+// Folder depth max: deeper than any folder a save makes.
+constexpr int depth_max = 8;
+
+// Links aside: every link under a folder (real sub-folders searched, links never followed) whose
+// target lies outside the set's folder, or nowhere, kept aside as a damaged file is, so that no
+// reader reads and no writer writes or removes through it.
+void links_aside(const std::string& real, const std::string& dir, int depth, std::vector<folder_aside_t>* aside)
+{
+    std::vector<plat::fs_entry_t> entries;
+    if (depth > depth_max || !plat::fs_list_dir(dir, entries))
+        return;
+    for (const plat::fs_entry_t& e : entries) {
+        const std::string path = dir + e.name;
+        if (!e.is_link) {
+            if (e.is_dir)
+                links_aside(real, path + "/", depth + 1, aside);
+            continue;
+        }
+        if (aside_name(e.name) || stays_in(real, path))
+            continue;
+        const std::string to = plat::fs_real_path(path);
+        const Str name = str_from_utf8(path.c_str());
+        const Str kept = file_keep_aside(name);
+        if (aside)
+            aside->push_back({name, kept,
+                              to.empty() ? Str(u"it is a link that leads nowhere")
+                                         : str_fmt(u"it is a link that leads out of its folder, to %S", to.c_str())});
+    }
 }
 
 }  // namespace atomic_file_cpp
@@ -117,6 +239,11 @@ atomic_file_t::atomic_file_t(const Str& path)
     target_ = path_native(path);
     if (!af::step())
         return;
+    // A file under the open set's folder reached through a link that leads out of it is never written.
+    if (!file_set_holds(path)) {
+        err_ = EXDEV;
+        return;
+    }
     errno = 0;
     ok_ = !af::fails_now() && file_.open(target_);
     // A file of the set that cannot even be opened (a full disk, a folder in the way) fails the
@@ -319,6 +446,9 @@ bool file_set_remove(const Str& path, bool tree)
         target += '/';
     file_set_t* set = af::open_set;
     if (set && !af::relative(set->root_, target).empty()) {
+        // Nothing reached through a link that leads out of the set's folder is removed.
+        if (!file_set_holds(path))
+            return false;
         set->remove(target);
         return true;
     }
@@ -363,12 +493,14 @@ Str file_error_text(int err)
         return Str(u"its folder is missing");
     case EIO:
         return Str(u"the disk could not be written");
+    case EXDEV:
+        return Str(u"a link leads out of its folder");
     default:
         return str_from_utf8(std::strerror(err));
     }
 }
 
-bool file_set_finish(const Str& dir)
+bool file_set_finish(const Str& dir, std::vector<folder_aside_t>* aside)
 {
     namespace af = atomic_file_cpp;
     std::string root = path_native(dir);
@@ -380,12 +512,25 @@ bool file_set_finish(const Str& dir)
     if (plat::fs_exists(mark)) {
         const std::optional<std::vector<uint8_t>> bytes = file_read_all(str_cat_wcs(dir, file_set_t::mark_name));
         const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-        if (!bytes || !af::finish_listed(root, text))
+        std::string hostile;
+        if (!bytes || !af::finish_listed(root, text, hostile))
             return false;
         plat::fs_sync_folder_of(root + ".");
-        if (!af::step() || !plat::fs_remove_file(mark))
+        if (!hostile.empty()) {
+            // Not the set's own mark: kept for whoever looks into it, and the folder read as without it.
+            const Str name = str_from_utf8(mark.c_str());
+            const Str kept = file_keep_aside(name);
+            if (kept.empty() && (!af::step() || !plat::fs_remove_file(mark)))
+                return false;
+            if (aside)
+                aside->push_back({name, kept,
+                                  str_fmt(u"its line \"%S\" names no file the save wrote; nothing it names was moved",
+                                          hostile.c_str())});
+        } else if (!af::step() || !plat::fs_remove_file(mark)) {
             return false;
+        }
     }
+    af::links_aside(af::real_root(root), root, 0, aside);
     plat::fs_remove_temps_in(root);
     std::vector<plat::fs_entry_t> entries;
     plat::fs_list_dir(root, entries);
@@ -393,6 +538,17 @@ bool file_set_finish(const Str& dir)
         if (e.is_dir && !e.is_link)
             plat::fs_remove_temps_in(root + e.name);
     return true;
+}
+
+bool file_set_holds(const Str& path)
+{
+    namespace af = atomic_file_cpp;
+    file_set_t* set = af::open_set;
+    const std::string native = path_native(path);
+    if (!set || af::relative(set->root_, native).empty() || af::stays_in(af::real_root(set->root_), native))
+        return true;
+    set->failed(native, EXDEV);
+    return false;
 }
 
 void file_fault_stop_at(int step)

@@ -95,6 +95,7 @@ public:
 private:
     friend class atomic_file_t;
     friend bool file_set_remove(const Str& path, bool tree);
+    friend bool file_set_holds(const Str& path);
     friend void file_set_after(const Str& path, std::function<void()> fn);
     // Takes a flushed temporary file of a target; false when the target is outside the set.
     bool take(const std::string& target, const std::string& temp);
@@ -129,10 +130,26 @@ void file_set_after(const Str& path, std::function<void()> fn);
 // "permission denied", "a folder is in the way" ...).
 Str file_error_text(int err);
 
+// File set holds: true unless the path lies under the open set's folder and reaches out of it
+// through a link (a sub-folder or the file itself a link whose target lies elsewhere); then the set
+// fails ("a link leads out of its folder") and the caller writes, makes or removes nothing there.
+bool file_set_holds(const Str& path);
+
+// Folder aside: something file_set_finish kept aside, for the player to be told.
+struct folder_aside_t {
+    Str path;  // the mark or the link as it was named
+    Str kept;  // the name it was kept as ("" when it could not be kept aside)
+    Str why;   // what was wrong with it
+};
 // File set finish: a folder's interrupted set put right before it is read: with a mark the
 // renames are finished, without one the set's temporary files are deleted; temporary files of any
-// writer in the folder and its sub-folders go. False when a rename failed (the mark stays).
-bool file_set_finish(const Str& dir);
+// writer in the folder and its sub-folders go. Only lines a set writes are acted on (a rename of a
+// target's own temporary file in the target's folder, a removal in the folder, nothing reached
+// through a link that leads out): a mark with any other line has those dropped and is kept aside
+// as a damaged file. A link in the folder (at any depth) whose target lies outside it is kept
+// aside too, so nothing is read, written or removed through it. Each is added to aside. False
+// when a rename failed (the mark stays).
+bool file_set_finish(const Str& dir, std::vector<folder_aside_t>* aside = nullptr);
 
 // File fault stop at: a test seam that stops the file layer at its n-th step (opening a temporary
 // file, keeping or committing it, writing a set's mark, each of a set's renames, removing the

@@ -259,6 +259,8 @@ bool file_find_ext(Str& out, const Str& base, const std::vector<Str>& exts) {
 
 bool dir_create_all(const Str& path) {
     if (path.empty()) return false;
+    // Never a folder made through a link that leads out of a save's folder being written.
+    if (!file_set_holds(path)) return false;
     Str parent = path_parent(path);
     // A relative name has no parent text: it is created in the current folder.
     if (!parent.empty() && !path_exists(parent) && !dir_create_all(parent)) return false;
@@ -336,9 +338,11 @@ bool dir_copy(const Str& from, const Str& to, int32_t flags) {
     std::vector<plat::fs_entry_t> entries;
     if (!plat::fs_list_dir(src, entries)) return false;
     for (const plat::fs_entry_t& e : entries) {
+        // Links are not followed, to files or folders: a copy holds only what the source itself holds.
+        if (e.is_link) continue;
         if (e.is_dir) {
-            // Links to folders are not followed, and a target inside the source is not copied into itself.
-            if (!(flags & dir_recurse) || e.is_link || (e.dev == dst_dev && e.ino == dst_ino)) continue;
+            // A target inside the source is not copied into itself.
+            if (!(flags & dir_recurse) || (e.dev == dst_dev && e.ino == dst_ino)) continue;
             if (!dir_copy(str_from_utf8((src + e.name).c_str()), str_from_utf8((dst + e.name).c_str()), flags)) return false;
         } else if (flags & dir_files) {
             if (!file_fault_step() || file_fault_fail_now()) return false;

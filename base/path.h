@@ -68,6 +68,7 @@ bool path_exists(const Str& path);
 // File find extension: out = base + "." + ext for the first extension of the list that exists.
 bool file_find_ext(Str& out, const Str& base, const std::vector<Str>& exts);
 // Directory create all: creates the folder and its missing parents; false when it existed already.
+// (Nothing is made through a link that leads out of an open file set's folder: see file_set_holds.)
 bool dir_create_all(const Str& path);
 // Directory ensure: true when the folder exists or could be created with its parents.
 bool dir_ensure(const Str& path);
@@ -107,7 +108,8 @@ inline constexpr int32_t dir_overwrite = 0x8;  // dir_copy: over files already t
 // The whole folder: its tree and its files; removing, the folder too.
 inline constexpr int32_t dir_whole = dir_recurse | dir_files;
 
-// Directory copy: copies a folder (dir_recurse, dir_files, dir_overwrite); false at the first failure.
+// Directory copy: copies a folder (dir_recurse, dir_files, dir_overwrite), never a link in it (to a
+// file or a folder, at any depth); false at the first failure.
 bool dir_copy(const Str& from, const Str& to, int32_t flags);
 // Directory remove: dir_recurse, dir_files, dir_self; symbolic links are deleted as entries and
 // never followed.

@@ -381,7 +381,7 @@ void load_arena(int32_t id)
     cur_game_id = id;
     const Str dir = arena_run_dir(id);
     // A save stopped part way is finished or dropped before anything is read.
-    file_set_finish(dir);
+    folder_finish(dir);
     read_ver_and_vars(dir);
     if (save_ver < 1) {
         arn_save::refuse_run(dir, str_fmt(u"its ver.txt gives no save version (%d)", save_ver));
@@ -412,7 +412,7 @@ bool save_arena()
     arn_save::note_played(cur_game_id);
     const Str dir = arena_run_dir(cur_game_id);
     dir_create_all(dir);
-    file_set_finish(dir);
+    folder_finish(dir);
     // The run's files change together: each is written under its temporary name in the order below,
     // and only then renamed into place, so a stop never leaves a won bout without its rewards.
     file_set_t set(dir);

@@ -9,12 +9,14 @@
 
 #include "base/kv_check.h"
 #include "base/atomic_file.h"
+#include "base/debug_out.h"
 #include "base/io.h"
 #include "base/kv_doc.h"
 #include "base/path.h"
 #include "base/utf.h"
 #include "menus/pty_files.h"
 #include "menus/roster_files.h"
+#include "menus/slot_check.h"
 #include "platform/fs.h"
 
 namespace save_tree {
@@ -210,7 +212,7 @@ slot_copy_t copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot, Str
     // Deliberately not "empty the target, then copy": a stop in between would lose both the old
     // target and the copy. The copy is made beside the target and swapped in whole.
     slot_tidy(to);
-    file_set_finish(str_cat_wcs(from, u"/"));
+    folder_finish(str_cat_wcs(from, u"/"));
     const Str fresh = save_tree::swap_new(to), old = save_tree::swap_old(to);
     // What failed, with the system's reason taken before the clean-up can change it.
     const auto failed = [&](const Str& path) {
@@ -258,7 +260,25 @@ void slot_tidy(const Str& slot)
     if (is_dir(fresh))
         dir_remove(fresh, dir_whole | dir_self);
     if (is_dir(slot))
-        file_set_finish(str_cat_wcs(slot, u"/"));
+        folder_finish(str_cat_wcs(slot, u"/"));
+}
+
+bool folder_finish(const Str& dir)
+{
+    std::vector<folder_aside_t> aside;
+    const bool ok = file_set_finish(dir, &aside);
+    for (const folder_aside_t& a : aside) {
+        debug_print(str_fmt(u"%s: %s", a.path, a.why));
+        const Str name = slot_file_name(dir, a.path);
+        pf_tell(a.kept.empty()
+                    ? str_fmt(u"The save file %s is not the game's own (%s) and could not be kept aside: the game goes "
+                              u"on without it.",
+                              name, a.why)
+                    : str_fmt(u"The save file %s is not the game's own (%s) and was kept as %s: the game goes on "
+                              u"without it.",
+                              name, a.why, slot_file_name(dir, a.kept)));
+    }
+    return ok;
 }
 
 void saves_tidy()

@@ -70,6 +70,9 @@ enum slot_copy_t {
 // swapped in (the target briefly "<slot>.old"), so a stop at any instant leaves one whole slot.
 // On failure why (when given) says what failed and the system's reason.
 slot_copy_t copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot, Str* why = nullptr);
+// Folder finish: file_set_finish of a save's folder (with its "/": a slot, an arena run), the
+// player told of each mark or link it kept aside; false when a rename failed.
+bool folder_finish(const Str& dir);
 // Slot tidy: a slot folder (without its "/") put right after a stopped copy: a target moved aside
 // comes back, leftovers of the swap go, and a file set stopped part way is finished or dropped.
 void slot_tidy(const Str& slot);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace plat {
@@ -109,6 +110,15 @@ bool fs_is_dir(const std::string& path) {
 bool fs_is_link(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string fs_real_path(const std::string& path) {
+    if (path.empty()) return {};
+    char* r = ::realpath(path.c_str(), nullptr);
+    if (!r) return {};
+    std::string out = r;
+    std::free(r);
+    return out;
 }
 
 bool fs_dir_id(const std::string& path, std::uint64_t& dev, std::uint64_t& ino) {
@@ -289,10 +299,7 @@ std::string fs_exe_path() {
     }
 }
 
-namespace {
-
-// stale_temp_pid: the writer's process id when a name is target + ".tmp<pid>.<n>"; 0 otherwise.
-long stale_temp_pid(const std::string& name, const std::string& target_name) {
+long fs_temp_pid(const std::string& name, const std::string& target_name) {
     const std::string head = target_name + ".tmp";
     if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) return 0;
     std::size_t i = head.size(), digits = 0;
@@ -309,6 +316,8 @@ long stale_temp_pid(const std::string& name, const std::string& target_name) {
     return pid;
 }
 
+namespace {
+
 // process_running: true when a process with the id exists (one of another user counts too).
 bool process_running(long pid) {
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
@@ -317,7 +326,7 @@ bool process_running(long pid) {
 // stale_temp_pid_any: the writer's process id when a name is any target's name + ".tmp<pid>.<n>".
 long stale_temp_pid_any(const std::string& name) {
     const auto at = name.rfind(".tmp");
-    return at == std::string::npos || at == 0 ? 0 : stale_temp_pid(name, name.substr(0, at));
+    return at == std::string::npos || at == 0 ? 0 : fs_temp_pid(name, name.substr(0, at));
 }
 
 // remove_stale_in: deletes the entries of a folder (given with its "/", or "" for the current one)
@@ -343,7 +352,7 @@ int fs_remove_stale_temps(const std::string& target) {
     std::string dir = pos == std::string::npos ? "" : target.substr(0, pos + 1);
     std::string base = pos == std::string::npos ? target : target.substr(pos + 1);
     if (base.empty()) return 0;
-    return remove_stale_in(dir, stale_temp_pid, base);
+    return remove_stale_in(dir, fs_temp_pid, base);
 }
 
 int fs_remove_stale_temps_in(const std::string& dir) {

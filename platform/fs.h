@@ -24,6 +24,9 @@ bool fs_exists(const std::string& path);
 bool fs_is_dir(const std::string& path);
 // fs_is_link: true when the path itself is a symbolic link.
 bool fs_is_link(const std::string& path);
+// fs_real_path: the path with every link followed and "." and ".." resolved ("" when some part of
+// it cannot be reached, a dangling link among them).
+std::string fs_real_path(const std::string& path);
 // fs_dir_id: the device and inode of the folder a path leads to; false when it is no folder.
 bool fs_dir_id(const std::string& path, std::uint64_t& dev, std::uint64_t& ino);
 // fs_make_dir: creates one folder; false when it exists already or cannot be made.
@@ -61,6 +64,9 @@ bool fs_mtime_local(const std::string& path, std::tm& out);
 // fs_exe_path: the running executable's own path ("" when unknown).
 std::string fs_exe_path();
 
+// fs_temp_pid: the writer's process id when a file name is target_name + ".tmp<pid>.<n>" (the
+// temporary form fs_replace_file_t gives its target); 0 otherwise.
+long fs_temp_pid(const std::string& name, const std::string& target_name);
 // fs_remove_stale_temps: deletes the temporary files that an interrupted fs_replace_file_t left
 // beside a target (their writer is no longer running); returns how many were deleted.
 int fs_remove_stale_temps(const std::string& target);

@@ -21,14 +21,17 @@
 # Exit 0 only when no case lost data, a refused slot kept every file as it was, and every file
 # set aside or slot refused was said; a "ver.txt" whose flipped bit gives version 48 is counted apart
 # as a known case (see the verdict).
+# Then (part "hostile") slots prepared by someone else: marks naming files outside the slot and
+# links out of it; nothing outside may change (by checksum) and what was set aside must be said.
 # Usage: tools/adv_save_damage.sh [fixed|gen]; BUILD_DIR (default build), OUT_DIR (default: a new
 # folder, printed), ONLY (some of the files), REUSE_SLOT (the slot of an earlier run in OUT_DIR),
-# PARTS (default "table chain disk"), CHAIN_ONLY (some files of the chain), DISK_FREE (the
+# PARTS (default "table chain disk hostile"), CHAIN_ONLY (some files of the chain), DISK_FREE (the
 # kilobytes left free, default "64 96 128 160 200").
 set -u
 WORLD="${1:-fixed}"
-# The parts to run: the table of damages, the index-less chain, the other slot on a full disk.
-PARTS="${PARTS:-table chain disk}"
+# The parts to run: the table of damages, the index-less chain, the other slot on a full disk, the
+# hostile slots.
+PARTS="${PARTS:-table chain disk hostile}"
 want() { case " $PARTS " in *" $1 "*) return 0 ;; esac; return 1; }
 # The saves a case starts from: the slot as made, or (the chain) as saved once without its index.
 BASE=pristine
@@ -586,6 +589,121 @@ EOF
     done
     disk_umount
   fi
+fi
+# Hostile slots, prepared by someone else: a mark ("files.commit") whose line names a file outside
+# the slot (a temporary name climbing out with "..", an absolute one, another file of the slot, a
+# removal through a link to a folder outside), then the slot's local maps, its character folder and
+# a character file as links to a folder outside. Each: the program started (its start tidies every
+# slot), the slot continued, F5, and for the links a save into slot 1001 with Ctrl+S. Nothing outside
+# the slot may change (a checksum of every file and link there), and what was set aside is said.
+if want hostile; then
+  HV="$OUT_DIR/hostile_outside"
+  # A checksum of a tree: every file's bytes and every link's target, by path.
+  tree_sum() {
+    python3 - "$1" <<'EOF'
+import hashlib, os, sys
+root = sys.argv[1]
+h = hashlib.sha256()
+for d, dirs, files in os.walk(root):
+    dirs.sort()
+    for f in sorted(files + [x for x in dirs if os.path.islink(os.path.join(d, x))]):
+        p = os.path.join(d, f)
+        h.update(os.path.relpath(p, root).encode() + b"\0")
+        h.update(("-> " + os.readlink(p)).encode() if os.path.islink(p) else open(p, "rb").read())
+print("%s/%d" % (h.hexdigest()[:16], sum(len(f) for _, _, f in os.walk(root))))
+EOF
+  }
+  # One case: $1 its name, $2 "mark <line>" or "links", $3 what the line told must hold.
+  hostile_case() {
+    rm -rf "$PROG/saves" "$HV"
+    cp -r "$OUT_DIR/pristine" "$PROG/saves"
+    mkdir -p "$HV"
+    printf 'victim a\n' >"$HV/a.txt"
+    printf 'victim b\n' >"$HV/b.txt"
+    case "$2" in
+      mark*)
+        ln -s "$HV" "$SLOT/away"
+        printf '%s\n' "${2#mark }" >"$SLOT/files.commit"
+        cp "$SLOT/files.commit" "$OUT_DIR/hostile_mark" ;;
+      links)
+        # The slot's own files moved outside and linked back: the game must not write there.
+        mkdir -p "$HV/$UNITS"
+        mkdir -p "$SLOT/locs"
+        mv "$SLOT/locs" "$HV/locs"
+        # A field file that the save's sweep of "locs/" would remove through the link.
+        printf 'ptys_del=_\n' >"$HV/locs/fld_5.txt"
+        ln -s "$HV/locs" "$SLOT/locs"
+        mv "$SLOT/$FIRST" "$HV/$FIRST"
+        ln -s "$HV/$FIRST" "$SLOT/$FIRST"
+        if [ "$UNITS" != units ] && [ -d "$SLOT/units" ]; then
+          mv "$SLOT/units" "$HV/units"
+          ln -s "$HV/units" "$SLOT/units"
+        fi
+        cp -r "$SLOT" "$GAME/save_1001" ;;
+    esac
+    was=$(tree_sum "$HV")
+    start_game "hostile-$1"
+    OUTCOME=""
+    if ! { wait_for '^menu button Adventure ' && sleep 0.5 && menu_item "$CONT"; }; then
+      OUTCOME="no adventure popup"
+    else
+      i=0
+      while ! grep -q '^party cell .* scene' "$LOG" && ! grep -q 'was not loaded' "$ERR" && [ "$i" -lt 300 ]; do
+        i=$((i + 1)); sleep 0.1
+      done
+      sleep 1
+      if grep -q '^party cell .* scene' "$LOG"; then
+        OUTCOME=loaded
+        if ! quick_save; then close_start_windows; quick_save || OUTCOME="loaded, F5 gave no state line"; fi
+        if [ "$2" = links ] && [ "$OUTCOME" = loaded ]; then
+          states=$(grep -c '^state ' "$LOG")
+          rows=$(grep -c '^load row 1 1001 ' "$LOG")
+          xdotool keydown ctrl; sleep 0.3; xdotool key s; sleep 0.3; xdotool keyup ctrl
+          if wait_for '^load row 1 1001 ' "$rows"; then
+            sleep 0.8
+            click_at $(centre "load row 1 1001")
+            sleep 0.5
+            click_at $(centre "dialog button ok")
+            wait_for '^state ' "$states" || OUTCOME="loaded, the save into slot 1001 gave no state line"
+          else
+            OUTCOME="loaded, no save dialog"
+          fi
+        fi
+      elif grep -q 'was not loaded' "$ERR"; then
+        OUTCOME=refused
+      else
+        OUTCOME="neither loaded nor refused"
+      fi
+    fi
+    stop_game
+    now=$(tree_sum "$HV")
+    bad=""
+    [ "$now" = "$was" ] || bad="$bad; outside changed ($was -> $now)"
+    case "$OUTCOME" in loaded) ;; *) bad="$bad; $OUTCOME" ;; esac
+    said=$(grep -m 1 "$3" "$ERR" | cut -c 1-170)
+    [ -n "$said" ] || bad="$bad; nothing said of $3"
+    case "$2" in
+      mark*)
+        cmp -s "$SLOT/files.commit.bad" "$OUT_DIR/hostile_mark" || bad="$bad; the mark was not kept aside"
+        [ ! -e "$SLOT/stolen.txt" ] || bad="$bad; stolen.txt is in the slot" ;;
+      links)
+        for l in locs "$FIRST"; do
+          [ ! -L "$SLOT/$l" ] && [ ! -L "$GAME/save_1001/$l" ] || bad="$bad; $l is still a link"
+        done ;;
+    esac
+    if [ -z "$bad" ]; then
+      echo "hostile $1: ok: loaded and saved; outside unchanged ($now); told: $said"
+    else
+      echo "hostile $1: FAIL${bad}"
+      fails=$((fails + 1))
+    fi
+  }
+  REL=$(python3 -c 'import os, sys; print(os.path.relpath(sys.argv[1], sys.argv[2]))' "$HV/a.txt" "$SLOT")
+  hostile_case temp-climbs-out "mark $REL	stolen.txt" "files.commit is not the game's own"
+  hostile_case temp-absolute "mark $HV/a.txt	stolen.txt" "files.commit is not the game's own"
+  hostile_case temp-another-file "mark main.txt	my_pty.txt" "files.commit is not the game's own"
+  hostile_case removal-through-link "mark 	away/a.txt" "files.commit is not the game's own"
+  hostile_case links-out links "is a link that leads out of its folder"
 fi
 echo "$fails case(s) failed, $known known case(s) that a slot cannot show"
 [ "$fails" -eq 0 ]
