@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/rnd.h"
 #include "base/game_cmd.h"
 #include "maps/loc_bundled.h"
 #include "maps/loc_tile.h"
@@ -95,6 +96,8 @@ protected:
         fast_ = loc_fast;
         loc_fast = 1;
         game_cmd_queue_clear();
+        // The checks roll the game's generator: a fixed start, whatever ran before.
+        crt_srand(1);
         auto u = std::make_unique<unit_t>();
         u->hp = 10;
         u->skls[3001];

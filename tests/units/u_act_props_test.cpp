@@ -15,6 +15,7 @@
 #include "app/sound.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
+#include "items/itm.h"
 #include "items/itm2.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
@@ -92,6 +93,9 @@ protected:
         hr_wx2_no_ch = saved_wx2_;
         pwrs_free();
         races_reset();
+        // The rows' weapons make item records on first use: later tests load their own.
+        itm_db_clear();
+        itm_base_reset();
         LuaTest::TearDown();
     }
     // Makes the action record of a sketch.
