@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "app/ani.h"
 #include "app/app_cfg.h"
@@ -394,6 +395,38 @@ TEST_F(AniTest, NoticesAndTheirLogLines)
     ani_remove_by_key(1);
     EXPECT_EQ(ani_mgr().count(), 1u);
     EXPECT_TRUE(ani_alive(other));
+}
+
+// A notice longer than the screen is wide is drawn as it is measured: wrapped into lines inside
+// its band, so nothing of it lands in the screen's outer margin.
+TEST_F(AniTest, ALongNoticeIsDrawnWrappedInsideItsBand)
+{
+    Str text;
+    for (int i = 0; i < 12; ++i)
+        text += Str(u"The slot could not be written there, so nothing of it was kept. ");
+    text_ani_t* n = ani_notify_text(text, 0xFFFFFFFF, 17, 0);
+    ASSERT_NE(n, nullptr);
+    const sz_t s = ui_screen_size();
+    const rect_t r = n->text_rect();
+    ASSERT_GT(r.h, 40) << "measured as several lines";
+    clear_screen(0xFF000000);
+    ani_mgr().step_layer(af_layer_top, 0.016);
+    // The band reaches 48 pixels beyond the text on each side; outside it the screen stays black.
+    std::vector<uint32_t> px(size_t(s.w) * size_t(r.h));
+    const SDL_Rect rows{0, r.y, s.w, r.h};
+    ASSERT_EQ(SDL_RenderReadPixels(sdl_renderer(), &rows, SDL_PIXELFORMAT_ARGB8888, px.data(), s.w * 4), 0);
+    int lit = 0, lit_outside = 0;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            if (px[size_t(y) * size_t(s.w) + size_t(x)] == 0xFF000000u)
+                continue;
+            ++lit;
+            if (x < r.x - 48 || x >= r.x + r.w + 48)
+                ++lit_outside;
+        }
+    EXPECT_GT(lit, 0) << "the notice is drawn";
+    EXPECT_EQ(lit_outside, 0) << "text drawn beyond its band";
+    ani_mgr().clear();
 }
 
 TEST_F(AniTest, TextsRiseFadeAndEnd)

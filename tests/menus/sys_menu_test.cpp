@@ -4,18 +4,26 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "app/game_mode.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
 #include "base/lua_sc.h"
 #include "base/str_test_util.h"
+#include "battle_ui/btl_diff_dlg.h"
+#include "gui/trk.h"
 #include "gui/box.h"
 #include "gui/menu.h"
 #include "gui/wnd_kit.h"
 #include "menus/main_menu.h"
 #include "menus/sys_menu.h"
 #include "save_state_guard.h"
+#include "support/bundled_battle_rules.h"
+#include "units/party/u_pty.h"
+#include "units/record/u_unit.h"
+#include "units/save/u_battle_difficulty.h"
 
 namespace {
 
@@ -146,6 +154,50 @@ TEST_F(SysMenuTest, AdventureAsksBeforeLeaving)
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(game_mode, gm_main_menu);
     EXPECT_EQ(scene_kind, 9);
+}
+
+// A difficulty changed from the menu in the adventure reaches the party at once: its members are
+// worked out again with the new attack modifier, before any battle.
+TEST_F(SysMenuTest, ADifficultyChangedInTheAdventureReachesThePartyAtOnce)
+{
+    bundled_battle_rules_load();
+    btl_diff_reset();
+    game_mode = gm_adv;
+    plyr_pty().clear();
+    auto owned = std::make_unique<unit_t>();
+    unit_t& u = *owned;
+    u.name = Str(u"Brannoc");
+    u.lv = 3;
+    u.hp = 20;
+    u.kind = 2;
+    plyr_pty().add_owned(std::move(owned));
+    u.recalc();
+    const int32_t before = u.atk_val(1, nullptr);
+
+    int frames = 0, menu_frames = 0;
+    bool set = false;
+    app_hooks().layout = [&] {
+        if (++frames > 80) {
+            end_modal(modal_cancel);
+            return;
+        }
+        if (btl_diff_dlg_t* d = btl_diff_dlg(); d != nullptr && d->shown()) {
+            d->trks[2]->set_value(5);  // the player's attack modifier
+            set = true;
+            end_modal(modal_ok);
+            return;
+        }
+        if (ui_menu()->list_at(0) && ui_menu()->list_at(0)->shown())
+            pick(++menu_frames, 2);  // "Difficulty"
+    };
+    show_system_menu(nullptr);
+    app_hooks().layout = nullptr;
+    EXPECT_TRUE(set) << "the difficulty dialog opened";
+    EXPECT_EQ(u.atk_val(1, nullptr), before + 5);
+
+    plyr_pty().clear();
+    btl_diff_reset();
+    bundled_battle_rules_reset();
 }
 
 }  // namespace

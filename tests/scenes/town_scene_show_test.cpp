@@ -378,8 +378,8 @@ TEST_F(TownShow, TheHireListSortsByItsHeadersAndKeepsItsColumnsUnderTheTownsKey)
     ASSERT_NE(t.hire_cols, nullptr);
     u_cols_lv_t& h = *t.hire_cols;
     ASSERT_EQ(t.hire, h.list);
-    // The key's default: sorted by the third column (the level), from the lowest.
-    h.cfg = 2;
+    // Nothing kept under the key: its default sorts by the third column (the level), from the lowest.
+    ASSERT_EQ(cfg_main_int(u"_u_xs_cfg_town", -1), -1);
     t.tab_bar->select(bar_index(t, 2));
     ASSERT_EQ(town_cur_tab, 2);
     const auto order = [&] {

@@ -75,6 +75,9 @@ inline std::vector<row_t> rows(const fs::path& victim, const own_t& own)
         {"removal of a folder link", "\tout/\n"},
         {"removal of a file link", "\tlinked.txt\n"},
         {"no tab", own.a + " stolen.txt\n"},
+        // A well-formed temporary name whose folder part, as long as the target's, climbs out.
+        {"temp's folder climbs out", "../victim/" + temp_of("b.txt") + "\tstolen_in/b.txt\n"},
+        {"removal climbs back in", "\t" + own.sub + "/../" + own.a + "\n"},
     };
 }
 
@@ -106,6 +109,10 @@ inline void plant(const fs::path& dir, const fs::path& victim, const own_t& own,
         put(dir / temp_of(own.a), "new a");
     if (r.name == "rename through a link")
         put(victim / temp_of("a.txt"), "new a");
+    if (r.name == "temp's folder climbs out") {
+        put(victim / temp_of("b.txt"), "new b");
+        fs::create_directories(dir / "stolen_in");
+    }
     put(dir / "files.commit", r.mark + good_line());
 }
 

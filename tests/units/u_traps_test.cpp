@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ani.h"
 #include "base/rnd.h"
 #include "base/snippet.h"
 #include "base/utf.h"
@@ -309,12 +310,21 @@ TEST_F(TrapTest, RunsOverThePartyByTargetsAndAttacks)
         {9903, true, 3, 1},    // a huge count of attacks in the one-target form: one on each
         {9902, true, 2, trap_max_atks},
     };
+    // The effect picture the trap played last at its position ("" when none).
+    const rect_t at{40, 8, 32, 32};
+    const auto fx = [&at] {
+        const auto* a = dynamic_cast<const imgs_ani_t*>(ani_mgr().last_added());
+        return a != nullptr && a->target == at ? u8s(a->img) : std::string();
+    };
     for (const row_t& r : rows) {
         SCOPED_TRACE(testing::Message() << "trap " << r.id);
         dealt.clear();
         adv_log = Str();
         crt_srand(3);
-        EXPECT_EQ(trap_fire(itm2_t(r.id, 1), 5, pty, {0, 0, 32, 32}, false), r.spent);
+        ani_mgr().clear();
+        EXPECT_EQ(trap_fire(itm2_t(r.id, 1), 5, pty, at, false), r.spent);
+        // Every test trap deals bludgeoning damage ("b"): its effect is that type's.
+        EXPECT_EQ(fx(), "effects/_dt_blunt");
         const auto n = hits_per_unit();
         EXPECT_EQ(n.size(), r.units_hit);
         int most = 0;
@@ -337,7 +347,10 @@ TEST_F(TrapTest, RunsOverThePartyByTargetsAndAttacks)
     EXPECT_TRUE(dealt.empty());
     EXPECT_NE(log_text().find("<c=tg>* out of reach *</c>"), std::string::npos);
     // A trap without damage terms still runs, with the effect of type 0.
-    EXPECT_TRUE(trap_fire(itm2_t(9907, 1), 3, pty, {0, 0, 32, 32}, false));
+    ani_mgr().clear();
+    EXPECT_TRUE(trap_fire(itm2_t(9907, 1), 3, pty, at, false));
+    EXPECT_EQ(fx(), "effects/_dt_");
+    ani_mgr().clear();
 }
 
 TEST_F(TrapTest, SeededTrapOnFourMembers)

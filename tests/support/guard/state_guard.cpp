@@ -154,9 +154,16 @@ public:
     // The order's seed, printed first, so that a failure of a shuffled run can be replayed.
     void OnTestIterationStart(const ::testing::UnitTest& u, int) override
     {
-        if (GTEST_FLAG_GET(shuffle))
-            std::printf("Shuffled with seed %d; the same order again: --gtest_shuffle --gtest_random_seed=%d\n",
-                        u.random_seed(), u.random_seed());
+        if (GTEST_FLAG_GET(shuffle)) {
+            // A sharded entry runs only its share of the cases: the replay needs the same share.
+            const char* total = std::getenv("GTEST_TOTAL_SHARDS");
+            const char* index = std::getenv("GTEST_SHARD_INDEX");
+            std::string share;
+            if (total != nullptr && index != nullptr)
+                share = std::string("GTEST_TOTAL_SHARDS=") + total + " GTEST_SHARD_INDEX=" + index + " and ";
+            std::printf("Shuffled with seed %d; the same order again: %s--gtest_shuffle --gtest_random_seed=%d\n",
+                        u.random_seed(), share.c_str(), u.random_seed());
+        }
         std::fflush(stdout);
     }
     void OnTestSuiteStart(const ::testing::TestSuite&) override { suite_ = open(); }
