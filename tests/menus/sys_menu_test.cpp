@@ -21,6 +21,7 @@
 #include "menus/sys_menu.h"
 #include "save_state_guard.h"
 #include "support/bundled_battle_rules.h"
+#include "support/hook_census_gen.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
 #include "units/save/u_battle_difficulty.h"
@@ -157,9 +158,10 @@ TEST_F(SysMenuTest, AdventureAsksBeforeLeaving)
 }
 
 // A difficulty changed from the menu in the adventure reaches the party at once: its members are
-// worked out again with the new attack modifier, before any battle.
+// worked out again with the new defence modifier, before any battle.
 TEST_F(SysMenuTest, ADifficultyChangedInTheAdventureReachesThePartyAtOnce)
 {
+    hook_state_guard_t hooks;
     bundled_battle_rules_load();
     btl_diff_reset();
     game_mode = gm_adv;
@@ -170,9 +172,10 @@ TEST_F(SysMenuTest, ADifficultyChangedInTheAdventureReachesThePartyAtOnce)
     u.lv = 3;
     u.hp = 20;
     u.kind = 2;
+    u.btl.side = 0;
     plyr_pty().add_owned(std::move(owned));
     u.recalc();
-    const int32_t before = u.atk_val(1, nullptr);
+    const int32_t before = u.def(1);
 
     int frames = 0, menu_frames = 0;
     bool set = false;
@@ -182,7 +185,7 @@ TEST_F(SysMenuTest, ADifficultyChangedInTheAdventureReachesThePartyAtOnce)
             return;
         }
         if (btl_diff_dlg_t* d = btl_diff_dlg(); d != nullptr && d->shown()) {
-            d->trks[2]->set_value(5);  // the player's attack modifier
+            d->trks[3]->set_value(5);  // the player's defence modifier
             set = true;
             end_modal(modal_ok);
             return;
@@ -193,7 +196,7 @@ TEST_F(SysMenuTest, ADifficultyChangedInTheAdventureReachesThePartyAtOnce)
     show_system_menu(nullptr);
     app_hooks().layout = nullptr;
     EXPECT_TRUE(set) << "the difficulty dialog opened";
-    EXPECT_EQ(u.atk_val(1, nullptr), before + 5);
+    EXPECT_EQ(u.def(1), before + 5);
 
     plyr_pty().clear();
     btl_diff_reset();

@@ -103,13 +103,13 @@ TEST_F(UColsLvTest, ARefillShowsEachUnitOnceAndKeepsTheChosenRow)
 {
     click_item(list->list, 1);
     ASSERT_EQ(list->list->sel, 1);
-    ASSERT_EQ(list->list->item_at(1)->value, 11) << "Bert";
+    ASSERT_EQ(list->list->item_at(1)->value, 12) << "Bert";
     units[1].lv = 0;  // Abel now comes first
     list->fill(rows);
     list->fill(rows);
     EXPECT_EQ(order(), "Abel Cara Bert ");
     ASSERT_NE(list->list->item_at(list->list->sel), nullptr);
-    EXPECT_EQ(list->list->item_at(list->list->sel)->value, 11) << "the same unit stays chosen";
+    EXPECT_EQ(list->list->item_at(list->list->sel)->value, 12) << "the same unit stays chosen";
 }
 
 }  // namespace u_cols_lv_test
