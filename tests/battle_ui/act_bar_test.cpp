@@ -631,4 +631,90 @@ TEST_F(ActBar, EndingTheTurnFromTheBarEndsThePlayersTurn)
     EXPECT_EQ(bar->unit(), nullptr) << "the bar is given up after the turn";
 }
 
+// ---- The actions button and switches at a player's turn ----
+
+// The tool bar's actions button is there only while the player decides: its click and its key
+// open the battle actions menu beside it; after the turn neither does.
+TEST_F(ActBar, TheActionsButtonOpensTheMenuByClickAndKeyAtAPlayersTurnOnly)
+{
+    wnd_t* btn = s->btn_act_grp;
+    ASSERT_NE(btn, nullptr) << "the scene's tool bar has the actions button";
+    EXPECT_FALSE(btn->shown()) << "hidden until a player's turn";
+    // It stands on the screen, beside the action bar at the bar's top.
+    const rect_t b = btn->rect(), ab = bar->rect();
+    EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= kit_size.w && b.y + b.h <= kit_size.h) << b.x << "," << b.y;
+    EXPECT_EQ(b.y, ab.y);
+    EXPECT_TRUE(b.x + b.w + 8 == ab.x || ab.x + ab.w + 8 == b.x) << "8 pixels from the bar: " << b.x << " bar " << ab.x;
+    std::vector<std::string> seen;
+    int32_t frames = 0;
+    btl_ord_scene().run_frame = [&] {
+        ++frames;
+        if (frames == 1) {
+            seen.push_back(btn->shown() ? "shown" : "hidden");
+            const int32_t before = runs;
+            mouse_to(btn->x + btn->w / 2, btn->y + btn->h / 2);
+            wnd_tree().update_tree(&ui_desktop_wnd());
+            press();
+            release();
+            seen.push_back(runs == before + 1 ? "click opens" : "click does nothing");
+            seen.push_back(run_at == btn->rect() ? "beside the button" : "elsewhere");
+        } else if (frames == 2) {
+            const int32_t before = runs;
+            key(0x60);
+            seen.push_back(runs == before + 1 ? "key opens" : "key does nothing");
+        } else {
+            btl_st().auto_turn = 1;
+        }
+    };
+    btl_hooks().player_turn(*hero);
+    EXPECT_EQ(seen, (std::vector<std::string>{"shown", "click opens", "beside the button", "key opens"}));
+    EXPECT_FALSE(btn->shown()) << "hidden again once the turn is decided";
+    const int32_t before = runs;
+    key(0x60);
+    EXPECT_EQ(runs, before) << "the key of a hidden button opens nothing";
+}
+
+// A switch from the actions menu goes as one from the bar: the log has its line, the bar shows
+// the new state and the unit panel is built again.
+TEST_F(ActBar, ASwitchFromTheActionsMenuIsLoggedAndTheBarShowsIt)
+{
+    fill({{0, {stance, 0}}});
+    btl_plan().input_off = false;
+    const std::string name = u8s(pwr_by_id(stance).n);
+    pick = [&](const std::vector<menu_row_t>& rs) { return value_of(rs, name); };
+    main_ui_show_unit(foe);
+    const Str panel_before = main_ui().u_pnl->text();
+    main_ui().last_unit = hero;
+    log_bind_btl(nullptr, nullptr, &btl_log);
+    btl_log = Str();
+    const auto open_menu = [&] {
+        wnd_t* btn = s->btn_act_grp;
+        btn->show(true);
+        mouse_to(btn->x + btn->w / 2, btn->y + btn->h / 2);
+        wnd_tree().update_tree(&ui_desktop_wnd());
+        press();
+        release();
+    };
+    open_menu();
+    ASSERT_NE(value_of(rows, name), 0) << "the menu offers the switch: " << [&] {
+        std::string all;
+        for (const menu_row_t& r : rows)
+            all += r.cap + "|";
+        return all;
+    }();
+    EXPECT_TRUE(hero->pwrs.is_on(stance));
+    EXPECT_TRUE(bar->item_at(0)->marked()) << "the bar is refreshed";
+    EXPECT_NE(main_ui().u_pnl->text(), panel_before) << "the panel is built again for its unit";
+    const std::string on_line = name + tx(u"_pm_col") + tx(u"s_on");
+    EXPECT_NE(u8s(btl_log).find(on_line), std::string::npos) << u8s(btl_log);
+    open_menu();
+    EXPECT_FALSE(hero->pwrs.is_on(stance));
+    EXPECT_FALSE(bar->item_at(0)->marked());
+    const std::string off_line = name + tx(u"_pm_col") + tx(u"s_off");
+    EXPECT_NE(u8s(btl_log).find(off_line), std::string::npos) << u8s(btl_log);
+    EXPECT_EQ(u8s(btl_log).find("\n"), u8s(btl_log).rfind("\n")) << "one line each: " << u8s(btl_log);
+    log_bind_adv(nullptr, nullptr, nullptr);
+    btl_log = Str();
+}
+
 }  // namespace act_bar_test
