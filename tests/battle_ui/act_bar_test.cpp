@@ -4,12 +4,15 @@
 // messages turned into orders.
 #include "battle_ui/act_bar_kit.h"
 
+#include <map>
+
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "gui/box.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
 #include "units/party/u_pty.h"
+#include "units/progress/u_lv_dev.h"
 
 namespace act_bar_test {
 
@@ -715,6 +718,75 @@ TEST_F(ActBar, ASwitchFromTheActionsMenuIsLoggedAndTheBarShowsIt)
     EXPECT_EQ(u8s(btl_log).find("\n"), u8s(btl_log).rfind("\n")) << "one line each: " << u8s(btl_log);
     log_bind_adv(nullptr, nullptr, nullptr);
     btl_log = Str();
+}
+
+// ---- Action groups ----
+
+// The groups of a fighter, a rogue and a caster of the bundled builds: the rules' lists of the
+// bar's groups come first ("_batk_acts" in the attacks, "_skl_acts" in the skills, "_misc_acts"
+// for a built character in the other actions, all three in 75 and 80), then the unit's own
+// actions by kind; an id that a list and the unit both give is listed once.
+TEST_F(ActBar, TheGroupsOfAFighterARogueAndACaster)
+{
+    struct row_t {
+        int32_t bld;
+        int32_t grp;
+        const char* ids;
+    };
+    const row_t rows[] = {
+        {1, 10, "2 3 800"},
+        {1, 15, ""},
+        {1, 20, "820 821 808 809"},
+        {1, 25, "805 806 809 811 812 813"},
+        {1, 30, "811"},
+        {1, 41, ""},
+        {1, 70, ""},
+        {1, 75, "2 3 820 821 808 809 805 806 811 812 813 800"},
+        {1, 80, "2 3 820 821 808 809 805 806 811 812 813 800"},
+        {11, 10, "2 3"},
+        {11, 15, "92 805"},
+        {11, 25, "805 806 809 811 812 813"},
+        {11, 30, ""},
+        {11, 75, "2 3 820 821 808 809 805 806 811 812 813 92"},
+        {11, 80, "2 3 820 821 808 809 805 806 811 812 813 92"},
+        {8, 10, "2 3"},
+        {8, 30, ""},
+        {8, 41, "700 702"},
+        {8, 42, "710 712"},
+        {8, 43, ""},
+        {8, 60, "700 710"},
+        {8, 65, "702 712"},
+        {8, 70, "700 702 710 712"},
+        {8, 75, "2 3 820 821 808 809 805 806 811 812 813"},
+        {8, 80, "2 3 820 821 808 809 805 806 811 812 813 700 702 710 712"},
+    };
+    // The fighter is the kit's hero, who also knows a switch (811) and an attack action (800).
+    std::map<int32_t, unit_t*> by_bld{{1, hero}};
+    std::vector<std::unique_ptr<unit_t>> pcs;
+    for (const int32_t bld : {11, 8}) {
+        pcs.push_back(unit_t::from_bld(bld, 0, 0, Str(u"Test"), Str(), Str()));
+        u_lv_up_to(*pcs.back(), 0, 5, true);
+        by_bld[bld] = pcs.back().get();
+    }
+    // The rogue has learnt two manoeuvres, one of them (805) also on the other actions' list.
+    by_bld[11]->pwrs.add(92, false);
+    by_bld[11]->pwrs.add(805, false);
+    // The mage has prepared one harmful spell of ring 1 (700) and two of ring 2 (710 harmful, 712
+    // not); 702 is never counted; the rest of its spells are spent.
+    for (const int32_t id : {700, 710, 712})
+        by_bld[8]->pwrs.entry(id).uses = 1;
+    const auto listed = [](const unit_t& u, int32_t grp) {
+        std::vector<int32_t> ids{-1};
+        const int32_t n = act_grp_acts(ids, u, grp);
+        std::string out;
+        for (size_t i = 1; i < ids.size(); ++i)
+            out += (out.empty() ? "" : " ") + std::to_string(ids[i]);
+        EXPECT_EQ(n, int32_t(ids.size()) - 1);
+        EXPECT_EQ(act_grp_n_acts(u, grp), n);
+        return out;
+    };
+    for (const row_t& r : rows)
+        EXPECT_EQ(listed(*by_bld[r.bld], r.grp), r.ids) << "build " << r.bld << " group " << r.grp;
 }
 
 }  // namespace act_bar_test
