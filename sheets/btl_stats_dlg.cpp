@@ -327,6 +327,9 @@ void btl_stats_dlg_open(bool prv)
         bs_cfg = static_cast<int32_t>((static_cast<uint32_t>(bs_cfg) & ~0x6u) | (static_cast<uint32_t>(keep) & 0x6u));
 }
 
+wnd_t* btl_stats_dlg_wnd() { return bs_dlg::the_dlg; }
+btn_t* btl_stats_dlg_menu_btn() { return bs_dlg::the_dlg != nullptr ? bs_dlg::the_dlg->menu_btn : nullptr; }
+
 void btl_stats_dlg_bind()
 {
     rwd_hooks().btl_stats = [] { btl_stats_dlg_open(true); };
