@@ -488,4 +488,21 @@ TEST_F(BtlSceneHits, APlannedMoveShowsTheHitsFromItsCell)
     EXPECT_TRUE(marked().empty()) << "nothing asked for: no preview";
 }
 
+// While Alt is held the preview comes back after every hover change that clears it.
+TEST_F(BtlSceneHits, HeldAltShowsThePreviewAgainAfterTheHoverMoves)
+{
+    set_asked(false, true, false);
+    hover_cell({hero->pos.x, hero->pos.y - 1});
+    const pt_t far{23, 15};
+    ASSERT_EQ(std::find(btl_plan().mov_cells.begin(), btl_plan().mov_cells.end(), far), btl_plan().mov_cells.end());
+    hover_cell(far);
+    EXPECT_TRUE(btl_plan().orders.empty()) << "nothing planned there";
+    EXPECT_EQ(marked(), std::vector<pt_t>{foe->pos}) << "the preview of the held Alt is back";
+    // Released, the next hover change leaves it cleared.
+    set_asked(false, false, false);
+    s->refresh_hover();
+    hover_cell({far.x - 1, far.y});
+    EXPECT_TRUE(marked().empty());
+}
+
 }  // namespace btl_scene_orders_test
