@@ -25,6 +25,7 @@
 #include "sheets/u_bar.h"
 #include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
+#include "support/modal_script.h"
 #include "support/script_show_kit.h"
 #include "units/make/u_roster.h"
 #include "units/party/u_pty.h"
@@ -110,18 +111,7 @@ protected:
         make_placeholders();
         pty_ = btl_stats_pty();
         enm_ = btl_stats_enm();
-        app_hooks().layout = [this] {
-            if (++frames > 400 || (++wait >= 4 && script.empty())) {
-                end_modal(modal_cancel);
-                return;
-            }
-            if (wait < 4)
-                return;
-            wait = 0;
-            auto f = std::move(script.front());
-            script.pop_front();
-            f();
-        };
+        script.install(4);
     }
     void TearDown() override
     {
@@ -149,8 +139,7 @@ protected:
         release();
     }
 
-    std::deque<std::function<void()>> script;  // one step every fourth frame of the modal runs
-    int frames = 0, wait = 0;
+    modal_script_t script;  // one step every fourth frame of the modal runs
     hook_state_guard_t hooks_;
 
 private:
