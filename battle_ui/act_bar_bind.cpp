@@ -75,11 +75,8 @@ bool btl_scene_bar_msg(const ui_msg_t& m, wnd_t* sender)
     switch (m.code) {
     case UI_MENU_CMD: {
         const int32_t i = int32_t(m.a1);
-        if (bar->is_valid(i) && abb::is_switch(bar->entry_at(i).id)) {
+        if (bar->is_valid(i) && abb::is_switch(bar->entry_at(i).id))
             btl_toggle_mode(bar->entry_at(i).id);
-            if (act_bar_t* b = main_ui_act_bar())
-                b->refresh_bar();
-        }
         return true;
     }
     case UI_SEL_CHG:

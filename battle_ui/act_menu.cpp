@@ -9,7 +9,6 @@
 #include "battle/orders/btl_act_run.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/orders/btl_itm_use.h"
-#include "battle/orders/btl_maneuvers.h"
 #include "battle/orders/btl_simple.h"
 #include "battle/loop/btl_state.h"
 #include "battle_ui/act_bar.h"
@@ -32,13 +31,8 @@ namespace act_menu_cpp {
 
 // Group flags: for casters only, offered to monsters.
 constexpr int32_t grf_casters = 0x1, grf_monsters = 0x4;
-// Groups with built-in membership.
-constexpr int32_t g_atks = 10, g_mnvs = 15, g_skls = 20, g_misc = 25, g_abis = 30, g_ring1 = 41, g_ring9 = 49,
-                  g_spl_dmg = 60, g_spl_oth = 65, g_spls = 70, g_acts = 75, g_all = 80;
 // Scene kind of the battle scene.
 constexpr int32_t scene_battle = 7;
-// Orders every unit can give: change weapons, use an item, delay, end the turn, break off, dismiss.
-constexpr int32_t basic_orders[] = {4, 5, 6, 10, 423, 424};
 // Item-line flags of a potion in the choice list; the tooltip settings of the bar's menus.
 constexpr uint32_t potion_line = 0x8000100;
 constexpr int32_t menu_tip_w = 320, menu_tip_mode = 2, wide_tip_w = -512;
@@ -75,39 +69,6 @@ const act_t* act_rec(int32_t id)
         return nullptr;
     const Pwr& p = pwr_by_id(id);
     return p.act_kind() == 1 ? nullptr : p.as_act();
-}
-
-bool is_spell(const act_t& a) { return (a.flags & pwf_spl) != 0 || a.spl() != 0; }
-bool is_harmful(const act_t& a) { return !a.dmgs.empty() || a.is_hostile(); }
-bool limited(const act_t& a) { return (a.uses & 1) != 0 || (a.flags & pwf_auto) != 0; }
-
-// Built-in membership of an action in a group (an action naming the group in "grp" is always in).
-bool in_grp(const unit_t& u, const act_t& a, int32_t grp)
-{
-    if (std::find(a.grp.begin(), a.grp.end(), grp) != a.grp.end())
-        return true;
-    const bool spl = is_spell(a);
-    const bool atk = !spl && a.atk != atk_kind::none;
-    const bool mnv = !spl && is_mnv(a.id);
-    const bool skl = !spl && !atk && !mnv && a.pre_vs != 0;
-    const bool abi = !spl && !atk && !mnv && !skl && limited(a);
-    switch (grp) {
-    case g_atks: return atk;
-    case g_mnvs: return mnv;
-    case g_skls: return skl;
-    case g_abis: return abi;
-    case g_misc: return !spl && !atk && !mnv && !skl && !abi;
-    case g_spl_dmg: return spl && is_harmful(a);
-    case g_spl_oth: return spl && !is_harmful(a);
-    case g_spls: return spl;
-    case g_acts: return !spl;
-    case g_all: return true;
-    default: break;
-    }
-    // Spells of a ring with uses left.
-    if (grp >= g_ring1 && grp <= g_ring9)
-        return spl && a.lv() == grp - g_ring1 + 1 && u.pwrs.uses_left(a.id) > 0;
-    return false;
 }
 
 // Menu run: the hook, else the popup menu's own run; the chosen value, 0 for none.
@@ -201,15 +162,13 @@ bool act_needs_choice(int32_t id) { return id == abe_item || id == abe_end_cond 
 
 int32_t act_grp_acts(std::vector<int32_t>& out, const unit_t& u, int32_t grp)
 {
-    // The unit's own actions, then the orders every unit can give without holding them.
-    std::vector<int32_t> ids = u.pwrs.act_list(0);
-    for (int32_t id : amc::basic_orders)
-        if (std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
+    // The rules' list of the group; an id of the Lua lists that names no action is left out
+    // rather than shown as an empty entry.
+    std::vector<int32_t> ids;
+    u_acts_by_grp(ids, u, grp);
     int32_t n = 0;
     for (int32_t id : ids) {
-        const act_t* a = amc::act_rec(id);
-        if (a != nullptr && amc::in_grp(u, *a, grp)) {
+        if (amc::act_rec(id) != nullptr) {
             out.push_back(id);
             ++n;
         }

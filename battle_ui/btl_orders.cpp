@@ -27,6 +27,7 @@
 #include "battle/field/btl_targeting.h"
 #include "battle/field/btl_vis.h"
 #include "battle/field/btl_walk.h"
+#include "gui/log.h"
 #include "rules/pwr.h"
 #include "rules/pwr_name.h"
 #include "rules/vocab.h"
@@ -76,10 +77,9 @@ void bar_clear_sel() {
 
 void show_in_panel(const unit_t& u) { btl_ord_show_unit(u); }
 
-void default_preview(unit_t& u) {
-    if (ui_alt_down())
-        btl_marks_default(u);
-}
+// The default attack's hit preview; the targeting rules hold it to the option, Alt and the
+// middle button.
+void default_preview(unit_t& u) { btl_marks_default(u); }
 
 // Path cost of the unit's route to a cell; a huge cost when it has none.
 double path_cost(const unit_t& u, pt_t cell) {
@@ -274,6 +274,7 @@ void btl_ord_float(const Str& t, const unit_t& u, uint32_t colour, uint32_t flag
 }
 
 void btl_player_turn(unit_t& u) {
+    btl_scene_act_grp_show(true);
     bar_unit(&u);
     g_ord_plan.input_off = false;
     // A unit that has walked this turn may not walk again: without movement cells no move, and
@@ -284,6 +285,7 @@ void btl_player_turn(unit_t& u) {
     while (u.btl.orders.empty() && btl_st().auto_turn == 0 && !battle_over())
         btl_ord_run_frame();
     bar_unit(nullptr);
+    btl_scene_act_grp_show(false);
     if (app_quit_requested() && btl_no_result())
         btl_set_result(1);
     if (btl_no_result())
@@ -323,6 +325,13 @@ void btl_plan_hover(pt_t cell) {
         return;
     btl_marks_clear();
     g_ord_plan.alt_shown = false;
+    // A planned move shows the hits from the cell it ends on, after the clear so this frame keeps
+    // them; with Alt held they stand for the Alt preview, which would show them from where the
+    // unit stands now.
+    if (moved) {
+        btl_marks_default_at(*u, cell);
+        g_ord_plan.alt_shown = ui_alt_or_mid_btn();
+    }
     if (!planned && g_ord_plan.hover_u == u && g_ord_plan.aoe_cells.empty()) {
         g_ord_plan.orders.push_back({10, 0, u->pos.x, u->pos.y, 0});
         g_ord_plan.cursor = cur_own;
@@ -414,8 +423,15 @@ bool btl_toggle_mode(int32_t id) {
     Str line = pwr_by_id(id).n;
     line += get_text(u"_pm_col").n;
     line += get_text(on ? u"s_on" : u"s_off").n;
-    float_over(line, *u, on ? 0xff66ee99 : 0xff808080, 16);
+    const uint32_t colour = on ? fb_green : fb_grey;
+    float_over(line, *u, colour, 16);
+    btl_log_add(str_fmt(u"<c=#%08x>%s</c>", colour, line));
+    log_flush();
     u->recalc();
+    // Every road to a switch (the bar, its group popup, the actions menu) shows the new state.
+    main_ui_refresh_unit();
+    if (act_bar_t* b = main_ui_act_bar())
+        b->refresh_bar();
     return true;
 }
 

@@ -324,9 +324,16 @@ void _btl_scene_t::resume()
         log_bind_btl(log_view, log_bar, &btl_log);
         log_panel_alpha(log_view);
     }
-    if (wnd_t* ab = main_ui().act_bar; live(ab) && live(btn_act_grp)) {
+    if (wnd_t* ab = main_ui().act_bar; live(ab) && live(btn_act_grp) && btn_act_grp->parent != nullptr) {
+        // The bar's rectangle is on the screen; the button moves inside the footer they share.
         const rect_t r = ab->rect();
-        btn_act_grp->move(r.x - 8 - tb_btn, r.y);
+        const pt_t o = btn_act_grp->parent->client_origin();
+        int32_t x = r.x - 8 - tb_btn;
+        // The bar starts at the footer's left edge: with no room before it the button would sit
+        // off the screen, so it follows the bar at the same distance.
+        if (x < o.x)
+            x = r.x + r.w + 8;
+        btn_act_grp->move(x - o.x, r.y - o.y);
     }
     show(btn_act_grp, false);
 }

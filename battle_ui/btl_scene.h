@@ -250,6 +250,9 @@ bool btl_scene_cell_in_view(pt_t c);
 void btl_scene_melee_end(unit_t& u);
 // Battle scene plan dropped: the plan emptied after an order goes from the scene too.
 void btl_scene_plan_dropped();
+// Battle scene actions button: the tool bar's actions button shown at a player's turn, hidden
+// otherwise (a hidden button takes neither the click nor its key).
+void btl_scene_act_grp_show(bool on);
 // Battle scene drop plan: the planned path, area, orders and hover text emptied; with all, also
 // the selection, the hovered unit, and input off.
 void btl_scene_drop_plan(bool all);

@@ -64,8 +64,12 @@ void btl_scene_drop_plan(bool all)
 
 void _btl_scene_t::on_hover_changed()
 {
+    // The planning clears the Alt preview's flag with the marks it clears (a planned move may set
+    // it again): the frame's Alt check then shows the preview anew.
+    btl_plan().alt_shown = alt_shown;
     btl_plan_hover(hover);
     const btl_plan_t& p = btl_plan();
+    alt_shown = p.alt_shown;
     // The unit under the mouse is followed while orders run too: its box goes with it.
     btl_hover_u = p.hover_u;
     sync_plan();
@@ -138,4 +142,11 @@ void btl_scene_plan_dropped()
         s->orders.clear();
     }
     btl_hover_text = Str();
+}
+
+// Shown only over the scene on screen; hidden whether it is on screen or not.
+void btl_scene_act_grp_show(bool on)
+{
+    if (_btl_scene_t* s = on ? cur_scene() : btl_cur_scene(); s != nullptr && s->btn_act_grp != nullptr)
+        s->btn_act_grp->show(on);
 }

@@ -1,5 +1,6 @@
 #include "sheets/btl_stats_dlg.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -63,20 +64,50 @@ bool avg_excludes(int32_t flags, int32_t mask)
     return ((flags & bsf_no_btl) && bit(mask, 5)) || ((flags & bsf_no_turn) && bit(mask, 6));
 }
 
-}  // namespace bs_dlg
+// A report column whose counters can be cleared.
+struct clr_col_t {
+    unit_t* u = nullptr;
+    btl_stats_t* stats = nullptr;
+};
 
-std::vector<bs_col_t> btl_stats_cols(int32_t mask)
+// The report's columns of a mask, their counters writable.
+std::vector<clr_col_t> cols_of(int32_t mask)
 {
-    using bs_dlg::bit;
-    std::vector<bs_col_t> out;
+    std::vector<clr_col_t> out;
     if (bit(mask, 20))
-        for (const unit_t* u : plyr_pty().members)
+        for (unit_t* u : plyr_pty().members)
             if (u != nullptr)
                 out.push_back({u, &u->btl_stats});
     if (bit(mask, 21))
         out.push_back({ph_unit(ph_pty), &btl_stats_pty()});
     if (bit(mask, 22))
         out.push_back({ph_unit(ph_enemies), &btl_stats_enm()});
+    return out;
+}
+
+// Clear: the player picks among the shown columns, the totals among them; the picked columns'
+// counters of every battle and of the last one become 0.
+void clear_picked(int32_t mask)
+{
+    std::vector<clr_col_t> cols = cols_of(mask);
+    std::erase_if(cols, [](const clr_col_t& c) { return c.u == nullptr; });
+    std::vector<unit_t*> units, chosen;
+    for (const clr_col_t& c : cols)
+        units.push_back(c.u);
+    if (units.empty() || !sel_pcs_dlg_run(units, chosen, 0, nullptr, 0))
+        return;
+    for (const clr_col_t& c : cols)
+        if (std::find(chosen.begin(), chosen.end(), c.u) != chosen.end())
+            *c.stats = {};
+}
+
+}  // namespace bs_dlg
+
+std::vector<bs_col_t> btl_stats_cols(int32_t mask)
+{
+    std::vector<bs_col_t> out;
+    for (const bs_dlg::clr_col_t& c : bs_dlg::cols_of(mask))
+        out.push_back({c.u, c.stats});
     return out;
 }
 
@@ -232,12 +263,7 @@ void btl_stats_dlg_t::run_menu()
     if (v > v_bit && v < v_bit + 32) {
         bit_toggle(bs_cfg, static_cast<int32_t>(v - v_bit));
     } else if (v == v_clr) {
-        std::vector<unit_t*> units, chosen;
-        for (unit_t* u : plyr_pty().members)
-            units.push_back(u);
-        if (sel_pcs_dlg_run(units, chosen, 0, nullptr, 0))
-            for (unit_t* u : chosen)
-                u->btl_stats = {};
+        clear_picked(bs_cfg);
     } else if (v == v_upd_pty) {
         if (z_cfm_box(str_cat(get_text(u"s_bs_upd_pty").d, text_name(u"s_cfm_post")), text_name(u"s_bs_upd_pty"), 0x30000))
             btl_stats_pty_rebuild(plyr_pty().members);
@@ -300,6 +326,9 @@ void btl_stats_dlg_open(bool prv)
     if (swap)
         bs_cfg = static_cast<int32_t>((static_cast<uint32_t>(bs_cfg) & ~0x6u) | (static_cast<uint32_t>(keep) & 0x6u));
 }
+
+wnd_t* btl_stats_dlg_wnd() { return bs_dlg::the_dlg; }
+btn_t* btl_stats_dlg_menu_btn() { return bs_dlg::the_dlg != nullptr ? bs_dlg::the_dlg->menu_btn : nullptr; }
 
 void btl_stats_dlg_bind()
 {

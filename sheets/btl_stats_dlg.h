@@ -8,6 +8,9 @@
 #include "base/str.h"
 #include "battle_ui/btl_stats.h"
 
+class btn_t;
+class wnd_t;
+
 // Report column: a unit's face and counters (a member, or the party or enemy placeholder).
 struct bs_col_t {
     const unit_t* u = nullptr;           // whose face heads the column
@@ -22,5 +25,8 @@ Str btl_stats_report(const std::vector<bs_col_t>& cols, int32_t mask);
 Str btl_stats_header(const std::vector<bs_col_t>& cols);
 // Opens the report; prv shows the previous battle for this showing.
 void btl_stats_dlg_open(bool prv);
+// The report dialog's parts for tests: null before first use.
+wnd_t* btl_stats_dlg_wnd();
+btn_t* btl_stats_dlg_menu_btn();
 // Fills the rewards dialog's statistics hook.
 void btl_stats_dlg_bind();

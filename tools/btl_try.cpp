@@ -93,6 +93,13 @@ void print_bar(const unit_t& u)
         const pt_t s = to_window({b.x + b.w / 2, b.y + b.h / 2});
         std::printf("bar %d id %d screen %d %d\n", i, r.id, s.x, s.y);
     }
+    // The tool bar's actions button beside the bar (it shows once the player's wait begins).
+    _btl_scene_t* sc = btl_cur_scene();
+    if (sc != nullptr && sc->btn_act_grp != nullptr) {
+        const wnd_t& b = *sc->btn_act_grp;
+        const pt_t s = to_window({b.x + b.w / 2, b.y + b.h / 2});
+        std::printf("actions button screen %d %d\n", s.x, s.y);
+    }
 }
 
 // Screen centre of a cell in the battle scene, in display pixels: the scaled interface draws in
@@ -103,23 +110,31 @@ pt_t centre(_btl_scene_t& sc, pt_t c)
     return to_window({r.x + r.w / 2, r.y + r.h / 2});
 }
 
-// The popup menu's first list once it shows: each row's screen centre ("menu row i screen x y"),
-// so a script can click a row (a draught of the bag, a spell of a group).
+// The popup menu's lists once each shows: each row's screen centre and caption ("menu row i screen
+// x y caption" for the first list, "menu sub L row i screen x y caption" for an open submenu), so
+// a script can click a row (a draught of the bag, a spell of a group, an action of a group).
 void print_menu_once()
 {
-    static bool printed = false;
-    menu_lv_t* l = ui_menu()->list_at(0);
-    if (l == nullptr || !l->shown()) {
-        printed = false;
-        return;
-    }
-    if (printed || l->count() == 0)
-        return;
-    printed = true;
-    for (int32_t i = 0; i < l->count(); ++i) {
-        const rect_t b = l->item_rect(i);
-        const pt_t s = to_window({b.x + b.w / 2, b.y + b.h / 2});
-        std::printf("menu row %d screen %d %d\n", i, s.x, s.y);
+    // A list is printed again when it moved (a submenu is placed to fit after it first shows).
+    static pt_t printed[4] = {pt_none, pt_none, pt_none, pt_none};
+    for (int32_t lv = 0; lv < 4; ++lv) {
+        menu_lv_t* l = ui_menu()->list_at(lv);
+        if (l == nullptr || !l->shown()) {
+            printed[lv] = pt_none;
+            continue;
+        }
+        if (l->count() == 0 || printed[lv] == pt_t{l->x, l->y})
+            continue;
+        printed[lv] = {l->x, l->y};
+        for (int32_t i = 0; i < l->count(); ++i) {
+            const rect_t b = l->item_rect(i);
+            const pt_t s = to_window({b.x + b.w / 2, b.y + b.h / 2});
+            const std::string cap = utf8_from_wcs(l->items[size_t(i)]->caption().view());
+            if (lv == 0)
+                std::printf("menu row %d screen %d %d %s\n", i, s.x, s.y, cap.c_str());
+            else
+                std::printf("menu sub %d row %d screen %d %d %s\n", lv, i, s.x, s.y, cap.c_str());
+        }
     }
 }
 
@@ -188,6 +203,8 @@ void pace_ready()
 // The kit's caster: the ready-made evoker, and the force spell its bar starts with.
 constexpr int32_t kit_bld = 8;
 constexpr int32_t kit_spell = 705;
+// The kit caster's switch: the defensive stance.
+constexpr int32_t kit_switch = 811;
 
 // Finish: the frame's shutdown, then the game's clean-ups, as the program's main ends.
 void finish()
@@ -325,8 +342,9 @@ int main(int argc, char* argv[])
     crt_srand(seed);
     plyr_pty().clear();
     // With BTL_TRY_KIT set the first member is the ready-made evoker with Force Darts and the
-    // draught button first on its bar, and the bag holds a Mend Wounds draught: a script can cast a
-    // force spell and drink a healing draught.
+    // draught button first on its bar, knows the defensive stance, and the bag holds a Mend Wounds
+    // draught: a script can cast a force spell, drink a healing draught and switch the stance from
+    // the actions menu.
     const bool kit = std::getenv("BTL_TRY_KIT") != nullptr;
     for (int32_t i = 0; i < n; ++i) {
         std::unique_ptr<unit_t> u = kit && i == 0 ? pre_pc_by_bld(kit_bld) : make_rand_pc(lv, 0, 0);
@@ -342,6 +360,7 @@ int main(int argc, char* argv[])
         if (kit && i == 0) {
             u->act_bar.set_at(0, {kit_spell, 0});
             u->act_bar.set_at(1, {abe_item, 0});
+            u->pwrs.add(kit_switch, false);
         }
         plyr_pty().add_owned(std::move(u));
     }

@@ -100,6 +100,10 @@ struct btl_hooks_t {
     // Float text: a text floated over the unit with colour and flags (empty: nothing).
     // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u, const Str& text, uint32_t colour, int32_t flags)> float_txt;
+    // Message over a unit: the text floated over the unit and logged as a coloured line with the
+    // log flags (empty: nothing).
+    // filled by battle_ui/combat_feedback_bind.cpp
+    std::function<void(unit_t& u, const Str& text, uint32_t colour, int32_t flags)> msg_u;
 };
 // Battle hooks: the one set.
 btl_hooks_t& btl_hooks();

@@ -49,6 +49,15 @@ void slay(unit_t& u, const Str& name)
     u_change_hp(u, 0, nullptr);
 }
 
+// Weapon slay: the effect's name floats over the unit and goes to the log, where it stays when
+// the unit is out of sight and nothing floats; its hit points drop to 0.
+void wpn_slay(unit_t& u, const Str& name)
+{
+    if (const auto& f = btl_hooks().msg_u)
+        f(u, name, 0xFFF8F8EE, 0);
+    u_change_hp(u, 0, nullptr);
+}
+
 }  // namespace btl_itm_eff
 
 bool itm_on_hit_slay(const itm2_t& item, unit_t& attacker, unit_t& target)
@@ -58,7 +67,7 @@ bool itm_on_hit_slay(const itm2_t& item, unit_t& attacker, unit_t& target)
         const Str& name = item_effect(be::ie_kill).n;
         if (!named_d20_vs_log(name, 20))
             return false;
-        be::slay(target, name);
+        be::wpn_slay(target, name);
         return true;
     }
     if (item.has_ie(be::ie_kill_ud) && target.is_undead()) {
@@ -67,7 +76,7 @@ bool itm_on_hit_slay(const itm2_t& item, unit_t& attacker, unit_t& target)
         const int32_t def_kind = turn != nullptr ? turn->def : 0;
         if (save_roll_kind(def_kind, turn_undead_def_value(target), attacker.atk_val(atk_kind::turning, nullptr), name))
             return false;
-        be::slay(target, name);
+        be::wpn_slay(target, name);
         return true;
     }
     return false;

@@ -4,12 +4,15 @@
 // messages turned into orders.
 #include "battle_ui/act_bar_kit.h"
 
+#include <map>
+
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "gui/box.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
 #include "units/party/u_pty.h"
+#include "units/progress/u_lv_dev.h"
 
 namespace act_bar_test {
 
@@ -629,6 +632,161 @@ TEST_F(ActBar, EndingTheTurnFromTheBarEndsThePlayersTurn)
     ASSERT_EQ(hero->btl.orders.size(), 1u);
     EXPECT_EQ(hero->btl.orders[0].id, end_turn);
     EXPECT_EQ(bar->unit(), nullptr) << "the bar is given up after the turn";
+}
+
+// ---- The actions button and switches at a player's turn ----
+
+// The tool bar's actions button is there only while the player decides: its click and its key
+// open the battle actions menu beside it; after the turn neither does.
+TEST_F(ActBar, TheActionsButtonOpensTheMenuByClickAndKeyAtAPlayersTurnOnly)
+{
+    wnd_t* btn = s->btn_act_grp;
+    ASSERT_NE(btn, nullptr) << "the scene's tool bar has the actions button";
+    EXPECT_FALSE(btn->shown()) << "hidden until a player's turn";
+    // It stands on the screen, beside the action bar at the bar's top.
+    const rect_t b = btn->rect(), ab = bar->rect();
+    EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= kit_size.w && b.y + b.h <= kit_size.h) << b.x << "," << b.y;
+    EXPECT_EQ(b.y, ab.y);
+    EXPECT_TRUE(b.x + b.w + 8 == ab.x || ab.x + ab.w + 8 == b.x) << "8 pixels from the bar: " << b.x << " bar " << ab.x;
+    std::vector<std::string> seen;
+    int32_t frames = 0;
+    btl_ord_scene().run_frame = [&] {
+        ++frames;
+        if (frames == 1) {
+            seen.push_back(btn->shown() ? "shown" : "hidden");
+            const int32_t before = runs;
+            mouse_to(btn->x + btn->w / 2, btn->y + btn->h / 2);
+            wnd_tree().update_tree(&ui_desktop_wnd());
+            press();
+            release();
+            seen.push_back(runs == before + 1 ? "click opens" : "click does nothing");
+            seen.push_back(run_at == btn->rect() ? "beside the button" : "elsewhere");
+        } else if (frames == 2) {
+            const int32_t before = runs;
+            key(0x60);
+            seen.push_back(runs == before + 1 ? "key opens" : "key does nothing");
+        } else {
+            btl_st().auto_turn = 1;
+        }
+    };
+    btl_hooks().player_turn(*hero);
+    EXPECT_EQ(seen, (std::vector<std::string>{"shown", "click opens", "beside the button", "key opens"}));
+    EXPECT_FALSE(btn->shown()) << "hidden again once the turn is decided";
+    const int32_t before = runs;
+    key(0x60);
+    EXPECT_EQ(runs, before) << "the key of a hidden button opens nothing";
+}
+
+// A switch from the actions menu goes as one from the bar: the log has its line, the bar shows
+// the new state and the unit panel is built again.
+TEST_F(ActBar, ASwitchFromTheActionsMenuIsLoggedAndTheBarShowsIt)
+{
+    fill({{0, {stance, 0}}});
+    btl_plan().input_off = false;
+    const std::string name = u8s(pwr_by_id(stance).n);
+    pick = [&](const std::vector<menu_row_t>& rs) { return value_of(rs, name); };
+    main_ui_show_unit(foe);
+    const Str panel_before = main_ui().u_pnl->text();
+    main_ui().last_unit = hero;
+    log_bind_btl(nullptr, nullptr, &btl_log);
+    btl_log = Str();
+    const auto open_menu = [&] {
+        wnd_t* btn = s->btn_act_grp;
+        btn->show(true);
+        mouse_to(btn->x + btn->w / 2, btn->y + btn->h / 2);
+        wnd_tree().update_tree(&ui_desktop_wnd());
+        press();
+        release();
+    };
+    open_menu();
+    ASSERT_NE(value_of(rows, name), 0) << "the menu offers the switch: " << [&] {
+        std::string all;
+        for (const menu_row_t& r : rows)
+            all += r.cap + "|";
+        return all;
+    }();
+    EXPECT_TRUE(hero->pwrs.is_on(stance));
+    EXPECT_TRUE(bar->item_at(0)->marked()) << "the bar is refreshed";
+    EXPECT_NE(main_ui().u_pnl->text(), panel_before) << "the panel is built again for its unit";
+    const std::string on_line = name + tx(u"_pm_col") + tx(u"s_on");
+    EXPECT_NE(u8s(btl_log).find(on_line), std::string::npos) << u8s(btl_log);
+    open_menu();
+    EXPECT_FALSE(hero->pwrs.is_on(stance));
+    EXPECT_FALSE(bar->item_at(0)->marked());
+    const std::string off_line = name + tx(u"_pm_col") + tx(u"s_off");
+    EXPECT_NE(u8s(btl_log).find(off_line), std::string::npos) << u8s(btl_log);
+    EXPECT_EQ(u8s(btl_log).find("\n"), u8s(btl_log).rfind("\n")) << "one line each: " << u8s(btl_log);
+    log_bind_adv(nullptr, nullptr, nullptr);
+    btl_log = Str();
+}
+
+// ---- Action groups ----
+
+// The groups of a fighter, a rogue and a caster of the bundled builds: the rules' lists of the
+// bar's groups come first ("_batk_acts" in the attacks, "_skl_acts" in the skills, "_misc_acts"
+// for a built character in the other actions, all three in 75 and 80), then the unit's own
+// actions by kind; an id that a list and the unit both give is listed once.
+TEST_F(ActBar, TheGroupsOfAFighterARogueAndACaster)
+{
+    struct row_t {
+        int32_t bld;
+        int32_t grp;
+        const char* ids;
+    };
+    const row_t rows[] = {
+        {1, 10, "2 3 800"},
+        {1, 15, ""},
+        {1, 20, "820 821 808 809"},
+        {1, 25, "805 806 809 811 812 813"},
+        {1, 30, "811"},
+        {1, 41, ""},
+        {1, 70, ""},
+        {1, 75, "2 3 820 821 808 809 805 806 811 812 813 800"},
+        {1, 80, "2 3 820 821 808 809 805 806 811 812 813 800"},
+        {11, 10, "2 3"},
+        {11, 15, "92 805"},
+        {11, 25, "805 806 809 811 812 813"},
+        {11, 30, ""},
+        {11, 75, "2 3 820 821 808 809 805 806 811 812 813 92"},
+        {11, 80, "2 3 820 821 808 809 805 806 811 812 813 92"},
+        {8, 10, "2 3"},
+        {8, 30, ""},
+        {8, 41, "700 702"},
+        {8, 42, "710 712"},
+        {8, 43, ""},
+        {8, 60, "700 710"},
+        {8, 65, "702 712"},
+        {8, 70, "700 702 710 712"},
+        {8, 75, "2 3 820 821 808 809 805 806 811 812 813"},
+        {8, 80, "2 3 820 821 808 809 805 806 811 812 813 700 702 710 712"},
+    };
+    // The fighter is the kit's hero, who also knows a switch (811) and an attack action (800).
+    std::map<int32_t, unit_t*> by_bld{{1, hero}};
+    std::vector<std::unique_ptr<unit_t>> pcs;
+    for (const int32_t bld : {11, 8}) {
+        pcs.push_back(unit_t::from_bld(bld, 0, 0, Str(u"Test"), Str(), Str()));
+        u_lv_up_to(*pcs.back(), 0, 5, true);
+        by_bld[bld] = pcs.back().get();
+    }
+    // The rogue has learnt two manoeuvres, one of them (805) also on the other actions' list.
+    by_bld[11]->pwrs.add(92, false);
+    by_bld[11]->pwrs.add(805, false);
+    // The mage has prepared one harmful spell of ring 1 (700) and two of ring 2 (710 harmful, 712
+    // not); 702 is never counted; the rest of its spells are spent.
+    for (const int32_t id : {700, 710, 712})
+        by_bld[8]->pwrs.entry(id).uses = 1;
+    const auto listed = [](const unit_t& u, int32_t grp) {
+        std::vector<int32_t> ids{-1};
+        const int32_t n = act_grp_acts(ids, u, grp);
+        std::string out;
+        for (size_t i = 1; i < ids.size(); ++i)
+            out += (out.empty() ? "" : " ") + std::to_string(ids[i]);
+        EXPECT_EQ(n, int32_t(ids.size()) - 1);
+        EXPECT_EQ(act_grp_n_acts(u, grp), n);
+        return out;
+    };
+    for (const row_t& r : rows)
+        EXPECT_EQ(listed(*by_bld[r.bld], r.grp), r.ids) << "build " << r.bld << " group " << r.grp;
 }
 
 }  // namespace act_bar_test

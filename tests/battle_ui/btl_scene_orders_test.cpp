@@ -3,6 +3,9 @@
 // battle going automatic; clicks off the map plan nothing; without the scene the battle plays on.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -18,6 +21,8 @@
 #include "battle/loop/btl_loop.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
+#include "battle/field/btl_targeting.h"
+#include "battle/loop/btl_rule_opts.h"
 #include "battle/loop/btl_state.h"
 #include "battle/btl_test_util.h"
 #include "battle_ui/bound_rules.h"
@@ -359,6 +364,145 @@ TEST_F(BtlSceneOrdersLog, ACellUnderTheLogLinesIsWalkedToAndTheBarStillScrolls)
     EXPECT_TRUE(wnd_is_ancestor(ui_hover_wnd(), s->log_bar_host)) << "the bar keeps the mouse";
     EXPECT_EQ(view->scroll_y(), 0);
     EXPECT_EQ(hero->btl.orders.size(), 1u) << "no order from a click on the bar";
+}
+
+// ---- Hit previews ----
+
+// The hit preview of the default attack: the cells it marks as the player sees them.
+class BtlSceneHits : public BtlSceneOrders {
+protected:
+    void SetUp() override
+    {
+        BtlSceneOrders::SetUp();
+        battle_ui_bind();  // the view tells the targeting rules which cells it shows
+        btl_hooks().step_begin(*hero, false);
+        btl_plan().input_off = false;
+        bf_move_range(*hero, &btl_plan().mov_cells, nullptr);
+        btl_marks_clear();
+    }
+    void TearDown() override
+    {
+        btl_marks_clear();
+        show_all_hits_in_rng = all_;
+        input.buttons = 0;
+        input.set_key(SDLK_LALT, false);
+        BtlSceneOrders::TearDown();
+    }
+    // The marked cells while the frame draws them.
+    static std::vector<pt_t> marked()
+    {
+        std::vector<pt_t> v;
+        for (const stat_marker_t& m : btl_marks)
+            if (std::find(v.begin(), v.end(), m.cell) == v.end())
+                v.push_back(m.cell);
+        return v;
+    }
+    void set_asked(bool option, bool alt, bool mid)
+    {
+        show_all_hits_in_rng = option;
+        input.set_key(SDLK_LALT, alt);
+        input.buttons = mid ? SDL_BUTTON_MMASK : 0;
+    }
+
+private:
+    bool all_ = show_all_hits_in_rng;
+};
+
+TEST_F(BtlSceneHits, TheDefaultPreviewIsAskedForByTheOptionAltOrTheMiddleButton)
+{
+    const struct {
+        bool option, alt, mid, shown;
+    } rows[] = {
+        {false, false, false, false}, {true, false, false, true}, {false, true, false, true},
+        {false, false, true, true},   {true, true, true, true},
+    };
+    for (const auto& r : rows) {
+        set_asked(r.option, r.alt, r.mid);
+        btl_marks_clear();
+        btl_marks_default(*hero);
+        EXPECT_EQ(marked() == std::vector<pt_t>{foe->pos}, r.shown) << r.option << r.alt << r.mid;
+        btl_marks_clear();
+        btl_marks_default_at(*hero, hero->pos);
+        EXPECT_EQ(marked() == std::vector<pt_t>{foe->pos}, r.shown) << "from the cell " << r.option << r.alt << r.mid;
+    }
+}
+
+// With the option on, the preview comes back after a cancel and after the orders are confirmed.
+TEST_F(BtlSceneHits, WithTheOptionOnACancelAndAConfirmShowTheDefaultPreview)
+{
+    set_asked(true, false, false);
+    const int32_t strike = hero->atk_act();
+    ASSERT_GT(strike, 0);
+    btl_select_act(strike, 0);
+    ASSERT_EQ(btl_plan().sel_act, strike);
+    btl_marks_clear();
+    hover_cell({hero->pos.x, hero->pos.y - 3});
+    press(UI_RBTN_DOWN);
+    release(UI_RBTN_UP);
+    EXPECT_EQ(btl_plan().sel_act, 0) << "the right release cancelled";
+    EXPECT_EQ(marked(), std::vector<pt_t>{foe->pos}) << "the preview after the cancel";
+    hover_cell(foe->pos);
+    btl_marks_clear();
+    release(UI_LBTN_UP);
+    ASSERT_FALSE(hero->btl.orders.empty()) << "the attack was confirmed";
+    EXPECT_EQ(marked(), std::vector<pt_t>{foe->pos}) << "the preview after the confirmation";
+    hero->btl.orders.clear();
+    // Without the option, Alt or the middle button nothing comes back.
+    set_asked(false, false, false);
+    btl_select_act(strike, 0);
+    btl_marks_clear();
+    hover_cell({hero->pos.x, hero->pos.y - 3});
+    press(UI_RBTN_DOWN);
+    release(UI_RBTN_UP);
+    EXPECT_EQ(btl_plan().sel_act, 0);
+    EXPECT_TRUE(marked().empty());
+}
+
+// A planned move shows the hits from the cell it ends on, and the frame keeps them, with the
+// option and with Alt held.
+TEST_F(BtlSceneHits, APlannedMoveShowsTheHitsFromItsCell)
+{
+    foe->pos = {hero->pos.x + 3, hero->pos.y};
+    bf_move_range(*hero, &btl_plan().mov_cells, nullptr);
+    const pt_t to{hero->pos.x + 2, hero->pos.y + 1};
+    ASSERT_NE(std::find(btl_plan().mov_cells.begin(), btl_plan().mov_cells.end(), to), btl_plan().mov_cells.end());
+    for (const bool alt : {false, true}) {
+        set_asked(!alt, alt, false);
+        btl_marks_clear();
+        hover_cell({hero->pos.x - 1, hero->pos.y});
+        btl_marks_default(*hero);
+        EXPECT_TRUE(marked().empty()) << "the foe is out of reach where the hero stands";
+        hover_cell(to);
+        ASSERT_EQ(btl_plan().orders.size(), 1u);
+        EXPECT_EQ(btl_plan().orders[0].id, fid::pwr_ord_move);
+        EXPECT_EQ(marked(), std::vector<pt_t>{foe->pos}) << "alt " << alt;
+        s->refresh_hover();
+        s->draw();
+        EXPECT_EQ(marked(), std::vector<pt_t>{foe->pos}) << "the next frame keeps them, alt " << alt;
+        EXPECT_EQ(hero->pos, (pt_t{10, 8})) << "the trial move is undone";
+    }
+    set_asked(false, false, false);
+    btl_marks_clear();
+    hover_cell({hero->pos.x - 1, hero->pos.y});
+    hover_cell(to);
+    EXPECT_TRUE(marked().empty()) << "nothing asked for: no preview";
+}
+
+// While Alt is held the preview comes back after every hover change that clears it.
+TEST_F(BtlSceneHits, HeldAltShowsThePreviewAgainAfterTheHoverMoves)
+{
+    set_asked(false, true, false);
+    hover_cell({hero->pos.x, hero->pos.y - 1});
+    const pt_t far{23, 15};
+    ASSERT_EQ(std::find(btl_plan().mov_cells.begin(), btl_plan().mov_cells.end(), far), btl_plan().mov_cells.end());
+    hover_cell(far);
+    EXPECT_TRUE(btl_plan().orders.empty()) << "nothing planned there";
+    EXPECT_EQ(marked(), std::vector<pt_t>{foe->pos}) << "the preview of the held Alt is back";
+    // Released, the next hover change leaves it cleared.
+    set_asked(false, false, false);
+    s->refresh_hover();
+    hover_cell({far.x - 1, far.y});
+    EXPECT_TRUE(marked().empty());
 }
 
 }  // namespace btl_scene_orders_test

@@ -15,6 +15,7 @@
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/field/btl_move.h"
+#include "battle/resolve/btl_itm_eff.h"
 #include "battle/resolve/btl_roll.h"
 #include "battle/btl_test_util.h"
 #include "battle/roll_seed.h"
@@ -24,9 +25,13 @@
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_orders.h"
 #include "gui/log.h"
+#include "items/ie.h"
+#include "items/itm2.h"
+#include "rules/race.h"
 #include "support/bundled_rules_test.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
+#include "units/stats/u_stat_q.h"
 #include "units/u_hooks.h"
 
 namespace combat_feedback_test {
@@ -322,6 +327,45 @@ TEST_F(BtlFb, IntoViewOnlyForAUnitThatWasUnseen)
     // The notice is given once.
     btl_into_view(*foe);
     EXPECT_EQ(follows.size(), 1u);
+}
+
+// A weapon that slays says so as the battle's messages do: the effect's name floats over the
+// target and is a coloured line of the log; out of sight the line is still written.
+TEST_F(BtlFb, ASlayingWeaponsNameFloatsAndIsLogged)
+{
+    fb_bind_hooks_guard_t keep;
+    combat_feedback_bind();
+    ie_tables_reset();
+    races_reset();
+    load_races();
+    const struct {
+        int32_t eff;
+        bool undead, seen;
+    } rows[] = {{13, false, true}, {13, false, false}, {11, true, true}, {11, true, false}};
+    for (const auto& r : rows) {
+        const std::string name = u8(item_effect(r.eff).n);
+        ASSERT_FALSE(name.empty()) << r.eff;
+        itm2_t w;
+        w.ies[0] = r.eff;
+        foe->hp = 10;
+        foe->drv[drv_max_hp] = 10;
+        btl_st().result = 0;  // the last row's death may have ended the battle
+        foe->race = r.undead ? 101 : 0;  // the bundled skeleton
+        ASSERT_EQ(foe->is_undead(), r.undead);
+        hidden = r.seen ? pt_t{-9, -9} : foe->pos;
+        floats.clear();
+        take_log();
+        // A natural 20 for "kill"; a natural 1 fails the save against "kill_ud".
+        next_d20({r.eff == 13 ? 20 : 1});
+        ASSERT_TRUE(itm_on_hit_slay(w, *u, *foe)) << r.eff;
+        EXPECT_EQ(foe->hp, 0);
+        const std::string log = take_log();
+        EXPECT_NE(log.find("<c=#fff8f8ee>" + name + "! </c>"), std::string::npos) << log;
+        EXPECT_EQ(last_float(), r.seen ? name : "") << r.eff << " seen " << r.seen;
+    }
+    foe->race = 0;
+    races_reset();
+    ie_tables_reset();
 }
 
 }  // namespace combat_feedback_test

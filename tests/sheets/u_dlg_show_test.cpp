@@ -32,6 +32,7 @@
 #include "sheets/u_xs_strip.h"
 #include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
+#include "support/modal_script.h"
 #include "support/script_show_kit.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/make/u_names.h"
@@ -90,17 +91,7 @@ protected:
     }
     void install_script()
     {
-        app_hooks().layout = [this]() {
-            if (++frames > 400 || (++wait >= 4 && script.empty())) {
-                end_modal(modal_cancel);
-                return;
-            }
-            if (wait < 4) return;
-            wait = 0;
-            auto f = std::move(script.front());
-            script.pop_front();
-            f();
-        };
+        script.install(4);
     }
     std::string tag() const { return std::to_string(kit_size.w) + "x" + std::to_string(kit_size.h); }
     void shoot(const std::string& name)
@@ -109,8 +100,7 @@ protected:
         if (std::getenv("OMBRATH_FRAME_DIR") != nullptr) save_frame(name + "_" + tag() + ".png");
     }
 
-    std::deque<std::function<void()>> script;  // steps of the modal runs
-    int frames = 0, wait = 0;                  // frames run, frames since the last step
+    modal_script_t script;  // steps of the modal runs
     sheet_opts_keep_t keep_opts_;  // the settings put back
     hook_state_guard_t hooks_;     // every hook, put back afterwards
 };

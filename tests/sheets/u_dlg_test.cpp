@@ -29,6 +29,7 @@
 #include "sheets/u_sheet.h"
 #include "sheets/u_xs_strip.h"
 #include "support/hook_census_gen.h"
+#include "support/modal_script.h"
 #include "units/party/u_pty.h"
 #include "units/make/u_roster.h"
 #include "units/stats/u_stat_q.h"
@@ -56,17 +57,7 @@ protected:
         };
         // One script for every modal run, nested ones included: a step every third frame; with
         // no step left the top modal window closes.
-        app_hooks().layout = [this]() {
-            if (++frames > 400 || (++wait >= 3 && script.empty())) {
-                end_modal(modal_cancel);
-                return;
-            }
-            if (wait < 3) return;
-            wait = 0;
-            auto f = std::move(script.front());
-            script.pop_front();
-            f();
-        };
+        script.install(3);
     }
     void TearDown() override
     {
@@ -107,8 +98,7 @@ protected:
 
     std::vector<unit_t*> us;
     unit_t mon;
-    std::deque<std::function<void()>> script;  // steps of the modal runs
-    int frames = 0, wait = 0;                  // frames run, frames since the last step
+    modal_script_t script;  // steps of the modal runs
     int ran_b007 = 0;                          // sheet-closed commands the frame ran
     sheet_opts_keep_t keep_opts_;  // the settings put back
     hook_state_guard_t hooks_;  // every hook, put back afterwards

@@ -367,6 +367,11 @@ TEST_F(UActsByGrpTest, EveryCodeOnOneUnit)
     hr_spl_cd = 1;
     EXPECT_EQ(by(43), "910 911");
     EXPECT_EQ(by(80), "2 3 801 6 900 901 902 903 910 911 912");
+    // An action a list names and the unit knows as well is listed once, where the list put it.
+    mk_act(2).atk = 1;
+    u.pwrs.add(2, false);
+    EXPECT_EQ(by(10), "2 3 900 901");
+    EXPECT_EQ(by(75), "2 3 801 6 900 901 902 903");
 }
 
 TEST_F(UPwrQTest, ChoiceListsOf1617And1618)

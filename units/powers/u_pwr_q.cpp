@@ -282,6 +282,16 @@ int32_t u_acts_by_grp(std::vector<int32_t>& out, const unit_t& u, int32_t code)
                 out.push_back(id);
         }
     }
+    // An id that a list and the unit's powers both give (or two lists) is offered once, where it
+    // came first: a bar or menu would show the same action twice.
+    std::vector<int32_t> seen;
+    const auto dup = [&seen](int32_t id) {
+        if (std::find(seen.begin(), seen.end(), id) != seen.end())
+            return true;
+        seen.push_back(id);
+        return false;
+    };
+    out.erase(std::remove_if(out.begin() + std::ptrdiff_t(before), out.end(), dup), out.end());
     return static_cast<int32_t>(out.size() - before);
 }
 
