@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -395,6 +396,62 @@ surf_t blank(int w, int h)
     return s;
 }
 
+// The figure of a packed sheet's place, cut inside its own cell: a sheet packed off the grid lets
+// the figures beside it reach into the place. A group of touching opaque pixels that meets the
+// place's edge without reaching its middle half is a neighbour's and is cleared; the figure, and
+// whatever stands apart from it inside the place (a shadow, a spark), stays.
+surf_t own_figure(SDL_Surface* sheet, const SDL_Rect& r)
+{
+    surf_t out(SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out)
+        return nullptr;
+    SDL_Rect from = r;
+    SDL_BlendMode was = SDL_BLENDMODE_BLEND;
+    SDL_GetSurfaceBlendMode(sheet, &was);
+    SDL_SetSurfaceBlendMode(sheet, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(sheet, &from, out.get(), nullptr);
+    SDL_SetSurfaceBlendMode(sheet, was);
+    SDL_LockSurface(out.get());
+    auto* px = static_cast<uint8_t*>(out->pixels);
+    const int w = r.w, h = r.h;
+    auto alpha = [&](int x, int y) -> uint8_t& { return px[size_t(y) * out->pitch + size_t(x) * 4 + 3]; };
+    std::vector<int> group(size_t(w) * h, -1);
+    std::vector<int> todo, members;
+    int groups = 0;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (alpha(x0, y0) == 0 || group[size_t(y0) * w + x0] >= 0)
+                continue;
+            bool edge = false, middle = false;
+            members.clear();
+            todo.assign(1, y0 * w + x0);
+            group[size_t(y0) * w + x0] = groups;
+            while (!todo.empty()) {
+                const int i = todo.back();
+                todo.pop_back();
+                members.push_back(i);
+                const int x = i % w, y = i / w;
+                edge = edge || x == 0 || y == 0 || x == w - 1 || y == h - 1;
+                middle = middle || (x >= w / 4 && x < w - w / 4 && y >= h / 4 && y < h - h / 4);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || alpha(nx, ny) == 0 ||
+                            group[size_t(ny) * w + nx] >= 0)
+                            continue;
+                        group[size_t(ny) * w + nx] = groups;
+                        todo.push_back(ny * w + nx);
+                    }
+            }
+            ++groups;
+            if (edge && !middle)
+                for (int i : members)
+                    std::memset(px + size_t(i / w) * out->pitch + size_t(i % w) * 4, 0, 4);
+        }
+    SDL_UnlockSurface(out.get());
+    return out;
+}
+
 // Draws a picture over another at (x, y), blending by alpha.
 void put(SDL_Surface* dst, SDL_Surface* src, int x, int y)
 {
@@ -535,6 +592,10 @@ surf_t painter_t::cell(const src_t& s, size_t i, int w, int h, std::string& why)
     if (!sheet || !cell_rect(s, sheet, i, r, why))
         return nullptr;
     pending_.emplace_back(s.pkg, credit_key(s));
+    if (!s.at.empty()) {
+        surf_t own = own_figure(sheet, r);
+        return own ? scale_area(own.get(), {0, 0, r.w, r.h}, std::max(1, w), std::max(1, h)) : nullptr;
+    }
     return scale_area(sheet, r, std::max(1, w), std::max(1, h));
 }
 
@@ -583,7 +644,8 @@ surf_t painter_t::render(const art_line_t& a, std::string& why)
         const double k = std::min(double(a.w) / r.w, double(a.h) / r.h);
         const int fw = std::clamp(int(r.w * k + 0.5), 1, a.w), fh = std::clamp(int(r.h * k + 0.5), 1, a.h);
         pending_.emplace_back(s.pkg, credit_key(s));
-        surf_t pic = scale_area(sheet, r, fw, fh);
+        surf_t own = s.at.empty() ? nullptr : own_figure(sheet, r);
+        surf_t pic = own ? scale_area(own.get(), {0, 0, r.w, r.h}, fw, fh) : scale_area(sheet, r, fw, fh);
         if (!pic)
             return nullptr;
         put(out.get(), pic.get(), (a.w - fw) / 2, a.h - fh);
