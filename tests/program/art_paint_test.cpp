@@ -745,7 +745,7 @@ TEST(ArtMap, PicturesSeenTogetherDiffer)
     for (const char* n : {"ico/pty_bk_64", "ico/pty_bk", "ico/pty_bk_16", "items/goods/64/g_dried_meat", "ico/pc_16",
                           "ico/pc", "clss/bld_2", "items/goods/64/g_goat", "familiars/fami_1", "familiars/fami_2",
                           "familiars/fami_3", "familiars/fami_4", "familiars/fami_5", "familiars/fami_6",
-                          "familiars/fami_7", "familiars/fami_8", "clss/bld_110", "clss/bld_114", "clss/bld_120",
+                          "familiars/fami_7", "familiars/fami_8", "clss/bld_110", "clss/bld_114", "clss/bld_118", "clss/bld_120",
                           "ico/face_match", "ico/sprt_mod", "ico/face_mod"})
         EXPECT_FALSE(animals.count(source[n])) << n << " shows an animal it does not name: " << source[n];
     for (const char* n : {"familiars/fami_1", "familiars/fami_2", "familiars/fami_3", "familiars/fami_4",
