@@ -397,9 +397,9 @@ surf_t blank(int w, int h)
 }
 
 // The figure of a packed sheet's place, cut inside its own cell: a sheet packed off the grid lets
-// the figures beside it reach into the place. A group of touching opaque pixels that meets the
-// place's edge without reaching its middle half is a neighbour's and is cleared; the figure, and
-// whatever stands apart from it inside the place (a shadow, a spark), stays.
+// the figures beside it reach into the place. The largest group of touching opaque pixels is the
+// figure; any other group that meets the place's edge is a neighbour's and is cleared, while what
+// stands apart from the figure inside the place (a shadow, a spark) stays.
 surf_t own_figure(SDL_Surface* sheet, const SDL_Rect& r)
 {
     surf_t out(SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGBA32));
@@ -414,40 +414,46 @@ surf_t own_figure(SDL_Surface* sheet, const SDL_Rect& r)
     SDL_LockSurface(out.get());
     auto* px = static_cast<uint8_t*>(out->pixels);
     const int w = r.w, h = r.h;
-    auto alpha = [&](int x, int y) -> uint8_t& { return px[size_t(y) * out->pitch + size_t(x) * 4 + 3]; };
+    auto opaque = [&](int x, int y) { return px[size_t(y) * out->pitch + size_t(x) * 4 + 3] != 0; };
+    // Each opaque pixel's group, and per group its pixels and whether it meets the edge.
     std::vector<int> group(size_t(w) * h, -1);
-    std::vector<int> todo, members;
-    int groups = 0;
+    std::vector<std::vector<int>> members;
+    std::vector<bool> edge;
     for (int y0 = 0; y0 < h; ++y0)
         for (int x0 = 0; x0 < w; ++x0) {
-            if (alpha(x0, y0) == 0 || group[size_t(y0) * w + x0] >= 0)
+            if (!opaque(x0, y0) || group[size_t(y0) * w + x0] >= 0)
                 continue;
-            bool edge = false, middle = false;
-            members.clear();
-            todo.assign(1, y0 * w + x0);
-            group[size_t(y0) * w + x0] = groups;
+            const int g = int(members.size());
+            members.emplace_back();
+            edge.push_back(false);
+            std::vector<int> todo{y0 * w + x0};
+            group[size_t(y0) * w + x0] = g;
             while (!todo.empty()) {
                 const int i = todo.back();
                 todo.pop_back();
-                members.push_back(i);
+                members[size_t(g)].push_back(i);
                 const int x = i % w, y = i / w;
-                edge = edge || x == 0 || y == 0 || x == w - 1 || y == h - 1;
-                middle = middle || (x >= w / 4 && x < w - w / 4 && y >= h / 4 && y < h - h / 4);
+                if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+                    edge[size_t(g)] = true;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || alpha(nx, ny) == 0 ||
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || !opaque(nx, ny) ||
                             group[size_t(ny) * w + nx] >= 0)
                             continue;
-                        group[size_t(ny) * w + nx] = groups;
+                        group[size_t(ny) * w + nx] = g;
                         todo.push_back(ny * w + nx);
                     }
             }
-            ++groups;
-            if (edge && !middle)
-                for (int i : members)
-                    std::memset(px + size_t(i / w) * out->pitch + size_t(i % w) * 4, 0, 4);
         }
+    size_t figure = 0;
+    for (size_t g = 1; g < members.size(); ++g)
+        if (members[g].size() > members[figure].size())
+            figure = g;
+    for (size_t g = 0; g < members.size(); ++g)
+        if (g != figure && edge[g])
+            for (int i : members[g])
+                std::memset(px + size_t(i / w) * out->pitch + size_t(i % w) * 4, 0, 4);
     SDL_UnlockSurface(out.get());
     return out;
 }
