@@ -91,8 +91,10 @@ void tmap_cell_text(Str& out, const base_tmap_t& map, pt_t c, bool explored)
             out += str_fmt(u"<ico=ico/cnc c=#%08x>", cnc);
     }
     // Without the world's hours there is no travel time to show.
-    if (gen_world && pass < 6 && h.wld_cell_hours)
-        out += str_fmt(u"\n<c=a>%s%s</c>%d%s%s", txt_by_key(u"s_time_consume"), u": ", h.wld_cell_hours(c), u" ",
-                       txt_by_key(u"s_hours"));
+    if (gen_world && pass < 6 && h.wld_cell_hours) {
+        const int32_t hours = h.wld_cell_hours(c);
+        out += str_fmt(u"\n<c=a>%s%s</c>%d%s%s", txt_by_key(u"s_time_consume"), u": ", hours, u" ",
+                       text_count_form(u"s_hours", hours));
+    }
     out += u"</r>";
 }

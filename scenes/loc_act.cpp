@@ -480,7 +480,8 @@ Str loc_tile_op_text(int32_t op, const tile2_t& tile)
     }
     const int32_t h = loc_op_hours(op, tile);
     if (h > 0)
-        out += str_fmt(u"\n<c=y>%s%s</c>%d%s%s", get_text(u"s_time_consume").n, u": ", h, u" ", get_text(u"s_hours").n);
+        out += str_fmt(u"\n<c=y>%s%s</c>%d%s%s", get_text(u"s_time_consume").n, u": ", h, u" ",
+                       text_count_form(u"s_hours", h));
     return out;
 }
 

@@ -212,23 +212,34 @@ void lv_up_dlg_t::bld_page(wnd_t* p)
     cap.set_fmt(u"<m>%s</m>", cust.empty() ? q::tn(u"bld_cust") : cust);
     add_item_v(bld_list, 0, u"clss/bld_cust", cap, Str(), q::bld_custom, 0, Str(), nullptr);
     bld_list->add_hdr(q::tn(u"s_u_blds"));
-    std::vector<int32_t> seen;
-    bool others = false;
+    // The builds go under their class's heading whatever their order in the list: a build of a class
+    // met earlier would otherwise stand under the heading last written. Classes keep the order in which
+    // they first come up; those without a heading of their own follow under one "Others" heading.
+    auto grouped = [](int32_t cls) {
+        return std::find(bld_grp_clss.begin(), bld_grp_clss.end(), cls) != bld_grp_clss.end();
+    };
+    std::vector<int32_t> clss;
     for (int32_t id : pc_blds) {
-        const u_bld_t& b = u_bld_by_id(id);
-        if (std::find(seen.begin(), seen.end(), b.cls) == seen.end()) {
-            seen.push_back(b.cls);
-            if (std::find(bld_grp_clss.begin(), bld_grp_clss.end(), b.cls) != bld_grp_clss.end()) {
-                bld_list->add_hdr(cls_by_id(b.cls).n)->flags |= lif_disabled;
-            } else if (!others) {
-                others = true;
-                bld_list->add_hdr(q::tn(u"s_others"));
-            }
+        const int32_t c = u_bld_by_id(id).cls;
+        if (std::find(clss.begin(), clss.end(), c) == clss.end()) clss.push_back(c);
+    }
+    std::stable_partition(clss.begin(), clss.end(), grouped);
+    bool others = false;
+    for (int32_t cls : clss) {
+        if (grouped(cls)) {
+            bld_list->add_hdr(cls_by_id(cls).n)->flags |= lif_disabled;
+        } else if (!others) {
+            others = true;
+            bld_list->add_hdr(q::tn(u"s_others"));
         }
-        Str icon, c;
-        icon.set_fmt(u"clss/bld_%d", id);
-        c.set_fmt(u"<m>%s</m>", b.n);
-        add_item_v(bld_list, 0, icon.c_str(), c, Str(), id, 0, Str(), nullptr);
+        for (int32_t id : pc_blds) {
+            const u_bld_t& b = u_bld_by_id(id);
+            if (b.cls != cls) continue;
+            Str icon, c;
+            icon.set_fmt(u"clss/bld_%d", id);
+            c.set_fmt(u"<m>%s</m>", b.n);
+            add_item_v(bld_list, 0, icon.c_str(), c, Str(), id, 0, Str(), nullptr);
+        }
     }
     bld_list->refresh();
 }

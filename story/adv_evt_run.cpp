@@ -11,6 +11,7 @@
 #include "app/sound.h"
 #include "base/dice.h"
 #include "base/rnd.h"
+#include "base/text_rec.h"
 #include "battle/resolve/btl_roll.h"
 #include "battle_ui/btl_runner.h"
 #include "gui/dlg.h"
@@ -398,7 +399,7 @@ void adv_evt_run(int32_t id)
 
     const int32_t hours = roll_dice(cnt, sides);
     text += u"\n";
-    text += mk_ty_label_b(tx(u"s_atl_tm_csm"), str_fmt(u"%d %s", hours, tx(u"s_hours")));
+    text += mk_ty_label_b(tx(u"s_atl_tm_csm"), str_fmt(u"%d %s", hours, text_count_form(u"s_hours", hours)));
     const int32_t rc = adv_evt_resolve(choice, o, text, true, &e.mons);
     if (rc == -1 && e.lost == 0)
         return;

@@ -113,16 +113,6 @@ alv_dlg_t* alv_dlg()
 // Seeds the generator with a value as it stands (no clock for 0: the draws must repeat).
 void seed_exact(int64_t v) { crt_srand(static_cast<uint32_t>(v)); }
 
-// The rule's kind texts: header icon, header title, row format.
-struct er_kind_txt_t {
-    const char16_t* icon;
-    const char16_t* title;
-    const char16_t* row;
-};
-constexpr er_kind_txt_t er_kind_txts[] = {{u"ws_dgn", u"s_dgner_ttl", u"s_dd_dgns"},
-                                          {u"ws_cty", u"s_jober_ttl", u"s_dd_jobs"},
-                                          {u"qst_3_0", u"s_wqter_ttl", u"s_dd_wqts"}};
-
 int32_t er_count(int32_t kind)
 {
     const guild_state_t& g = guild_st();
@@ -196,7 +186,7 @@ er_rows_t er_rows(bool collect)
     for (const auto& [key, r] : rules) {
         if (!rule_shown(r))
             continue;
-        const er_kind_txt_t& k = er_kind_txts[r.kind - 1];
+        const er_kind_txt_t& k = er_kind_txt(r.kind);
         if (!kind_seen[r.kind - 1]) {
             kind_seen[r.kind - 1] = true;
             rows.texts.push_back(mk_hdr(gtx_cat(mk_ico_sz(k.icon, 48), tx(k.title))));

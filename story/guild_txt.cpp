@@ -154,17 +154,30 @@ Str er_counts_text(int32_t kind)
     return s;
 }
 
+const er_kind_txt_t& er_kind_txt(int32_t kind)
+{
+    static constexpr er_kind_txt_t kinds[] = {{u"ws_dgn", u"s_dgner_ttl", u"s_dd_dgns"},
+                                              {u"ws_cty", u"s_jober_ttl", u"s_dd_jobs"},
+                                              {u"qst_3_0", u"s_wqter_ttl", u"s_dd_wqts"}};
+    return kind >= 1 && kind <= 3 ? kinds[kind - 1] : kinds[0];
+}
+
 Str er_progress_text()
 {
-    Str s = gtx_cat(mk_ico_sz(u"ws_dgn", 24), er_counts_text(1));
-    s += u" ";
-    s += gtx_cat(mk_ico_sz(u"ws_cty", 24), er_counts_text(2));
-    if (er_wqts_shown()) {
-        s += u" ";
-        s += gtx_cat(mk_ico_sz(u"qst_3_0", 24), er_counts_text(3));
+    // Each counter its own picture and tooltip: one picture under one tooltip for all of them left the
+    // player guessing which count was which.
+    const Str head = txt_label_value(guild_txt::tx(u"s_prg").c_str(), er_fea_name().c_str());
+    Str s;
+    for (int32_t kind = 1; kind <= 3; ++kind) {
+        if (kind == 3 && !er_wqts_shown())
+            break;
+        const er_kind_txt_t& k = er_kind_txt(kind);
+        if (kind > 1)
+            s += u" ";
+        const Str tip = str_fmt(u"%s\n%s", head, guild_txt::tx(k.title));
+        s += mk_tip(gtx_cat(mk_ico_sz(k.icon, 24), er_counts_text(kind)).c_str(), tip.c_str());
     }
-    const Str tip = txt_label_value(guild_txt::tx(u"s_prg").c_str(), er_fea_name().c_str());
-    return mk_tip(s.c_str(), tip.c_str());
+    return s;
 }
 
 Str fea_plus1_text(int32_t id)

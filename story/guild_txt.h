@@ -66,9 +66,17 @@ Str axp_text();
 Str axp_amount_text(int32_t amount, int32_t size);
 // Gold icon text: the compact amount and the gold icon of a size with extra attributes.
 Str gold_ico_text(int64_t amount, int32_t size, const Str& attrs);
+// Elite reward kind texts: icon, title and row format of a kind (1 dungeons, 2 jobs, 3 world quests).
+struct er_kind_txt_t {
+    const char16_t* icon;
+    const char16_t* title;
+    const char16_t* row;
+};
+// Elite reward kind texts of a kind 1..3 (another kind: those of 1).
+const er_kind_txt_t& er_kind_txt(int32_t kind);
 // Elite reward counts text: the counter of a kind and its rules' thresholds.
 Str er_counts_text(int32_t kind);
-// Elite reward progress text: the counters of every kind, with their tooltip.
+// Elite reward progress text: the counters of every kind, each with its icon and a tooltip naming it.
 Str er_progress_text();
 // Feature plus one text: the feature's label and " [+1]" in blue, with its tooltip id.
 Str fea_plus1_text(int32_t id);

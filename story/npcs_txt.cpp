@@ -73,7 +73,7 @@ Str npc_tvl_text(const npc_rec_t& f)
         int64_t h = int64_t{terr_hours(t)} - r / n - (i <= r % n ? 1 : 0);
         h = std::max<int64_t>(h, 1);
         out.append_fmt(u"%s (%s)    %d %s\n", txt_of(u"s_tvl"), wld_terr_by_id(t).n, static_cast<int32_t>(h),
-                       txt_of(u"s_hours"));
+                       text_count_form(u"s_hours", h));
     }
     drop_last_nl(out);
     return out;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -395,6 +396,68 @@ surf_t blank(int w, int h)
     return s;
 }
 
+// The figure of a packed sheet's place, cut inside its own cell: a sheet packed off the grid lets
+// the figures beside it reach into the place. The largest group of touching opaque pixels is the
+// figure; any other group that meets the place's edge is a neighbour's and is cleared, while what
+// stands apart from the figure inside the place (a shadow, a spark) stays.
+surf_t own_figure(SDL_Surface* sheet, const SDL_Rect& r)
+{
+    surf_t out(SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out)
+        return nullptr;
+    SDL_Rect from = r;
+    SDL_BlendMode was = SDL_BLENDMODE_BLEND;
+    SDL_GetSurfaceBlendMode(sheet, &was);
+    SDL_SetSurfaceBlendMode(sheet, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(sheet, &from, out.get(), nullptr);
+    SDL_SetSurfaceBlendMode(sheet, was);
+    SDL_LockSurface(out.get());
+    auto* px = static_cast<uint8_t*>(out->pixels);
+    const int w = r.w, h = r.h;
+    auto opaque = [&](int x, int y) { return px[size_t(y) * out->pitch + size_t(x) * 4 + 3] != 0; };
+    // Each opaque pixel's group, and per group its pixels and whether it meets the edge.
+    std::vector<int> group(size_t(w) * h, -1);
+    std::vector<std::vector<int>> members;
+    std::vector<bool> edge;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (!opaque(x0, y0) || group[size_t(y0) * w + x0] >= 0)
+                continue;
+            const int g = int(members.size());
+            members.emplace_back();
+            edge.push_back(false);
+            std::vector<int> todo{y0 * w + x0};
+            group[size_t(y0) * w + x0] = g;
+            while (!todo.empty()) {
+                const int i = todo.back();
+                todo.pop_back();
+                members[size_t(g)].push_back(i);
+                const int x = i % w, y = i / w;
+                if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+                    edge[size_t(g)] = true;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || !opaque(nx, ny) ||
+                            group[size_t(ny) * w + nx] >= 0)
+                            continue;
+                        group[size_t(ny) * w + nx] = g;
+                        todo.push_back(ny * w + nx);
+                    }
+            }
+        }
+    size_t figure = 0;
+    for (size_t g = 1; g < members.size(); ++g)
+        if (members[g].size() > members[figure].size())
+            figure = g;
+    for (size_t g = 0; g < members.size(); ++g)
+        if (g != figure && edge[g])
+            for (int i : members[g])
+                std::memset(px + size_t(i / w) * out->pitch + size_t(i % w) * 4, 0, 4);
+    SDL_UnlockSurface(out.get());
+    return out;
+}
+
 // Draws a picture over another at (x, y), blending by alpha.
 void put(SDL_Surface* dst, SDL_Surface* src, int x, int y)
 {
@@ -535,6 +598,10 @@ surf_t painter_t::cell(const src_t& s, size_t i, int w, int h, std::string& why)
     if (!sheet || !cell_rect(s, sheet, i, r, why))
         return nullptr;
     pending_.emplace_back(s.pkg, credit_key(s));
+    if (!s.at.empty()) {
+        surf_t own = own_figure(sheet, r);
+        return own ? scale_area(own.get(), {0, 0, r.w, r.h}, std::max(1, w), std::max(1, h)) : nullptr;
+    }
     return scale_area(sheet, r, std::max(1, w), std::max(1, h));
 }
 
@@ -583,7 +650,8 @@ surf_t painter_t::render(const art_line_t& a, std::string& why)
         const double k = std::min(double(a.w) / r.w, double(a.h) / r.h);
         const int fw = std::clamp(int(r.w * k + 0.5), 1, a.w), fh = std::clamp(int(r.h * k + 0.5), 1, a.h);
         pending_.emplace_back(s.pkg, credit_key(s));
-        surf_t pic = scale_area(sheet, r, fw, fh);
+        surf_t own = s.at.empty() ? nullptr : own_figure(sheet, r);
+        surf_t pic = own ? scale_area(own.get(), {0, 0, r.w, r.h}, fw, fh) : scale_area(sheet, r, fw, fh);
         if (!pic)
             return nullptr;
         put(out.get(), pic.get(), (a.w - fw) / 2, a.h - fh);

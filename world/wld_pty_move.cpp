@@ -678,7 +678,8 @@ int32_t wld_pty_meet(wld_pty_t& p)
         const Str text = cat(txt(mons ? u"s_wld_mon_cfm" : u"s_wld_anm_cfm"), members);
         const int32_t lv = enc_grp_fit_lv(p.enc, int32_t(plyr_pty().members.size()));
         const Str no_tip = mons ? str_fmt(txt(u"s_casualty_rate").c_str(), flee_casualty_rate(lv)) : Str();
-        const Str yes = txt(u"s_atks"), yes_tip = cat(text, u"! "), no = txt(mons ? u"s_flee" : u"leave");
+        // The button takes the action's word; "s_atks" is the sheet's section title.
+        const Str yes = txt(u"atk"), yes_tip = cat(text, u"! "), no = txt(mons ? u"s_flee" : u"leave");
         if (wld_move_ask(text, yes, yes_tip, no, no_tip))
             return wld_pty_battle(p);
         if (!mons)

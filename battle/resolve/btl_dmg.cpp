@@ -164,7 +164,12 @@ void btl_apply_dmg(unit_t& t, const dmg_res_t& res)
     t.btl.dmg_taken = clamp32(int64_t{t.btl.dmg_taken} - change);
     bd::log_subject(t);
     if (a < 0) {
-        bd::log_part(str_fmt(get_text(u"heal_log").n.c_str(), clamp32(-int64_t{a})));
+        // The line gives what was regained, not what was offered: a healing of a unit at its
+        // maximum reads as one that did not happen.
+        if (change > 0)
+            bd::log_part(str_fmt(get_text(u"heal_log").n.c_str(), change));
+        else
+            bd::log_part(get_text(u"heal_log_none").n);
     } else {
         const Str sfx = r.absorbed != 0 ? str_fmt(u"<c=a> (-%d)</c>", r.absorbed) : Str();
         bd::log_part(str_fmt(get_text(dmg_bounce_on ? u"dmg_log2" : u"dmg_log").n.c_str(), a, sfx));

@@ -200,6 +200,25 @@ TEST_F(BtlDmg, DamageOfAPassingTypeStopsHardnessRegeneration)
     }
 }
 
+// A healing line gives the hit points actually regained: a unit at its maximum regains none.
+TEST_F(BtlDmg, TheHealingLineSaysWhatWasRegained)
+{
+    struct row_t {
+        int32_t hp, max_hp, heal;
+        const char* line;
+    };
+    const row_t rows[] = {
+        {10, 20, 8, " regains 8 hit points."},
+        {18, 20, 8, " regains 2 hit points."},
+        {26, 26, 8, " regains no hit points."},
+    };
+    for (const row_t& r : rows) {
+        unit_t& t = unit(r.hp, r.max_hp, 3);
+        deal(t, -r.heal);
+        EXPECT_EQ(take_log(), u8(t.disp_name()) + r.line) << r.hp << "/" << r.max_hp;
+    }
+}
+
 TEST_F(BtlDmg, HealingNeverTouchesTemporaryHitPoints)
 {
     unit_t& t = unit(4, 10, 3);

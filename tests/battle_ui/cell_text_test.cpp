@@ -24,6 +24,7 @@ protected:
         ASSERT_TRUE(run("s_terr_unkn = 'Unexplored land'\n"
                         "s_time_consume = 'Time to cross'\n"
                         "s_hours = 'hours'\n"
+                        "s_hours_1 = 'hour'\n"
                         "passs = { [1] = { k = 'road', n = 'Road' } }\n"));
         pass_tables_reset();
         auto add = [&](int32_t id, const char16_t* name, int32_t mov, int32_t flags) {
@@ -133,6 +134,10 @@ TEST_F(CellText, RoadAndTravelTimeOnAGeneratedWorld)
     cell_text_hooks().wld_cell_hours = [](pt_t) { return 7; };
     EXPECT_EQ(text_of(0, 1201),
               "<r><c=tb>[003,004]</c> Grass - Road <ico=ico/pass_1>\n<c=a>Time to cross: </c>7 hours</r>");
+    // one hour is singular
+    cell_text_hooks().wld_cell_hours = [](pt_t) { return 1; };
+    EXPECT_EQ(text_of(0, 1201),
+              "<r><c=tb>[003,004]</c> Grass - Road <ico=ico/pass_1>\n<c=a>Time to cross: </c>1 hour</r>");
     // an obstacle takes no time to show
     EXPECT_EQ(text_of(0, 1353), "<r><c=tb>[003,004]</c> Wall - Road <ico=ico/pass_x></r>");
     // a fixed world shows neither

@@ -293,6 +293,14 @@ protected:
         save_png(tiles / "g.png", 32, 32, [](int x, int y) {
             return x >= 8 && x < 24 && y >= 8 && y < 24 ? SDL_Color{250, 250, 250, 255} : SDL_Color{0, 0, 0, 255};
         });
+        // A packed sheet: a figure (grey, with a spark apart from it) whose place at 0,0 the
+        // figure beside it (red, from x 30) reaches into.
+        save_png(tiles / "n.png", 64, 32, [](int x, int y) {
+            if (x >= 8 && x < 24 && y >= 6 && y < 26) return SDL_Color{120, 120, 120, 255};
+            if (x >= 3 && x < 5 && y >= 27 && y < 29) return SDL_Color{250, 250, 0, 255};
+            if (x >= 30 && y >= 4 && y < 28) return SDL_Color{220, 0, 0, 255};
+            return SDL_Color{0, 0, 0, 0};
+        });
         fs::create_directories(pkg / "usr/share/doc/crawl-tiles-data");
         std::ofstream(pkg / "usr/share/doc/crawl-tiles-data/copyright")
             << "Upstream Author: a team\n\nCopyright 1997-2016 Some Tiler and the contributors\n";
@@ -331,7 +339,8 @@ protected:
                          "t/frame   crawl:t.png#1         64x64  frame  crawl:t.png#0\n"
                          "t/bad6    crawl:t.png#1         64x64  frame\n"
                          "t/empty   crawl:g.png@0,0       32x32  empty\n"
-                         "t/empty_c crawl:t.png@64,0      32x32  empty\n");
+                         "t/empty_c crawl:t.png@64,0      32x32  empty\n"
+                         "t/own     crawl:n.png@0,0       32x32\n");
     }
 
     const fs::path tiles = pkg / "usr/share/crawl/dat/tiles";  // the tile package's sheets
@@ -384,7 +393,10 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
              {"gfx/t/empty.png", 8, 8, {200, 200, 200, 230}}, {"gfx/t/empty.png", 23, 16, {200, 200, 200, 230}},
              {"gfx/t/empty.png", 16, 16, {122, 122, 122, 70}}, {"gfx/t/empty.png", 3, 3, clear},
              {"gfx/t/empty.png", 28, 20, clear}, {"gfx/t/empty_c.png", 13, 16, {200, 200, 200, 230}},
-             {"gfx/t/empty_c.png", 16, 16, {66, 66, 66, 70}}, {"gfx/t/empty_c.png", 5, 5, clear}}) {
+             {"gfx/t/empty_c.png", 16, 16, {66, 66, 66, 70}}, {"gfx/t/empty_c.png", 5, 5, clear},
+             // A figure cut inside its own place: the neighbour's edge is gone, the spark stays.
+             {"gfx/t/own.png", 16, 16, {120, 120, 120, 255}}, {"gfx/t/own.png", 31, 16, clear},
+             {"gfx/t/own.png", 30, 5, clear}, {"gfx/t/own.png", 3, 27, {250, 250, 0, 255}}}) {
         const pic_t pic = load_pic(prog.path() / p.file);
         ASSERT_GT(pic.w, p.x) << p.file << "\n" << log;
         const SDL_Color got = pic.at(p.x, p.y);
@@ -403,7 +415,7 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
     EXPECT_EQ(prog.read("stand_ins.txt"), "gfx/keep.png skin9\n");
     for (const char* f : {"art_map.txt:15:", "art_map.txt:16:", "art_map.txt:17:", "art_map.txt:18:",
                           "art_map.txt:20:", "art_map.txt:24:", "has no cell at 70,1: t/bad5 keeps its placeholder",
-                          "15 images painted, 2 sounds copied, 1 placeholders kept"})
+                          "16 images painted, 2 sounds copied, 1 placeholders kept"})
         EXPECT_NE(log.find(f), std::string::npos) << f << "\n" << log;
     for (const char* f : {"t/bad1", "t/bad2", "t/bad3", "t/bad4", "t/bad5", "t/bad6"})
         EXPECT_FALSE(fs::exists(prog.path() / "gfx" / (std::string(f) + ".png"))) << f;
@@ -692,6 +704,12 @@ TEST(ArtMap, PicturesSeenTogetherDiffer)
           "familiars/fami_6", "familiars/fami_7", "familiars/fami_8"}},
         {"the reserve dialog's count and its hire button", {"ico/pc_16", "ico/pty_bk"}},
         {"an event's choices", {"ico/no_do", "ico/atk", "ico/rfs", "ico/aid"}},
+        {"the portrait picker's sources", {"ico/face_def", "ico/face_match", "ico/face_old", "ico/face_mod", "ico/all"}},
+        {"the sprite picker's sources", {"ico/sprt_def", "ico/sprt_mod", "ico/all"}},
+        {"the Honour Ledger's counters", {"ico/ws_dgn", "ico/ws_cty", "ico/qst_3_0"}},
+        {"the builds of the build page",
+         {"clss/bld_1", "clss/bld_2", "clss/bld_8", "clss/bld_11", "clss/bld_15", "clss/bld_18", "clss/bld_110"}},
+        {"the drakeling sprites", {"pc_sprites/0170_20_01", "pc_sprites/0170_12_04"}},
         {"the system menu",
          {"ico/menu_sys", "ico/hr_32", "ico/btl_diff", "ico/bs_stats", "ico/log_btl", "ico/log_adv", "ico/advt",
           "ico/omr", "ico/cfg"}},
@@ -727,7 +745,8 @@ TEST(ArtMap, PicturesSeenTogetherDiffer)
     for (const char* n : {"ico/pty_bk_64", "ico/pty_bk", "ico/pty_bk_16", "items/goods/64/g_dried_meat", "ico/pc_16",
                           "ico/pc", "clss/bld_2", "items/goods/64/g_goat", "familiars/fami_1", "familiars/fami_2",
                           "familiars/fami_3", "familiars/fami_4", "familiars/fami_5", "familiars/fami_6",
-                          "familiars/fami_7", "familiars/fami_8"})
+                          "familiars/fami_7", "familiars/fami_8", "clss/bld_110", "clss/bld_114", "clss/bld_118", "clss/bld_120",
+                          "ico/face_match", "ico/sprt_mod", "ico/face_mod"})
         EXPECT_FALSE(animals.count(source[n])) << n << " shows an animal it does not name: " << source[n];
     for (const char* n : {"familiars/fami_1", "familiars/fami_2", "familiars/fami_3", "familiars/fami_4",
                           "familiars/fami_5", "familiars/fami_6", "familiars/fami_8", "clss/bld_2", "ico/pc_16"})
@@ -735,9 +754,40 @@ TEST(ArtMap, PicturesSeenTogetherDiffer)
     EXPECT_EQ(source["misc/op_pick_lock"], source["items/bag/64/8020_b_chest_small_pine"]);
     EXPECT_NE(source["items/goods/64/g_linen"], "flare:fantasycore/images/icons/icons.png#128");
     EXPECT_TRUE(source.count("units_mon/mon_marsh_boar") && source.count("units_mon/mon_marsh_boar_b"));
+    // A familiar's tooltip shows its big picture ("_b" after its icon's name): the same beast.
+    for (int i = 1; i <= 8; ++i) {
+        const std::string n = "familiars/fami_" + std::to_string(i);
+        EXPECT_EQ(source[n], source[n + "_b"]) << n;
+    }
     for (const char* n : {"ico/bd_custom", "ico/bd_relaxed", "ico/bd_easy", "ico/bd_moderate", "ico/bd_core", "ico/bd_hard",
                           "ico/bd_nightmare", "ico/gd_exp", "ico/gd_cls", "ico/gd_hc", "ico/gd_rl"})
         EXPECT_EQ(source[n], source[std::string(n) + "_b"]) << n;
+}
+
+// The sprite picker shows every sprite together, each a figure of its own; a random character takes
+// the portrait of its sprite's stem ("pc_faces_rd/" + the stem), so every stem has that portrait, in
+// the asset list and painted.
+TEST(ArtMap, EverySpriteIsItsOwnAndHasItsPortrait)
+{
+    const fs::path src = OMBRATH_TEST_SOURCE_DIR;
+    const std::map<std::string, std::pair<int, int>> generated = art_generated_sizes(src);
+    std::map<std::string, std::string> source;
+    for (const map_line_t& m : read_map(src / "tools/art_map.txt")) source[m.name] = m.pkg + ":" + m.file;
+    std::map<std::string, std::string> figures;  // source -> first sprite
+    int sprites = 0;
+    for (const auto& [path, size] : generated) {
+        const std::string dir = "gfx/pc_sprites/";
+        if (!path.starts_with(dir) || !path.ends_with(".png"))
+            continue;
+        ++sprites;
+        const std::string stem = path.substr(dir.size(), path.size() - dir.size() - 4);
+        EXPECT_TRUE(generated.count("gfx/pc_faces_rd/" + stem + ".png")) << stem << " has no portrait in the asset list";
+        EXPECT_TRUE(source.count("pc_faces_rd/" + stem)) << stem << "'s portrait is not painted";
+        ASSERT_TRUE(source.count("pc_sprites/" + stem)) << stem << " is not painted";
+        const auto [it, fresh] = figures.emplace(source["pc_sprites/" + stem], stem);
+        EXPECT_TRUE(fresh) << stem << " and " << it->second << " show one figure: " << it->first;
+    }
+    EXPECT_GT(sprites, 20);
 }
 
 // An empty equipment slot shows its picture as an outline, so a slot that holds nothing never

@@ -222,6 +222,22 @@ bool sound_exists(const fs::path& game, const std::string& name)
     return false;
 }
 
+// The bundled actions and the actions of the item powers (what a potion, scroll or wand casts).
+std::set<int32_t> bundled_acts()
+{
+    std::set<int32_t> acts;
+    for (int32_t id = 1; id < pwr_tbl_size; ++id)
+        if (pwr_exists(id) && pwr_by_id(id).as_act()) acts.insert(id);
+    for (int32_t t = 1; t <= 34; ++t)
+        for (int32_t id : itm_ids_of_type(t)) {
+            itm2_t it;
+            it.set(id, 1);
+            const int32_t p = itm_act_pwr(it);
+            if (p > 0 && pwr_exists(p) && pwr_by_id(p).as_act()) acts.insert(p);
+        }
+    return acts;
+}
+
 // What a battle asks of the folder for every bundled action, item power and trap, through the
 // name builders the battle itself calls: the hit, ray or spray picture, the missile of a ranged
 // action with and without each weapon group, the effect sound, and a trap's effect. Each missing
@@ -237,18 +253,7 @@ std::map<std::string, std::string> battle_files_missing(const std::function<bool
         if (!seen.insert((is_pic ? "gfx/" : "sfx/") + n).second) return;
         if (!(is_pic ? pic(n) : snd(n))) missing.emplace((is_pic ? "gfx/" : "sfx/") + n, who);
     };
-    std::set<int32_t> acts;
-    for (int32_t id = 1; id < pwr_tbl_size; ++id)
-        if (pwr_exists(id) && pwr_by_id(id).as_act()) acts.insert(id);
-    // Item powers: what a potion, scroll or wand casts when used.
-    for (int32_t t = 1; t <= 34; ++t)
-        for (int32_t id : itm_ids_of_type(t)) {
-            itm2_t it;
-            it.set(id, 1);
-            const int32_t p = itm_act_pwr(it);
-            if (p > 0 && pwr_exists(p) && pwr_by_id(p).as_act()) acts.insert(p);
-        }
-    for (int32_t id : acts) {
+    for (int32_t id : bundled_acts()) {
         const act_t& a = *pwr_by_id(id).as_act();
         const std::string who = "action " + std::to_string(id) + " " + utf8_from_wcs(a.k.view());
         need(true, act_fx_pic(a, nullptr), who);
@@ -286,8 +291,8 @@ TEST_F(BattleFiles, EveryActionItemPowerAndTrapFindsItsPicturesAndSounds)
     }
 }
 
-// Every damage type has its hit, ray, spray and missile pictures and its sound, used or not yet.
-TEST_F(BattleFiles, EveryDamageTypeHasItsPicturesAndSound)
+// Every damage type has its hit, ray, spray and missile pictures, used or not yet.
+TEST_F(BattleFiles, EveryDamageTypeHasItsPictures)
 {
     const fs::path game = test_env::bundled_program_dir();
     for (int32_t t = 0; t < dmg_type_count; ++t) {
@@ -295,8 +300,39 @@ TEST_F(BattleFiles, EveryDamageTypeHasItsPicturesAndSound)
         for (const std::string& n : {"effects/_dt_" + k, "effects/_dt1_ray_" + k, "effects/_dt2_spray_" + k,
                                      "missiles/_dt_" + k})
             EXPECT_TRUE(picture_exists(game, n)) << "type " << t << ": " << n;
-        EXPECT_TRUE(sound_exists(game, "dt_" + k)) << "type " << t << ": sfx/dt_" << k;
     }
+}
+
+// A damage type's sound ("dt_" + its key) that a bundled action can play is a real sound the art map
+// copies, never a generated click; a click that no action plays has no row in the asset list at all.
+TEST_F(BattleFiles, DamageTypeSoundsAreRealWhereAnActionPlaysThem)
+{
+    const fs::path src = OMBRATH_TEST_SOURCE_DIR;
+    std::set<std::string> played;
+    for (int32_t id : bundled_acts()) played.insert(utf8_from_wcs(act_eff_snd_name(nullptr, *pwr_by_id(id).as_act()).view()));
+    std::set<std::string> rows, copied;
+    {
+        std::ifstream assets(src / "tools/assets.txt");
+        std::string line, path;
+        while (std::getline(assets, line))
+            if (std::istringstream(line) >> path && path.starts_with("sfx/")) rows.insert(path);
+        std::ifstream map(src / "tools/art_map.txt");
+        while (std::getline(map, line))
+            if (std::istringstream(line) >> path && path.starts_with("sfx/")) copied.insert(path);
+    }
+    int32_t real = 0;
+    for (int32_t t = 0; t < dmg_type_count; ++t) {
+        const std::string n = "dt_" + utf8_from_wcs(dmg_type_by_id(t).k.view());
+        for (const std::string& name : {n, n + "100"}) {
+            const bool is_real = copied.count("sfx/" + name + ".ogg") != 0;
+            real += is_real ? 1 : 0;
+            if (played.count(name))
+                EXPECT_TRUE(is_real) << name << " is played by an action but is a generated click";
+            else if (!is_real)
+                EXPECT_FALSE(rows.count("sfx/" + name + ".wav")) << name << " is played by no action but has a row";
+        }
+    }
+    EXPECT_GT(real, 10) << "the walk found too few sounds";
 }
 
 }  // namespace picture_names_test

@@ -4,7 +4,9 @@
 // list's buttons (the looks page: lvup_looks_test.cpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,40 @@ TEST_F(LvupPages, BuildListGroupsBuildsByClassWithOneOthersHeader)
     EXPECT_EQ(others, 1);
     EXPECT_EQ(warrior_hdrs, 1);
     EXPECT_EQ(builds, int32_t(pc_blds.size()));
+    lvup_end(0);
+    bld_grp_clss = keep;
+}
+
+// Each build stands under its own class's heading, whatever the list's order: the bundled list puts
+// the ready-made cutpurse (82) and ascetic (92) after a sorcerer (81), their classes met earlier.
+// The berserker (5) has no heading of its own here and stands under "Others".
+TEST_F(LvupPages, EveryBuildStandsUnderItsOwnClass)
+{
+    const std::vector<int32_t> keep = bld_grp_clss;
+    bld_grp_clss = {1, 4, 6, 12};
+    auto nu = blank();
+    lvup_begin(*nu, lvm_new);
+    const lv_t* l = d()->bld_list;
+    std::u16string heading;
+    std::vector<std::u16string> headings;
+    std::set<int32_t> builds;
+    for (const li_t* it : l->items) {
+        if (it->flags & lif_hdr) {
+            heading = std::u16string(it->caption().view());
+            headings.push_back(heading);
+            continue;
+        }
+        if (it->value <= 0) continue;
+        builds.insert(it->value);
+        const int32_t cls = u_bld_by_id(it->value).cls;
+        const bool own = std::find(bld_grp_clss.begin(), bld_grp_clss.end(), cls) != bld_grp_clss.end();
+        const Str& want = own ? cls_by_id(cls).n : get_text(u"s_others").n;
+        EXPECT_NE(heading.find(want.view()), std::u16string::npos)
+            << "build " << it->value << " of class " << cls << " stands under another heading";
+    }
+    for (int32_t b : {81, 82, 92, 101, 15}) EXPECT_TRUE(builds.count(b)) << "build " << b << " is listed";
+    EXPECT_EQ(builds, std::set<int32_t>(pc_blds.begin(), pc_blds.end()));
+    EXPECT_EQ(std::set<std::u16string>(headings.begin(), headings.end()).size(), headings.size()) << "one heading each";
     lvup_end(0);
     bld_grp_clss = keep;
 }

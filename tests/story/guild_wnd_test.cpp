@@ -215,8 +215,15 @@ TEST_F(GuildWndTest, ProgressCountsWithTheirThresholds)
     EXPECT_EQ(u8(er_counts_text(3)), "0") << "a kind without rules shows its counter alone";
     const std::string p = u8(er_progress_text());
     EXPECT_NE(p.find("<ico24=ico/ws_dgn>4"), std::string::npos) << p;
-    EXPECT_NE(p.find(" <ico24=ico/ws_cty>0"), std::string::npos) << p;
+    EXPECT_NE(p.find("<ico24=ico/ws_cty>0"), std::string::npos) << p;
     EXPECT_NE(p.find(txt(u"s_prg")), std::string::npos) << p;
+    // Each counter under a tooltip of its own that names it.
+    const size_t dgn = p.find("<ico24=ico/ws_dgn>"), cty = p.find("<ico24=ico/ws_cty>");
+    ASSERT_LT(dgn, cty);
+    const size_t tip_dgn = p.rfind("<t=", dgn), tip_cty = p.rfind("<t=", cty);
+    EXPECT_NE(tip_dgn, tip_cty) << p;
+    EXPECT_NE(p.substr(tip_dgn, dgn - tip_dgn).find("Delver's honours"), std::string::npos) << p;
+    EXPECT_NE(p.substr(tip_cty, cty - tip_cty).find("Commission honours"), std::string::npos) << p;
 }
 
 TEST_F(GuildWndTest, WorldQuestRulesFollowTheWorldQuestSwitch)

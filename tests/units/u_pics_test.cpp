@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -116,6 +120,25 @@ TEST_P(UPicsTest, SpriteAndPortrait)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UPicsTest, ::testing::ValuesIn(pic_cases));
+
+// A portrait named but not on disk goes to the art trace, once; one on disk does not.
+TEST_F(UPicsTest, AMissingPortraitGoesToTheArtTrace)
+{
+    const std::filesystem::path out = prog.path() / "art_trace.txt";
+    setenv("OMBRATH_ART_TRACE", out.c_str(), 1);
+    unit_t u;
+    u.btl.bflags = 1;
+    u.kind = 2;
+    u.img = S("own/a");
+    for (const char* face : {"face/gone", "face/a", "face/gone"}) {
+        u.face = S(face);
+        u_face_path(u);
+    }
+    unsetenv("OMBRATH_ART_TRACE");
+    std::ifstream in(out);
+    const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(trace, "missing face/gone\n");
+}
 
 TEST_F(UPicsTest, MonsterSprite)
 {

@@ -379,7 +379,7 @@ TEST_F(UPwrsTest, ReadWithoutTheKeyRestartsTheEntries)
 
 struct day_case_t {
     int32_t id;          // power
-    const char* sketch;  // "lv=12 c6=5 wis=3 cha=2 chs=14 ie=108 n=2 hr"; hr switches the power's rule on
+    const char* sketch;  // "lv=12 c6=5 wis=3 cha=2 chs=14 ie=108 n=2 hr"; hr: the rules on; none: power not had
     int32_t uses;        // uses per day
 };
 
@@ -422,6 +422,7 @@ TEST_P(UPwrDayUsesTest, Uses)
         else if (k == "ie") u.itm_effs.push_back(v);
         else if (k == "n") n = v;
         else if (k == "hr") hr = true;
+        else if (k == "none") n = 0;
     }
     for (const auto& [cl, l] : cls) {
         u.clss.push_back(cl);
@@ -430,8 +431,10 @@ TEST_P(UPwrDayUsesTest, Uses)
     if (hr)
         for (int32_t* var : hr_vars())
             *var = 1;
-    u.pwrs.add(c.id, false);
-    u.pwrs.entry(c.id).count = n;
+    if (n > 0) {
+        u.pwrs.add(c.id, false);
+        u.pwrs.entry(c.id).count = n;
+    }
     EXPECT_EQ(u_pwr_day_uses(u, c.id), c.uses) << c.id << " " << c.sketch;
 }
 
@@ -447,6 +450,8 @@ INSTANTIATE_TEST_SUITE_P(
         day_case_t{1514, "n=2", 6}, day_case_t{1075, "n=1 ie=113", 3}, day_case_t{1075, "n=1", 1},
         day_case_t{1076, "n=2 ie=113", 4}, day_case_t{1211, "n=1 hr", 3}, day_case_t{1211, "n=1", 1},
         day_case_t{343, "n=1 ie=113", 1},  // the item effect counts for 1075 and 1076 only
+        // the rules' extra uses go only to a unit that has the power
+        day_case_t{343, "none hr", 0}, day_case_t{1211, "none hr", 0}, day_case_t{95, "none hr", 0},
         // by id
         day_case_t{327, "cha=2 n=1", 5}, day_case_t{357, "lv=13 c6=5 c1=8", 7},
         day_case_t{357, "lv=13 c6=5 c1=8 ie=108", 9}, day_case_t{357, "lv=13 c6=5 c1=8 ie=107", 8},

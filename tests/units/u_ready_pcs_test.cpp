@@ -8,12 +8,17 @@
 #include <filesystem>
 
 #include "base/str_test_util.h"
+#include "items/itm.h"
+#include "items/itm2.h"
+#include "items/items_bind.h"
+#include "rules/pwr.h"
 #include "rules/u_bld.h"
 #include "support/test_env.h"
 #include "u_bundled_gen_fixture.h"
 #include "units/party/u_pty.h"
 #include "units/save/u_save.h"
 #include "units/record/u_unit.h"
+#include "units/stats/u_facts.h"
 
 namespace u_pre_pc_test {
 
@@ -140,6 +145,44 @@ TEST_F(PrePcBundledTest, TheReadyMadeRoguesRankDisableDevice)
         ASSERT_NE(it, u->skls.end()) << "no Disable Device";
         EXPECT_GE(it->second.rks, 1);
     }
+}
+
+// Every ready-made character is proficient with what it starts with: no piece of its kit reads
+// "Not proficient" on its card.
+TEST_F(PrePcBundledTest, EveryReadyMadeCharacterCanUseItsKit)
+{
+    pwr_svc().itm_prof_info = itm_prof_info;  // the items' proficiency kinds, as the game binds them
+    for (const row_t& r : rows) {
+        const std::unique_ptr<unit_t> u = pre_pc_by_bld(r.bld);
+        for (const itm2_t& it : u->eqpts.eqps) {
+            if (it.id == 0)
+                continue;
+            EXPECT_TRUE(u->is_prof(it)) << u8(u->name) << " (build " << r.bld << ") is not proficient with "
+                                        << u8(it.tmpl().n);
+        }
+    }
+}
+
+// A ready-made character meets the requirements of the feats it starts with; a feat asking for uses
+// of a power (Extra Fury: Battle Fury twice a day) is not met by a house rule's extra uses alone.
+TEST_F(PrePcBundledTest, EveryReadyMadeCharacterQualifiesForItsFeats)
+{
+    for (const row_t& r : rows) {
+        const std::unique_ptr<unit_t> u = pre_pc_by_bld(r.bld);
+        const unit_facts_t facts(*u);
+        for (int32_t id : u_bld_by_id(r.bld).pwrs) {
+            if (!u->pwrs.has(id) || (pwr_by_id(id).flags & pwf_spl))
+                continue;
+            EXPECT_TRUE(pwr_reqs_ok(facts, pwr_by_id(id)))
+                << u8(u->name) << " (build " << r.bld << ") holds " << u8(pwr_by_id(id).n) << " without its requirement";
+        }
+    }
+    // Mira of the Docks, a cutpurse without Battle Fury, does not take Extra Fury (614) and takes a feat.
+    const std::unique_ptr<unit_t> mira = pre_pc_by_bld(82);
+    EXPECT_FALSE(mira->pwrs.has(614));
+    bool a_feat = false;
+    for (int32_t id : u_bld_by_id(82).pwrs) a_feat = a_feat || mira->pwrs.has(id);
+    EXPECT_TRUE(a_feat) << "Mira's build gives her a feat";
 }
 
 TEST_F(PrePcBundledTest, WritesTheListedCharactersAndSkipsBuildsWithoutRow)

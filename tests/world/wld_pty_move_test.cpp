@@ -8,6 +8,7 @@
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "app/ani.h"
@@ -15,6 +16,7 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "base/game_cmd.h"
+#include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "battle/loop/battle_bind.h"
 #include "battle/loop/btl_hooks.h"
@@ -386,6 +388,30 @@ TEST_F(WldMoveTest, BattleRewardsAndFlight)
     EXPECT_NE(plyr_wld_pty().pt, me);
     EXPECT_LE(std::abs(plyr_wld_pty().pt.x - me.x), 1);
     EXPECT_LE(std::abs(plyr_wld_pty().pt.y - me.y), 1);
+}
+
+// The meeting box's attack button reads as the action ("atk"), not as the sheet's section title
+// ("s_atks"); the decline button is "s_flee" for monsters and "leave" for animals.
+TEST_F(WldMoveTest, TheMeetingBoxOffersTheAttack)
+{
+    sc_t& sc = script_context();
+    sc.lua_ex_t::open();
+    const char* src = "atk = 'Attack' s_atks = 'Attacks' s_flee = 'Flee' leave = 'Leave'";
+    ASSERT_EQ(luaL_loadbuffer(sc.L, src, std::strlen(src), "=texts"), 0);
+    ASSERT_TRUE(sc.pcall(0, 0));
+    wld_disp_opts = wdo_ask_fight;
+    std::string yes, no;
+    wld_move_hooks().ask = [&](const Str&, const Str& y, const Str&, const Str& n, const Str&) {
+        yes = u8(y), no = u8(n);
+        return false;
+    };
+    for (auto [tp, decline] : {std::pair{wpt_mons, "Flee"}, {wpt_anml, "Leave"}}) {
+        wld_pty_t* band = wld_pty_new(plyr_wld_pty().pt, tp, 0, 0, 0, 0);
+        wld_pty_meet(*band);
+        EXPECT_EQ(yes, "Attack") << tp;
+        EXPECT_EQ(no, decline) << tp;
+    }
+    script_context().close();
 }
 
 // Fleeing monsters asked about, the flight's seam empty: the game's own flight runs, tells how it

@@ -1,5 +1,6 @@
 #include "units/make/u_pics.h"
 
+#include "app/art_trace.h"
 #include "app/tex.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
@@ -58,9 +59,14 @@ Str u_face_path(const unit_t& u)
         return u_spr_path(u);
     if (!u.u_is_known())
         return face_unkn;
-    // A named portrait that is missing shows the missing-portrait picture, never the sprite.
-    if (!u.face.empty())
-        return image_exists(u.face) ? u.face : face_0;
+    // A named portrait that is missing shows the missing-portrait picture, never the sprite; the
+    // art trace names it, as it names any other picture drawn in place of a missing one.
+    if (!u.face.empty()) {
+        if (image_exists(u.face))
+            return u.face;
+        art_trace_missing(u.face);
+        return face_0;
+    }
     return u_spr_path(u);
 }
 

@@ -147,9 +147,12 @@ int32_t u_pwr_day_uses(const unit_t& u, int32_t id)
         return std::max(class_level(u, 11), hr_brd_mus ? 3 : 1);
     if (p.flags & 0x20000000) {
         int32_t n = u.pwrs.count(id);
-        if ((id == fid::pwr_cf_fury && hr_rage) || (id == fid::pwr_cf_stagger_blow && hr_sa_frc_add))
+        // The house rules' extra uses go to a unit that has the power: counted for every unit, they
+        // let a feat that asks for uses of it (Extra Fury) be taken by units without it.
+        const bool has = u.pwrs.has(id);
+        if (has && ((id == fid::pwr_cf_fury && hr_rage) || (id == fid::pwr_cf_stagger_blow && hr_sa_frc_add)))
             n += 2;
-        if (hr_smites && std::find(pwrs_smite.begin(), pwrs_smite.end(), id) != pwrs_smite.end())
+        if (has && hr_smites && std::find(pwrs_smite.begin(), pwrs_smite.end(), id) != pwrs_smite.end())
             n += 2;
         if ((id == fid::pwr_wild_form || id == fid::pwr_wild_form_2) && uu::has_ie(u, 113)) {
             if (!uu::once().ie113)

@@ -68,7 +68,7 @@ u_blds = {
            pwrs = { 710, 700 }, pri_skls = { skl_concentr, skl_arcana } },
   [82] = { k = "bld_cutpurse_ready", n = "Mira of the Docks", d = "A quick-tongued cutpurse from the harbour.",
            race = 27, cls = 4, key_abi = 1, aln = 6, init_abis = { 10, 16, 12, 14, 10, 14 },
-           pwrs = { 614, 613 }, eqpts = { 28, 68, 63 }, pri_skls = { skl_traps, skl_bluff, skl_hide, skl_silent } },
+           pwrs = { 635, 613 }, eqpts = { 28, 68, 63 }, pri_skls = { skl_traps, skl_bluff, skl_hide, skl_silent } },
   [92] = { k = "bld_ascetic_ready", n = "Brother Tam", d = "A soft-spoken ascetic of the mountain cloister.",
            race = 10, cls = 6, key_abi = 7, aln = 1, init_abis = { 13, 16, 12, 10, 15, 8 },
            pwrs = { 620, 619 }, pri_skls = { skl_tumble, skl_grp_craft } },

@@ -312,6 +312,7 @@ end
 pwrs2[2080] = { k = "pf_hand_blade", n = "Hand-and-a-Half Blade", d = "Wield the long hand-and-a-half blade in one hand.", wp_itms = { 40 }, bab = 1, cat = 4 }
 pwrs2[2081] = { k = "pf_chain_whip", n = "Chain Whip", d = "Use the chain whip without tangling yourself.", wp_itms = { 55 }, bab = 1, cat = 4 }
 pwrs2[2082] = { k = "pf_kin_weapons", n = "Kin Weapons", d = "The weapons of your people are familiar to you.", wp_itms = { 41, 42 }, flags = 0x20, cat = 4 }
+pwrs2[2083] = { k = "pf_grove_blade", n = "Grove Blade", d = "The curved blade of the grove keepers is familiar to you.", wp_itms = { 32 }, flags = 0x20, cat = 4 }
 
 -- Creature traits.
 pwrs2[307] = { k = "tr_ponderous", n = "Ponderous", d = "Slow of mind and limb: at most one move or one action a turn.", flags = 0x4 }
@@ -352,9 +353,9 @@ _pwrs_detect = { 870 }
 _pwrs_smite = { 871 }
 _pwrs_tgr_lmt = { 872 }
 _pwrs_wp_ex = { 2080, 2081 }
-_pwrs_wp_race_cls = { 2082 }
-_pwrs_wp_wpn = { 2080, 2081, 2082 }
-_pwrs_wp = { 29, 2052, 2060, 2061, 2062, 2063, 2064, 2065, 2066, 2067, 2068, 2069, 2070, 2071, 2072, 2080, 2081, 2082 }
+_pwrs_wp_race_cls = { 2082, 2083 }
+_pwrs_wp_wpn = { 2080, 2081, 2082, 2083 }
+_pwrs_wp = { 29, 2052, 2060, 2061, 2062, 2063, 2064, 2065, 2066, 2067, 2068, 2069, 2070, 2071, 2072, 2080, 2081, 2082, 2083 }
 _pwrs_prof_shd_amr = { 43, 44, 47, 48, 49 }
 _pwrs_prof_eqpt = { 29, 2052, 43, 44, 47, 48, 49 }
 _pwrs_pc_feats = {

@@ -17,7 +17,7 @@ s_mon_x = "Month %d begins."
 
 -- The rest: eight hours for one unit of supplies.
 rest = "Rest"
-rest_d = "The party makes camp for eight hours. One unit of supplies is eaten and every member wakes fully restored."
+rest_d = "The party makes camp for eight hours. One unit of supplies is eaten and every living member wakes fully restored; the fallen stay as they are."
 rest_done_msg = "The party has rested and eaten."
 rest_fail_short = "No supplies: the party goes hungry."
 rest_fail_long = "No supplies are left. The party goes to sleep hungry and every member loses strength."

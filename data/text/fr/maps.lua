@@ -23,6 +23,7 @@ n_lt_rock_o = "Affleurement rocheux"
 s_terr_unkn = "Terre inexplorée"
 s_time_consume = "Temps de traversée"
 s_hours = "heures"
+s_hours_1 = "heure"
 
 -- Noms des cases des cartes locales (la table et ses noms anglais viennent de en/loc_maps.lua).
 local loc_tile_names = {

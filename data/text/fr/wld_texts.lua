@@ -24,7 +24,7 @@ end
 s_mon_x = "Le mois %d commence."
 
 rest = "Repos"
-rest_d = "Le groupe campe pendant huit heures. Une ration est consommée et chaque membre se réveille entièrement rétabli."
+rest_d = "Le groupe campe pendant huit heures. Une ration est consommée et chaque membre vivant se réveille entièrement rétabli ; les morts restent tels quels."
 rest_done_msg = "Le groupe s'est reposé et a mangé."
 rest_fail_short = "Plus de vivres : le groupe a faim."
 rest_fail_long = "Il ne reste plus de vivres. Le groupe s'endort le ventre vide et chaque membre perd des forces."
