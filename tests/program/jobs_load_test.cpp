@@ -170,30 +170,17 @@ bool has_travel_job()
 TEST(JobsLoad, MonthBoardsAreTheSameAfterALoadInANewProcess)
 {
     std::string before;
-    int32_t game = 0;
     bool travel = false;
     temp_program_dir_t out;
-    {
-        real_start_t start;
-        const bool pause = wld_gen_pause_off;
-        wld_gen_pause_off = true;
-        start.run_steps({
-            [&] { main_menu_adv_act(22); },
-            [&] {
-                game = cur_game_id;
-                // Every kind on offer, destinations far and near.
-                plyr_pty().rep = 100;
-                wld_view().set_tile_size(192);
-                before = month_boards();
-                travel = has_travel_job();
-                save_game(1001);
-            },
-        });
-        wld_gen_pause_off = pause;
-        ASSERT_NE(game, 0);
-        ASSERT_TRUE(travel) << before;
-        fs::copy(start.prog.path() / "saves", out.path() / "saves", fs::copy_options::recursive);
-    }
+    const int32_t game = slot_of_new_game(out.path() / "saves", [&] {
+        // Every kind on offer, destinations far and near.
+        plyr_pty().rep = 100;
+        wld_view().set_tile_size(192);
+        before = month_boards();
+        travel = has_travel_job();
+    });
+    ASSERT_NE(game, 0);
+    ASSERT_TRUE(travel) << before;
     EXPECT_EQ(slot_in_child("JobsLoad.MonthBoardsOfALoadedSlot", out.path() / "saves", game, out.path()), before);
 }
 

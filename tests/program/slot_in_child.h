@@ -14,8 +14,12 @@
 
 #include "app/game_mode.h"
 #include "menus/adv_start.h"
+#include "menus/main_menu.h"
+#include "menus/save_load.h"
+#include "menus/save_tree.h"
 #include "program/real_start.h"
 #include "support/self_run.h"
+#include "world/wld_gen.h"
 
 // The bytes of a file ("" when missing).
 inline std::string slot_child_read(const std::filesystem::path& p)
@@ -24,6 +28,28 @@ inline std::string slot_child_read(const std::filesystem::path& p)
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
+}
+
+// Slot of a new game: a quick start in the generated world, prepare() run on it, the game saved
+// into slot 1001 and the saves copied into the folder saves_to; the game's id (0: no game started).
+inline int32_t slot_of_new_game(const std::filesystem::path& saves_to, const std::function<void()>& prepare)
+{
+    int32_t game = 0;
+    real_start_t start;
+    const bool pause = wld_gen_pause_off;
+    wld_gen_pause_off = true;
+    start.run_steps({
+        [&] { main_menu_adv_act(22); },
+        [&] {
+            game = cur_game_id;
+            prepare();
+            save_game(1001);
+        },
+    });
+    wld_gen_pause_off = pause;
+    if (game != 0)
+        std::filesystem::copy(start.prog.path() / "saves", saves_to, std::filesystem::copy_options::recursive);
+    return game;
 }
 
 // Slot in child: runs the case named by filter with the saves folder and the game, slot 1001;

@@ -3,22 +3,14 @@
 // it), and each stack keeps the price it was bought at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "items/bank.h"
-#include "menus/main_menu.h"
-#include "menus/save_load.h"
-#include "menus/save_tree.h"
-#include "program/real_start.h"
 #include "program/slot_in_child.h"
 #include "units/party/u_pty.h"
-#include "world/wld_gen.h"
 
 namespace warehouse_load_program_test {
-
-namespace fs = std::filesystem;
 
 // The stacks of a list as "id x count at price" lines, empty entries left out.
 std::string stacks(const char* what, const std::vector<itm2_t>& v)
@@ -36,32 +28,19 @@ std::string goods_now() { return stacks("warehouse", bank().warehouse) + stacks(
 
 TEST(WarehouseLoad, StoredGoodsAndTheirPricesSurviveALoadInANewProcess)
 {
-    int32_t game = 0;
     std::string before;
     temp_program_dir_t out;
-    {
-        real_start_t start;
-        const bool pause = wld_gen_pause_off;
-        wld_gen_pause_off = true;
-        start.run_steps({
-            [&] { main_menu_adv_act(22); },
-            [&] {
-                game = cur_game_id;
-                // Goods bought cheaply, stored and carried (goods templates 179 and up).
-                itm2_t wheat(179, 12), rice(181, 4), other(183, 2);
-                wheat.price = 250;
-                rice.price = 90;
-                other.price = 0;  // never bought: no price to keep
-                bank().warehouse = {wheat, itm2_t{}, other};
-                plyr_pty().goods = {rice};
-                before = goods_now();
-                save_game(1001);
-            },
-        });
-        wld_gen_pause_off = pause;
-        ASSERT_NE(game, 0);
-        fs::copy(start.prog.path() / "saves", out.path() / "saves", fs::copy_options::recursive);
-    }
+    const int32_t game = slot_of_new_game(out.path() / "saves", [&] {
+        // Goods bought cheaply, stored and carried (goods templates 179 and up).
+        itm2_t wheat(179, 12), rice(181, 4), other(183, 2);
+        wheat.price = 250;
+        rice.price = 90;
+        other.price = 0;  // never bought: no price to keep
+        bank().warehouse = {wheat, itm2_t{}, other};
+        plyr_pty().goods = {rice};
+        before = goods_now();
+    });
+    ASSERT_NE(game, 0);
     ASSERT_EQ(before, "warehouse 179 x12 at 250\nwarehouse 183 x2 at 0\ngoods 181 x4 at 90\n");
     EXPECT_EQ(slot_in_child("WarehouseLoad.GoodsOfALoadedSlot", out.path() / "saves", game, out.path()), before);
 }
