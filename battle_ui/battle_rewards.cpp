@@ -68,7 +68,7 @@ std::vector<rwd_drop_t> loot_drops(const mon_t& m)
     std::vector<rwd_drop_t> out;
     if (m.loot)
         for (const itm_drop_t& d : m.loot->ex)
-            out.push_back({d.chance, d.least, d.greatest, d.item.id});
+            out.push_back({d.chance, d.least, d.greatest, d.item});
     return out;
 }
 
@@ -389,8 +389,9 @@ rwd_t adv_spoils(const enc_spec_t& enc)
                     continue;
                 const int32_t lo = std::min(d.lo, d.hi), hi = std::max(d.lo, d.hi);
                 const int32_t span = r::held(int64_t{hi} - lo + 1);
+                // A copy of the whole item: the copies of one record share its chest seed.
                 itm2_t it;
-                it.set(d.itm, span <= 1 ? lo : lo + r::rand() % span);
+                it.assign_n(d.itm, span <= 1 ? lo : lo + r::rand() % span);
                 if (it.id != 0)
                     out.itms.push_back(it);
             }

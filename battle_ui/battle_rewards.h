@@ -37,7 +37,7 @@ struct rwd_drop_t {
     int32_t chance = 0;  // percent; 100 and above always
     int32_t lo = 1;      // least count
     int32_t hi = 1;      // most count
-    int32_t itm = 0;     // item template id
+    itm2_t itm;          // the item as the record names it (enhancement, material, a chest's seed)
 };
 
 // Monster loot flags: carries coins, drops treasure items, has its own treasure list.

@@ -41,6 +41,8 @@
 
 namespace bus_evt_cpp {
 
+// Battle source of a business event's fight.
+constexpr int32_t btl_src_bus = 11;
 // Options of bus_cfg: the notice box of every new event, of every continued one, the floating
 // notice and log line of every event.
 constexpr int32_t cfg_new_bit = 8;
@@ -311,7 +313,7 @@ void bus_evt_notice(const Str& title, const Str& text, const Str& picture)
 int32_t bus_evt_battle(const enc_spec_t& spec)
 {
     const auto& f = bus_evt_hooks().battle;
-    return f ? f(spec) : btl_run(spec, btl_map_arg_t(0), 10, 0);
+    return f ? f(spec) : btl_run(spec, btl_map_arg_t(0), bus_evt_cpp::btl_src_bus, 0);
 }
 
 std::vector<int32_t>& bus_ext_evts()

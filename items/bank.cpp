@@ -41,7 +41,8 @@ void bank_reset()
     b.auto_save_mat = 0;
     b.gp = 0;
     b.store.reset();
-    b.warehouse.clear();
+    // The warehouse is not the bank's: "main.txt" has filled it before the bank file is read, and
+    // a new game empties it with the rest of the adventure state.
 }
 
 namespace bank_file {

@@ -46,7 +46,7 @@ double bank_round(double x);
 // Bank init defaults: the store over the 500 slots (10 x 5, 10 pages, none opened, flag 1).
 void bank_init_defaults();
 // Bank reset: changed, on, auto_save_mat and gold to 0, the store reset; the three transfer
-// switches stay. The warehouse is emptied too (a new game starts without one).
+// switches stay. The warehouse stays: a load has read it already (a new game empties it apart).
 void bank_reset();
 // Bank load: "stash.txt" renamed below version 9, reset, then "bank.txt" when present; below
 // version 49 the bank is marked changed. False when the file exists but cannot be read.

@@ -216,7 +216,7 @@ chest_hooks_t& chest_hooks()
     return h;
 }
 
-bool open_bag_item(itm2_t& it, const std::function<void(std::vector<itm2_t>&)>& take)
+bool open_bag_item(itm2_t& it, const std::function<bool(std::vector<itm2_t>&)>& take)
 {
     if (!itm_is_bag(it) || chest_is_emptied(it)) return false;
     if (chest_is_locked(it)) {
@@ -226,7 +226,7 @@ bool open_bag_item(itm2_t& it, const std::function<void(std::vector<itm2_t>&)>& 
     }
     std::vector<itm2_t> got;
     chest_open(got, it);
-    if (take) take(got);
-    chest_empty(it);
+    // Closing the dialog takes nothing: the level and seed make the same contents next time.
+    if (take && take(got)) chest_empty(it);
     return true;
 }

@@ -90,5 +90,6 @@ struct chest_hooks_t {
 // Chest hooks.
 chest_hooks_t& chest_hooks();
 // Open bag item: opens a chest of the party's items; false when it cannot be opened (emptied or
-// still locked). take receives the contents; on true the chest is emptied.
-bool open_bag_item(itm2_t& it, const std::function<void(std::vector<itm2_t>&)>& take);
+// still locked). take is shown the contents and says whether the player took them: only then is
+// the chest emptied; otherwise it keeps them (and stays unlocked).
+bool open_bag_item(itm2_t& it, const std::function<bool(std::vector<itm2_t>&)>& take);

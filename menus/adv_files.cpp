@@ -53,22 +53,11 @@ void hold_clock()
     month_pty_rep = std::clamp(month_pty_rep, rep_min, rep_max);
 }
 
-// Item list text: items joined by ";", "_" for an empty item.
-Str items_text(const std::vector<itm2_t>& v)
-{
-    Str out;
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (i > 0)
-            out += u';';
-        if (v[i].id == 0)
-            out += u'_';
-        else
-            item_text(v[i], out);
-    }
-    return out.empty() ? Str(u"_") : out;
-}
-
-// Item list parse: "_" alone or nothing is no items; an item text that does not read is left out.
+// Item list parse: each ";" piece read by its number of values. Saves before the compact list
+// kept the 15-value item text (10, 11 or 13 values in older forms, "_" for an empty entry), which
+// has no purchase price; the compact piece is id, count and the price when there is one. A piece
+// that reads in neither form is left out and the rest still read: the goods after it are the
+// player's too.
 void items_parse(const Str& text, std::vector<itm2_t>& v)
 {
     v.clear();
@@ -79,11 +68,21 @@ void items_parse(const Str& text, std::vector<itm2_t>& v)
     for (;;) {
         const size_t at = all.find(u';', from);
         const Str piece(all.substr(from, at == std::u16string_view::npos ? std::u16string_view::npos : at - from));
+        const std::u16string_view pv = piece.view();
+        const auto values = std::count(pv.begin(), pv.end(), u',') + 1;
         itm2_t it;
-        if (piece.empty() || piece.view() == u"_" || it.from_text(piece))
+        int id = 0, n = 0;
+        if (pv.empty() || pv == u"_") {
             v.push_back(it);
-        else
+        } else if (values <= 3 && piece.scan(u"%d,%d", &id, &n) == 2) {
+            std::vector<itm2_t> one;
+            itm_list_parse(piece, one);
+            v.push_back(one.empty() ? it : one.front());
+        } else if (values > 3 && it.from_text(piece)) {
+            v.push_back(it);
+        } else {
             debug_print(str_fmt(u"adventure files: item \"%s\" does not read, left out", piece));
+        }
         if (at == std::u16string_view::npos)
             break;
         from = at + 1;
@@ -208,7 +207,7 @@ bool write_main_txt(const Str& folder)
     doc.put_int("month_sz", month_pty_size);
     doc.put_int("month_rep", month_pty_rep);
     if (adv_files::any_item(bank().warehouse))
-        doc.put_text("warehouse", adv_files::items_text(bank().warehouse));
+        doc.put_text("warehouse", itm_list_text(bank().warehouse));
     if (world_kind == wk_generated) {
         write_guild_state(doc);
         doc.put_int("ae_days", ae_days);
@@ -300,7 +299,7 @@ bool write_my_pty_adv(const Str& folder, const plyr_pty_t& p, const wld_pty_t& w
     doc.put_int("today_rests", p.today_rests);
     doc.put_int_vec("jobs", p.jobs);
     if (adv_files::any_item(p.goods))
-        doc.put_text("goods", adv_files::items_text(p.goods));
+        doc.put_text("goods", itm_list_text(p.goods));
     doc.put_int_vec("dead_pcs", p.dead_pcs);
     doc.put_int_vec("rsv_pcs", p.rsv_pcs);
     if (gen) {

@@ -208,6 +208,9 @@ bool start_game(save_ref_t ref, int32_t flags)
     }
     clear_adventure_state();
     set_cur_save(ref.game, ref.slot);
+    // The program's site list reads one site fewer for a slot older than 37: its version first.
+    if (!is_new)
+        load_game_ver(ref.game, ref.slot);
     if (world_kind == wk_fixed)
         load_fixed_world_all();
     if (is_new) {

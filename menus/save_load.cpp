@@ -383,20 +383,26 @@ bool save_game(int32_t slot)
     return true;
 }
 
+void load_game_ver(int32_t game_id, int32_t slot)
+{
+    const Str folder = save_slot_dir(game_id, slot);
+    // A save or a slot copy stopped part way is finished or undone before anything is read.
+    slot_tidy(save_load_cpp::slot_path(folder));
+    read_ver_file(folder);
+}
+
 bool load_game(int32_t game_id, int32_t slot)
 {
     using namespace save_load_cpp;
     const Str folder = save_slot_dir(game_id, slot);
     refusal = Str();
-    // A save or a slot copy stopped part way is finished or undone before anything is read.
-    slot_tidy(slot_path(folder));
+    load_game_ver(game_id, slot);
     if (!path_exists(folder))
         return false;
     const bool gen = world_kind == wk_generated;
     // Deliberately not "every reader's failure is ignored": a file read in part leaves the game with
     // part of its state, and the next save writes the loss over the slot. The files are looked at
     // first: a vital one refuses the slot untouched, any other damaged one is set aside and said.
-    read_ver_file(folder);
     const slot_check_t check = slot_check(folder, gen);
     if (!check.vital.empty())
         return refuse_slot(folder, check.vital.front().path, check.vital.front().why);

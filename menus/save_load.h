@@ -17,6 +17,10 @@ bool save_game(int32_t slot);
 // members, whom the shown scene's views still point at: a game is loaded through the adventure start
 // (start_adventure), which clears the state first and enters the loaded game before a frame is drawn.
 bool load_game(int32_t game_id, int32_t slot);
+// Load game version: the slot put right after a stopped save or copy, and its "ver.txt" read into
+// save_ver, before anything else of it is read (the fixed world's site list of the program is read
+// by the slot's version).
+void load_game_ver(int32_t game_id, int32_t slot);
 // Load refusal: why the last load_game refused its slot, as the player reads it (the file and what
 // is wrong with it); empty when that load read its slot or found no slot folder.
 const Str& load_refusal();

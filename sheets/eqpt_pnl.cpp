@@ -191,7 +191,7 @@ bool eqpt_bag_use_item(unit_t& u, itm2_t& it)
     }
     if (itm_is_bag(it) && !chest_is_emptied(it)) {
         // The unlock attempt stands behind the chest hook; what comes out is offered to the party.
-        return open_bag_item(it, [](std::vector<itm2_t>& got) { itms_got_dlg(got, igf_show, Str(), Str()); });
+        return open_bag_item(it, [](std::vector<itm2_t>& got) { return itms_got_dlg(got, igf_show, Str(), Str()) != 0; });
     }
     return false;
 }

@@ -37,6 +37,7 @@
 #include "units/progress/u_xp.h"
 #include "units/record/u_unit.h"
 #include "units/save/u_save.h"
+#include "units/save/u_unit_old.h"
 
 namespace pc_mgr_cpp {
 
@@ -222,6 +223,7 @@ bool pc_mgr_dlg_t::edit_rec(void* rec)
 void* pc_mgr_dlg_t::load_rec(const Str& file)
 {
     auto r = std::make_unique<pc_rec_t>();
+    const pc_file_reading_t reading;
     if (!load_file(*r, file))
         return nullptr;
     r->path = file;

@@ -66,6 +66,9 @@ constexpr int32_t site_farm = 14, site_workshop = 15;
 constexpr int32_t spoils[] = {fid::itm_tpl_r_hide_raw, fid::itm_tpl_c_cloth, fid::itm_tpl_r_feathers};
 // Site kind code: the sites adventurers visit.
 constexpr int32_t code_visit = 94;
+// Battle sources of a world party's fight: met on the world map, met on a local map. The quests
+// that count battles against world parties read them.
+constexpr int32_t src_world = 2, src_local = 3;
 
 int32_t rand_mod(int32_t n) { return n > 0 ? rnd() % n : 0; }
 
@@ -399,7 +402,8 @@ int32_t wld_move_fight(const wld_pty_t& p, bool local)
     const auto& seam = wld_move_hooks().fight;
     if (seam)
         return seam(p, local);
-    return local ? btl_run_local(p.enc, p.pt, btl_src, 0) : btl_run(p.enc, btl_map_world, btl_src, 0);
+    return local ? btl_run_local(p.enc, p.pt, wld_move::src_local, 0)
+                 : btl_run(p.enc, btl_map_world, wld_move::src_world, 0);
 }
 
 int32_t wld_move_flee(int32_t lv)

@@ -14,6 +14,7 @@
 
 #include "app/ani.h"
 #include "app/game_mode.h"
+#include "base/lua_sc.h"
 #include "base/mk_state.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
@@ -87,6 +88,22 @@ protected:
         rwd_case_end(mode_keep);
         bundled_unit_rules_reset();
         BundledTextsTest::TearDown();
+    }
+    // The game's own loot roads in the adventure over the bundled items and monsters (a Lua change
+    // to the monster table first, when given), the monsters' level treasure left out, a party of two.
+    void bundled_loot_start(const char* lua_change = nullptr)
+    {
+        load_itms();  // the drops name their items by key
+        if (lua_change)
+            ASSERT_EQ(luaL_dostring(script_context().L, lua_change), 0) << lua_change;
+        mons_reset();
+        loot_tbl_bind();
+        mons_init();
+        battle_ui_bind();
+        h_keep_rnd();
+        rwd_hooks().mon_lv_treasure = [](std::vector<itm2_t>&, int32_t, int32_t) {};
+        game_mode = gm_adv;
+        party(2, 3);
     }
     // Party of n members of a level.
     void party(int32_t n, int32_t lv)
@@ -363,7 +380,7 @@ TEST_F(BtlRwdTest, AdventureSpoilsOfCoinsDropsAndTreasure)
     int32_t flags = mlf_coins;
     h.mon_loot_flags = [&](int32_t) { return flags; };
     h.mon_drops = [](int32_t mon) {
-        return mon == 24 ? std::vector<rwd_drop_t>{{100, 2, 2, 63}, {30, 1, 3, 77}} : std::vector<rwd_drop_t>{};
+        return mon == 24 ? std::vector<rwd_drop_t>{{100, 2, 2, itm2_t(63, 1)}, {30, 1, 3, itm2_t(77, 1)}} : std::vector<rwd_drop_t>{};
     };
     std::vector<std::pair<int32_t, int32_t>> lv_treasure;  // (level, strength) asked
     h.mon_lv_treasure = [&](std::vector<itm2_t>&, int32_t lv, int32_t t) { lv_treasure.push_back({lv, t}); };
@@ -431,15 +448,7 @@ TEST_F(BtlRwdTest, AdventureSpoilsOfCoinsDropsAndTreasure)
 // monster that carries it, and the generator's draws.
 TEST_F(BtlRwdTest, TheBundledLootTablesDropTheirItems)
 {
-    load_itms();  // the drops name their items by key
-    mons_reset();
-    loot_tbl_bind();
-    mons_init();
-    battle_ui_bind();
-    h_keep_rnd();
-    rwd_hooks().mon_lv_treasure = [](std::vector<itm2_t>&, int32_t, int32_t) {};
-    game_mode = gm_adv;
-    party(2, 3);
+    bundled_loot_start();
     // The Hollow King: a bone crown always, a healing draught (1 to 3) half the time; the Frost
     // Drake: 2 to 4 drake scales always.
     enc_spec_t kings;
@@ -456,6 +465,32 @@ TEST_F(BtlRwdTest, TheBundledLootTablesDropTheirItems)
     EXPECT_EQ(count_of(r.itms, 8431), 2);
     EXPECT_EQ(count_of(r.itms, 8430), 0);
     EXPECT_EQ(count_of(adv_spoils(drake).itms, 8432), 4);
+    itm_db_clear();
+}
+
+// A drop written as an item spec with options drops that item, not a plain one of its template:
+// an enchanted masterwork crown of iron, and two crates that hold the seed their record names.
+TEST_F(BtlRwdTest, ADropIsTheWholeItemItsLootRecordNames)
+{
+    bundled_loot_start("mons[23].loot.ex = 'bone_crown,+2,mw,m=iron/100;b_crate,b=77/100,2,2'");
+    enc_spec_t drake;
+    drake.add_grp(23, 16, 1);
+    rnd_value = 0;
+    const rwd_t r = adv_spoils(drake);
+    const itm2_t* crown = nullptr;
+    const itm2_t* crates = nullptr;
+    for (const itm2_t& it : r.itms) {
+        if (it.id == 8431) crown = &it;
+        if (it.id == 8050) crates = &it;
+    }
+    ASSERT_NE(crown, nullptr);
+    EXPECT_EQ(crown->enh, 2);
+    EXPECT_NE(crown->flags & itm_f_mw, 0u);
+    EXPECT_EQ(crown->mat, 1) << "iron";
+    EXPECT_EQ(crown->count(), 1);
+    ASSERT_NE(crates, nullptr);
+    EXPECT_EQ(crates->seed, 77) << "a chest that still holds its contents";
+    EXPECT_EQ(crates->count(), 2);
     itm_db_clear();
 }
 
@@ -507,7 +542,7 @@ TEST_F(BtlRwdTest, TheGeneratorSpreadsTheCoinsAndDecidesTheChances)
     h.tri = {};
     h.rnd = {};
     h.mon_loot_flags = [](int32_t) { return mlf_coins; };
-    h.mon_drops = [](int32_t) { return std::vector<rwd_drop_t>{{30, 1, 1, 63}}; };
+    h.mon_drops = [](int32_t) { return std::vector<rwd_drop_t>{{30, 1, 1, itm2_t(63, 1)}}; };
     game_mode = gm_adv;
     party(2, 3);
     enc_spec_t enc;

@@ -328,6 +328,7 @@ TEST_F(BusEvt, TheFightIsTheBattleRunnersOwn)
         ASSERT_FALSE(boxes.empty());
         EXPECT_NE(boxes.back().find(row.outcome), std::string::npos) << boxes.back();
         EXPECT_EQ(game_vars().auto_life, 0);
+        EXPECT_EQ(btl_src, 11) << "a business's battle";
         game_cmd_queue_clear();
     }
     mgr->hp = 10;

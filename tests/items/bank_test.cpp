@@ -28,6 +28,7 @@ protected:
     void TearDown() override
     {
         bank_reset();
+        bank().warehouse.clear();
         bank().mov_no_ammo = bank().mov_to_post = bank().tp_op_page = 0;
         save_ver = ver_keep_;
         debug_sink_set(sink_keep_);
@@ -52,7 +53,7 @@ protected:
     debug_sink_t sink_keep_;
 };
 
-TEST_F(BankTest, ResetKeepsTheThreeTransferSwitches)
+TEST_F(BankTest, ResetKeepsTheThreeTransferSwitchesAndTheWarehouse)
 {
     bank_t& b = bank();
     b.on = b.auto_save_mat = b.mov_no_ammo = b.mov_to_post = b.tp_op_page = 1;
@@ -68,7 +69,8 @@ TEST_F(BankTest, ResetKeepsTheThreeTransferSwitches)
     EXPECT_FALSE(b.changed);
     EXPECT_EQ(b.store.opened, 0);
     EXPECT_EQ(b.items[7].id, 0);
-    EXPECT_TRUE(b.warehouse.empty());
+    ASSERT_EQ(b.warehouse.size(), 1u) << "the warehouse is the adventure's, read before the bank file";
+    EXPECT_EQ(b.warehouse[0].id, 9124);
     EXPECT_EQ(b.mov_no_ammo, 1);
     EXPECT_EQ(b.mov_to_post, 1);
     EXPECT_EQ(b.tp_op_page, 1);

@@ -226,16 +226,22 @@ TEST_F(ChestTest, OpeningNeedsAFullUnlockedChest)
     it.seed = 5;
     it.lv = 2;
     it.flags = itm_f_locked;
-    int taken = 0;
-    auto take = [&](std::vector<itm2_t>&) { ++taken; };
+    int shown = 0;
+    bool took = false;
+    auto take = [&](std::vector<itm2_t>&) { return ++shown, took; };
     EXPECT_FALSE(open_bag_item(it, take)) << "the empty unlock hook refuses";
     EXPECT_EQ(it.seed, 5);
     chest_unlock(it);
     EXPECT_TRUE(open_bag_item(it, take));
-    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(it.seed, 5) << "shown but not taken: the chest keeps its contents";
+    EXPECT_EQ(it.lv, 2);
+    took = true;
+    EXPECT_TRUE(open_bag_item(it, take));
+    EXPECT_EQ(shown, 2);
     EXPECT_TRUE(chest_is_emptied(it));
     EXPECT_FALSE(open_bag_item(it, take)) << "an emptied chest stays shut";
-    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(shown, 2);
 }
 
 }  // namespace chest_test

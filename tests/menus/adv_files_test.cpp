@@ -231,15 +231,16 @@ TEST_F(AdvFilesTest, MainTxtKeysInWriterOrderWithTheConditionalOnes)
     ASSERT_TRUE(write_main_txt(slot));
     EXPECT_EQ(text("main.txt"), head + events) << "no member, no goods in the warehouse";
 
-    bank().warehouse = {item(5, 2, 1), itm2_t{}};
+    bank().warehouse = {item(5, 2, 0), itm2_t{}};
+    bank().warehouse[0].price = 40;
     guild_st().alv = 0;
     guild_st().axp = 40;
     ASSERT_TRUE(write_main_txt(slot));
-    EXPECT_EQ(text("main.txt"), head + "warehouse=5,2,1,0,0,0,0,0,0,0,0,0,0,0,0;_\n" +
+    EXPECT_EQ(text("main.txt"), head + "warehouse=5,2,40;0,0\n" +
                                     "alv=0\naxp=40\nfeas=_\nfea_ret=0\ner_ok=0\ner_dgns=0\ner_jobs=0\ner_wqts=0\n" + events);
     world_kind = wk_fixed;
     ASSERT_TRUE(write_main_txt(slot));
-    EXPECT_EQ(text("main.txt"), head + "warehouse=5,2,1,0,0,0,0,0,0,0,0,0,0,0,0;_\n")
+    EXPECT_EQ(text("main.txt"), head + "warehouse=5,2,40;0,0\n")
         << "the fixed world has no guild and no adventure events";
 
     // A slot from before the month's party was kept: 0, and the load takes it from the party.
@@ -264,7 +265,65 @@ TEST_F(AdvFilesTest, MyPtyAdvKeysOfEachWorld)
     party.goods = {item(7, 3, 0)};
     ASSERT_TRUE(write_my_pty_adv(slot, party, wpty));
     EXPECT_EQ(text("my_pty_adv.txt"), "wld_id=1\nflags=6\nwld_px=500,600\n" + place +
-                                          "goods=7,3,0,0,0,0,0,0,0,0,0,0,0,0,0\ndead_pcs=1002\nrsv_pcs=_\n");
+                                          "goods=7,3\ndead_pcs=1002\nrsv_pcs=_\n");
+}
+
+// The warehouse and the goods lists: the compact form keeps the purchase price across a save;
+// a slot from before it holds the 15-value item text (or an older length), which still reads.
+TEST_F(AdvFilesTest, GoodsListsReadBothFormsAndKeepThePrice)
+{
+    struct want_t {
+        int32_t id, cnt, price, enh;
+    };
+    struct row_t {
+        const char* why;
+        std::string text;
+        std::vector<want_t> items;
+    };
+    const row_t rows[] = {
+        {"the old 15-value form, an empty entry", "7,3,1,0,0,0,0,0,0,0,0,0,0,0,0;_", {{7, 3, 0, 1}, {0, 0, 0, 0}}},
+        {"the old 10-value form", "8,2,0,0,0,0,0,0,0,0", {{8, 2, 0, 0}}},
+        {"compact with and without a price", "12,3;7,1,250", {{12, 3, 0, 0}, {7, 1, 250, 0}}},
+        {"compact empty entry", "12,3;0,0", {{12, 3, 0, 0}, {0, 0, 0, 0}}},
+        {"both forms in one list", "12,3,90;7,3,0,0,0,0,0,0,0,0,0,0,0,0,0", {{12, 3, 90, 0}, {7, 3, 0, 0}}},
+        {"a piece of neither form is left out, the rest read", "12,3;5;1,2,3,4,5;7,1,250",
+         {{12, 3, 0, 0}, {7, 1, 250, 0}}},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.why);
+        put("main.txt", "day=1\nwarehouse=" + r.text + "\n");
+        put("my_pty_adv.txt", "wld_id=1\ngoods=" + r.text + "\n");
+        bank().warehouse = {item(99, 9, 0)};
+        party.goods = {item(99, 9, 0)};
+        ASSERT_TRUE(read_main_txt(slot));
+        ASSERT_TRUE(read_my_pty_adv(slot, party, wpty));
+        for (const std::vector<itm2_t>* got : {&bank().warehouse, &party.goods}) {
+            ASSERT_EQ(got->size(), r.items.size());
+            for (size_t i = 0; i < got->size(); ++i) {
+                const itm2_t& it = (*got)[i];
+                EXPECT_EQ((std::vector<int32_t>{it.id, it.cnt, it.price, it.enh}),
+                          (std::vector<int32_t>{r.items[i].id, r.items[i].cnt, r.items[i].price, r.items[i].enh}))
+                    << "entry " << i;
+            }
+        }
+    }
+    // Bought at 250 apiece: the price is written and reads back.
+    itm2_t bought = item(181, 4, 0);
+    bought.price = 250;
+    bank().warehouse = {bought};
+    party.goods = {bought};
+    ASSERT_TRUE(write_main_txt(slot));
+    ASSERT_TRUE(write_my_pty_adv(slot, party, wpty));
+    bank().warehouse.clear();
+    party.goods.clear();
+    ASSERT_TRUE(read_main_txt(slot));
+    ASSERT_TRUE(read_my_pty_adv(slot, party, wpty));
+    ASSERT_EQ(bank().warehouse.size(), 1u);
+    ASSERT_EQ(party.goods.size(), 1u);
+    EXPECT_EQ(bank().warehouse[0].price, 250);
+    EXPECT_EQ(bank().warehouse[0].count(), 4);
+    EXPECT_EQ(party.goods[0].price, 250);
+    EXPECT_EQ(party.goods[0].id, 181);
 }
 
 TEST_F(AdvFilesTest, GeneratedWorldReadReLinksTheFollowersAndZeroesTheRest)

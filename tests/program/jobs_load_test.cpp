@@ -19,6 +19,7 @@
 #include "menus/save_load.h"
 #include "menus/save_tree.h"
 #include "program/real_start.h"
+#include "program/slot_in_child.h"
 #include "maps/map_vp.h"
 #include "scenes/wld_draw.h"
 #include "story/jobs.h"
@@ -34,13 +35,7 @@ namespace jobs_load_program_test {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+std::string read_file(const fs::path& p) { return slot_child_read(p); }
 
 void write_file(const fs::path& p, const std::string& bytes)
 {
@@ -174,64 +169,25 @@ bool has_travel_job()
 // markets the boards draw after, at the reputation of the save).
 TEST(JobsLoad, MonthBoardsAreTheSameAfterALoadInANewProcess)
 {
-    std::string before, after;
-    int32_t game = 0;
+    std::string before;
     bool travel = false;
     temp_program_dir_t out;
-    {
-        real_start_t start;
-        const bool pause = wld_gen_pause_off;
-        wld_gen_pause_off = true;
-        start.run_steps({
-            [&] { main_menu_adv_act(22); },
-            [&] {
-                game = cur_game_id;
-                // Every kind on offer, destinations far and near.
-                plyr_pty().rep = 100;
-                wld_view().set_tile_size(192);
-                before = month_boards();
-                travel = has_travel_job();
-                save_game(1001);
-            },
-        });
-        wld_gen_pause_off = pause;
-        ASSERT_NE(game, 0);
-        ASSERT_TRUE(travel) << before;
-        fs::copy(start.prog.path() / "saves", out.path() / "saves", fs::copy_options::recursive);
-    }
-    const fs::path boards = out.path() / "boards.txt", log = out.path() / "child.log";
-    const int code = self_run("JobsLoad.MonthBoardsOfALoadedSlot",
-                              {"OMBRATH_BOARD_SAVES=" + (out.path() / "saves").string(),
-                               "OMBRATH_BOARD_GAME=" + std::to_string(game), "OMBRATH_BOARD_OUT=" + boards.string()},
-                              log);
-    ASSERT_EQ(code, 0) << read_file(log);
-    after = read_file(boards);
-    ASSERT_FALSE(after.empty()) << read_file(log);
-    EXPECT_EQ(after, before);
+    const int32_t game = slot_of_new_game(out.path() / "saves", [&] {
+        // Every kind on offer, destinations far and near.
+        plyr_pty().rep = 100;
+        wld_view().set_tile_size(192);
+        before = month_boards();
+        travel = has_travel_job();
+    });
+    ASSERT_NE(game, 0);
+    ASSERT_TRUE(travel) << before;
+    EXPECT_EQ(slot_in_child("JobsLoad.MonthBoardsOfALoadedSlot", out.path() / "saves", game, out.path()), before);
 }
 
 // The new process of the test above: loads the slot it is given and writes the month's boards.
-// Run by itself it has nothing to load and passes at once: it is a step of the test above.
 TEST(JobsLoad, MonthBoardsOfALoadedSlot)
 {
-    const char* saves = std::getenv("OMBRATH_BOARD_SAVES");
-    const char* game = std::getenv("OMBRATH_BOARD_GAME");
-    const char* out = std::getenv("OMBRATH_BOARD_OUT");
-    if (!saves || !game || !out)
-        return;
-    real_start_t start;
-    fs::copy(fs::path(saves), start.prog.path() / "saves",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    bool loaded = false;
-    start.run_steps({[&] {
-        // The slot is one of the generated world's, as the load list knows (the start guard puts
-        // the kind back).
-        world_kind = wk_generated;
-        loaded = start_adventure(std::atoi(game), 1001, 0);
-        if (loaded)
-            write_file(out, month_boards());
-    }});
-    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(slot_child_load(wk_generated, month_boards));
 }
 
 }  // namespace jobs_load_program_test

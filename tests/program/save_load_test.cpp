@@ -252,6 +252,7 @@ struct yield_t {
     pt_t px;  // the pixel position, in the generated world the cell
     size_t members = 0;
     bool sites_flagged = false;
+    size_t sites = 0;  // the sites of the world
 };
 int32_t count_lockpicks()
 {
@@ -267,6 +268,7 @@ yield_t yield_now()
     y.ver = save_ver, y.day = game_day, y.secs = game_secs, y.sup = plyr_pty().sup, y.diff = adv_cfg.game_diff;
     y.upd_lv = last_upd_my_lv, y.px = world_kind == wk_generated ? plyr_wld_pty().pt : plyr_wld_pty().px, y.members = plyr_pty().members.size();
     y.n_lockpicks = count_lockpicks();
+    y.sites = sites_all().size();
     y.sites_flagged = !sites_all().empty();
     for (const wsite_t* s : sites_all())
         y.sites_flagged = y.sites_flagged && (s->flags & sf_maps_new);
@@ -331,6 +333,8 @@ TEST(SaveLoadLayouts, EveryOlderFixedWorldLayoutLoads)
         EXPECT_EQ(got[i].upd_lv, r.upd_lv < 0 ? party_lv[i] : r.upd_lv);
         EXPECT_EQ(got[i].sites_flagged, r.sites_flagged);
         EXPECT_EQ(got[i].n_lockpicks, base_lockpicks + r.extra_9124) << "the party's own " << base_lockpicks;
+        // The program's site list held one site more from version 37 on: older slots read one fewer.
+        EXPECT_EQ(got[i].sites, got.back().sites - (r.ver < 37 ? 1 : 0));
     }
 }
 

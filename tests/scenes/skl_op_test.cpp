@@ -772,7 +772,7 @@ TEST_F(SklOpTest, LockedChestInTheBagOpensThroughTheAttempt)
     make_chest(chest, chest_easy, 1, 5, 0);
     ASSERT_TRUE(chest_is_locked(chest));
     int taken = 0;
-    auto take = [&](std::vector<itm2_t>&) { ++taken; };
+    auto take = [&](std::vector<itm2_t>&) { return ++taken, true; };
     // Closed without picking it: the chest stays shut.
     rolls = {false};
     script = [](skl_op_dlg_t& d) {

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,10 +23,13 @@
 #include "base/str_test_util.h"
 #include "battle_ui/act_menu.h"
 #include "battle_ui/bag_pnl.h"
+#include "base/snippet.h"
+#include "gui/dlg.h"
 #include "gui/menu.h"
 #include "items/arena/arn_tbl.h"
 #include "items/chest.h"
 #include "items/itm.h"
+#include "items/loot.h"
 #include "maps/tmap.h"
 #include "sheets/pwr_text.h"
 #include "support/bundled_item_rules.h"
@@ -37,6 +41,7 @@
 #include "units/record/u_unit.h"
 #include "units/ui/u_itm_ui.h"
 #include "units/ui/u_itm_grids.h"
+#include "units/ui/u_itms_dlg.h"
 
 namespace eqpt_pnl_test {
 
@@ -337,11 +342,66 @@ TEST_F(EqptPnlTest, RightClicksEquipUnequipAndUse)
     EXPECT_FALSE(chest_is_emptied(bag(0)));
     int32_t asked = 0;
     chest_hooks().unlock_try = [&](itm2_t&) { return ++asked, true; };
-    app_hooks().layout = [] { end_modal(modal_cancel); };
+    app_hooks().layout = [] { end_modal(modal_ok); };
     EXPECT_TRUE(eqpt_rclick(*pc, w->bag->btns[0]));
     app_hooks().layout = nullptr;
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(chest_is_emptied(bag(0))) << "the contents offered, the chest emptied";
+    EXPECT_FALSE(chest_is_locked(bag(0)));
+    EXPECT_TRUE(chest_is_emptied(bag(0))) << "the contents taken, the chest emptied";
+}
+
+// A chest opened from the bag by a right click: the dialog closed with Escape takes nothing and
+// the chest keeps its contents; "take all" brings them to the bag and empties it.
+TEST_F(EqptPnlTest, AChestKeepsItsContentsUntilTheyAreTaken)
+{
+    empty_all();
+    bag(0).set(crate, 1);
+    bag(0).seed = 77;
+    bag(0).lv = 3;
+    evt_notify(evt_unit_changed);
+    std::vector<itm2_t> inside;
+    chest_open(inside, itm2_t(bag(0)));
+    inside.erase(std::remove_if(inside.begin(), inside.end(), [](const itm2_t& it) { return it.id == 0; }),
+                 inside.end());
+    ASSERT_FALSE(inside.empty()) << "the chest holds something to take";
+    // The dialog that lists the contents, once it shows.
+    auto shown_dlg = [] {
+        wnd_t* p = itms_dlg_list();
+        while (p && !dynamic_cast<dlg2_t*>(p)) p = p->parent;
+        return static_cast<dlg2_t*>(p);
+    };
+    auto right_click_chest = [&] {
+        wnd_t* b = w->bag->btns[0];
+        mouse_to(b->x + b->w / 2, b->y + b->h / 2);
+        press(UI_RBTN_DOWN);
+        release(UI_RBTN_UP);
+    };
+    int32_t frames = 0;
+    app_hooks().layout = [&] {
+        if (++frames == 2) key(key_escape);
+        if (frames > 10) end_modal(modal_cancel);
+    };
+    right_click_chest();
+    EXPECT_GE(frames, 2) << "the dialog was shown";
+    EXPECT_LT(frames, 10) << "Escape closed it";
+    EXPECT_EQ(bag(0).seed, 77) << "closed: the chest keeps its contents";
+    EXPECT_EQ(bag(0).lv, 3);
+    EXPECT_EQ(pty_count_id(inside[0].id, pcnt_bag), 0) << "nothing reached the bag";
+
+    frames = 0;
+    app_hooks().layout = [&] {
+        if (++frames == 2) {
+            dlg2_t* d = shown_dlg();
+            ASSERT_TRUE(d && d->ok_btn);
+            click_wnd(d->ok_btn);
+        }
+        if (frames > 10) end_modal(modal_cancel);
+    };
+    right_click_chest();
+    app_hooks().layout = nullptr;
+    EXPECT_LT(frames, 10) << "take all closed it";
+    EXPECT_TRUE(chest_is_emptied(bag(0))) << "taken: the chest is emptied";
+    EXPECT_GE(pty_count_id(inside[0].id, pcnt_bag), inside[0].count()) << "the contents are in the bag";
 }
 
 TEST_F(EqptPnlTest, HoverAndDragLightTheFittingButtons)

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/game_mode.h"
 #include "app/hooks.h"
@@ -27,9 +28,11 @@
 #include "gui/mgr_dlg.h"
 #include "lvup_dlg_fixture.h"
 #include "rules/lv_cost.h"
+#include "rules/session.h"
 #include "units/make/u_ready_pcs.h"
 #include "units/progress/u_xp.h"
 #include "units/save/u_save.h"
+#include "units/save/u_unit_old.h"
 
 namespace pc_mgr_test {
 
@@ -220,6 +223,60 @@ TEST_F(PcMgrTest, FirstOpeningWritesTheReadyMadeCharactersAndASecondRestoresNoth
     EXPECT_EQ(pc_mgr_list()->count(), int32_t(first.size()) - 1);
     for (const char* f : {"junk.txt", "2002.txt", "2003.txt"})
         EXPECT_TRUE(fs::exists(pcs / f)) << f;
+}
+
+// A character file without a version is an old or a hand-made one: read by the manager, its items
+// lose the fields old records never held, whatever the save version; one with its version keeps
+// them. The flag that tells the reader is down again after the manager's reading.
+TEST_F(PcMgrTest, AnOldCharacterFileIsRepairedAsItIsRead)
+{
+    EXPECT_FALSE(run(0, {}, false));
+    ASSERT_GE(files().size(), 2u);
+    // Each file's first item gets a level, a seed and a sub-kind (values 11 to 13 of its text);
+    // the first file also loses its version.
+    std::map<std::string, std::string> slot_of, char_of;  // by file: the item's slot, the character's name
+    for (const char* name : {"1001.txt", "1002.txt"}) {
+        std::string text = files().at(name);
+        const size_t n = text.find("\nname=") + 6;
+        char_of[name] = text.substr(n, text.find_first_of("\r\n", n) - n);
+        if (std::string(name) == "1001.txt") {
+            const size_t v = text.find("ver=");
+            ASSERT_NE(v, std::string::npos);
+            text.replace(v, text.find_first_of("\r\n", v) - v, "ver=0");
+        }
+        const size_t sect = text.find("[eqps]");
+        ASSERT_NE(sect, std::string::npos) << name << " wears something";
+        const size_t line = text.find_first_not_of("\r\n", text.find_first_of("\r\n", sect));
+        const size_t eq = text.find('=', line), end = text.find_first_of("\r\n", line);
+        std::vector<std::string> vals;
+        std::stringstream vs(text.substr(eq + 1, end - eq - 1));
+        for (std::string v; std::getline(vs, v, ',');) vals.push_back(v);
+        ASSERT_EQ(vals.size(), 15u);
+        vals[10] = "3", vals[11] = "55", vals[12] = "2";
+        std::string joined;
+        for (const std::string& v : vals) joined += (joined.empty() ? "" : ",") + v;
+        text.replace(eq + 1, end - eq - 1, joined);
+        slot_of[name] = text.substr(line, eq - line);
+        std::ofstream(pcs / name, std::ios::binary) << text;
+    }
+    const int32_t ver_keep = save_ver;
+    save_ver = save_ver_current;
+    std::map<int32_t, std::vector<int32_t>> got;  // character file number: level, seed, sub-kind
+    EXPECT_FALSE(run(0, {[&] {
+                           for (li_t* it : pc_mgr_list()->items) {
+                               const auto* u = static_cast<const unit_t*>(it->data);
+                               for (const auto& [name, slot] : slot_of)
+                                   if (u && u8(u->name) == char_of[name]) {
+                                       const itm2_t& i = u->eqpts.eqps[size_t(std::stoi(slot))];
+                                       got[std::stoi(name)] = {i.lv, i.seed, i.sub};
+                                   }
+                           }
+                       }},
+                     false));
+    save_ver = ver_keep;
+    EXPECT_EQ(got[1001], (std::vector<int32_t>{0, 0, 0})) << "no version: repaired";
+    EXPECT_EQ(got[1002], (std::vector<int32_t>{3, 55, 2})) << "its version: as written";
+    EXPECT_FALSE(pc_file_reading);
 }
 
 TEST_F(PcMgrTest, DeleteTakesTheCheckedFilesWithTheirOlderForm)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "battle_ui/btl_runner.h"
 #include "gui/wnd.h"
 #include "rules/session.h"
+#include "story/gen_quests.h"
 #include "units/save/u_game_vars.h"
 #include "world/adv_state.h"
 #include "world/pty_travel.h"
@@ -519,7 +521,9 @@ TEST_F(WldMoveTest, TheCrossedSwordsPlayBeforeTheFight)
 
 // The game's own fight (the seam empty): a band met on the world map goes to the battle runner on a
 // world battle map with its own encounter. Won, the band is gone and the jobs are told; lost, it
-// stays on its cell. The battle is scripted below the runner: one side's first order fells the other.
+// stays on its cell. The runner is told where the band was met (source 2 on the world map, 3 on a
+// local map), and a quest's "world monsters" count only the first. The battle is scripted below
+// the runner: one side's first order fells the other.
 TEST_F(WldMoveTest, AMetBandIsFoughtByTheBattleRunner)
 {
     const hook_state_guard_t hooks;
@@ -593,8 +597,16 @@ TEST_F(WldMoveTest, AMetBandIsFoughtByTheBattleRunner)
         bool party_falls;
         int32_t result;
         bool gone;
+        bool local;        // met on a local map
+        int32_t src;       // the battle source the quests read
+        int32_t counted;   // the "world monsters" objective's progress after the fight
     };
-    const row_t rows[] = {{"won", false, btl_res::won, true}, {"lost", true, btl_res::lost, false}};
+    const row_t rows[] = {{"won", false, btl_res::won, true, false, 2, 1},
+                          {"lost", true, btl_res::lost, false, false, 2, 0},
+                          {"won on a local map", false, btl_res::won, true, true, 3, 0}};
+    // A generated quest that counts battles won against world parties met on the world map.
+    const gen_quest_state_t quests_keep = gen_quest_st();
+    const int64_t fld_keep = loc_fld;
     // The runner waits for the animations still running: frames run without waiting.
     manual_clock_t clock;
     frame_clock_t* const clock_keep = &frame_clock();
@@ -614,8 +626,22 @@ TEST_F(WldMoveTest, AMetBandIsFoughtByTheBattleRunner)
         const int32_t id = band->id;
         band->enc.grps = {{7, 2, 3}};
         band->units_built = true;  // the encounter set here is what the band brings
-        EXPECT_EQ(wld_pty_meet(*band), row.result);
-        EXPECT_EQ(map_kinds, (std::vector<int32_t>{btl_map_world})) << "one battle map, of the world";
+        gen_quest_st() = gen_quest_state_t{};
+        gen_quest_t& q = gen_quest_st().map[1];
+        q.id = 1;
+        q.objs.resize(1);
+        q.objs[0].type = aot_wmons;
+        q.objs[0].amt = 3;
+        gen_quest_st().my = {1};
+        btl_src = 0;
+        loc_fld = row.local ? 1 : 0;
+        EXPECT_EQ(row.local ? wld_pty_battle(*band) : wld_pty_meet(*band), row.result);
+        loc_fld = fld_keep;
+        EXPECT_EQ(btl_src, row.src);
+        while (const std::optional<game_cmd_t> cmd = game_cmd_take(false))
+            gen_quest_on_game_cmd(*cmd);
+        EXPECT_EQ(gen_quest_get(1).objs[0].prg, row.counted) << "the world monsters objective";
+        EXPECT_EQ(map_kinds, (std::vector<int32_t>{row.local ? btl_map_local : btl_map_world})) << "one battle map";
         EXPECT_EQ(made, (std::vector<std::array<int32_t, 2>>(3, {7, 2}))) << "the band's own encounter";
         EXPECT_EQ(victories, row.gone ? 1 : 0);
         EXPECT_EQ(defeats, row.gone ? 0 : 1);
@@ -629,6 +655,7 @@ TEST_F(WldMoveTest, AMetBandIsFoughtByTheBattleRunner)
         game_cmd_queue_clear();
     }
     set_frame_clock(clock_keep);
+    gen_quest_st() = quests_keep;
     enc_unit_maker() = nullptr;
     btl_st_reset();
     btl_src = src_keep;

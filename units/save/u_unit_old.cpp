@@ -250,9 +250,11 @@ int32_t pwr_compat_id(int32_t fmt, int32_t old_id)
 
 void pwr_compat_reset() { u_unit_old::compat_tables().clear(); }
 
+bool pc_file_reading = false;
+
 void unit_fix_old_items(unit_t& u)
 {
-    if (u.ver == 0 && save_ver < 2) {
+    if (u.ver == 0 && (save_ver < 2 || pc_file_reading)) {
         for (itm2_t& it : u.eqpts.eqps) it.reset_legacy();
         for (itm2_t& it : u.eqpts.bk_wpns) it.reset_legacy();
     }

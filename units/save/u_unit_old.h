@@ -56,6 +56,17 @@ int32_t pwr_compat_id(int32_t fmt, int32_t old_id);
 void pwr_compat_reset();
 
 // Unit fix old items: after a character file is read, its 26 equipment items lose the fields the
-// oldest records never held when the file had no version and the save version is below 2; then at
-// save version 24 and below each passes the old-item repair (kind 50 held to enhancement 5).
+// oldest records never held when the file had no version and either the save version is below 2
+// or a character file of the manager is being read (pc_file_reading); then at save version 24 and
+// below each passes the old-item repair (kind 50 held to enhancement 5).
 void unit_fix_old_items(unit_t& u);
+// Character file reading: set while the character manager reads a character file, which lives
+// outside any save: without a version it is an old or a hand-made one, whatever the save version.
+extern bool pc_file_reading;
+// Character file reading guard: sets the flag for its life and clears it after, also on a failure.
+struct pc_file_reading_t {
+    pc_file_reading_t() { pc_file_reading = true; }
+    ~pc_file_reading_t() { pc_file_reading = false; }
+    pc_file_reading_t(const pc_file_reading_t&) = delete;
+    pc_file_reading_t& operator=(const pc_file_reading_t&) = delete;
+};
