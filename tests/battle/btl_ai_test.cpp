@@ -642,18 +642,25 @@ TEST_F(AiTest, ApproachGoesAlongThePathAsFarAsTheMoveReaches)
 
 TEST_F(AiTest, ApproachPathLooksOnlyAtUnitsWithinTheMovesReach)
 {
-    // The map of the test above with the way round the wall's northern end held by two neutral
-    // units, beyond the three cells the unit moves: the search still goes that way, so the unit
-    // heads north rather than for the dead end nearest to the enemy.
-    map({"........", "........", "...#....", "...#....", "...#....", "...#....", "...#...."});
+    // The way round the wall's northern end is held by a neutral unit beyond the three cells the
+    // unit moves (and farther than the enemy): the search still goes that way, so the unit heads
+    // north rather than for the dead end nearest to the enemy, (2, 4).
+    //   . . . N . . . .
+    //   . . . # . . . .
+    //   . . . # . . . .
+    //   . . . # . . . .
+    //   . . . # . . E .
+    //   . U . # . . . .
+    //   . . . # . . . .
+    map({"........", "...#....", "...#....", "...#....", "...#....", "...#....", "...#...."});
     unit_t& u = add(1, {1, 5}, {act_strike});
     u.drv[drv_spd] = 3;
     add(0, {6, 4});
     add(3, {3, 0});
-    add(3, {3, 1});
     ai_take_turn(u);
     ASSERT_EQ(u.btl.orders.size(), 1u) << orders(u);
     EXPECT_EQ(u.btl.orders[0].id, 1);
+    EXPECT_EQ(u.btl.orders[0].x, 2) << orders(u);
     EXPECT_EQ(u.btl.orders[0].y, 2) << orders(u);
 }
 
