@@ -305,6 +305,13 @@ TEST_F(BtlAni, DismissingASpellEffectSoundsAndAnimatesOnTheUnitsCell)
         return 0;
     };
     pics = {"effects/ord_end_spell"};
+    // What shows while the feedback waits for its picture to play out.
+    std::vector<std::string> waited_on;
+    int32_t waits = 0;
+    btl_ani().wait_blocking = [&] {
+        ++waits;
+        waited_on = pictures();
+    };
     struct row_t {
         const char* what;
         int32_t ani;
@@ -319,6 +326,8 @@ TEST_F(BtlAni, DismissingASpellEffectSoundsAndAnimatesOnTheUnitsCell)
     for (const row_t& r : rows) {
         ani_mgr().clear();
         played.clear();
+        waited_on.clear();
+        waits = 0;
         act_ani = r.ani;
         const bool shown = r.cell_shown;
         btl_ani().cell_rect = [shown](pt_t c, rect_t& out) {
@@ -331,7 +340,8 @@ TEST_F(BtlAni, DismissingASpellEffectSoundsAndAnimatesOnTheUnitsCell)
         simple_cond_end(*u, 22);
         EXPECT_FALSE(u->conds.has(22)) << r.what;
         EXPECT_EQ(played, std::vector<std::string>{"pwr_ord_end_spell"}) << r.what;
-        EXPECT_EQ(pictures(), r.pictures) << r.what;
+        EXPECT_EQ(waited_on, r.pictures) << r.what;
+        EXPECT_EQ(waits, r.pictures.empty() ? 0 : 1) << r.what;
         if (!r.pictures.empty()) {
             const auto* a = dynamic_cast<const imgs_ani_t*>(ani_mgr().last_added());
             ASSERT_NE(a, nullptr) << r.what;
