@@ -84,6 +84,17 @@ protected:
         press(down);
         release(up);
     }
+    // The adventure scene of a town, current and laid out.
+    static adv_scene_t* adv_town()
+    {
+        game_mode = gm_adv;
+        auto owned = std::make_unique<adv_scene_t>();
+        adv_scene_t* s = owned.get();
+        s->build_flags = asb_town;
+        activate_scene(std::move(owned));
+        wnd_tree().layout_desktop();
+        return s;
+    }
     // The three ways of clicking: a right click on member 1 opens its menu, a left click and a right
     // click beside the portraits open nothing.
     void check_bar(u_bar_t* bar)
@@ -116,13 +127,7 @@ protected:
 
 TEST_F(UCtxRoute, AdventurePartyBar)
 {
-    game_mode = gm_adv;
-    auto owned = std::make_unique<adv_scene_t>();
-    adv_scene_t* s = owned.get();
-    s->build_flags = asb_town;
-    activate_scene(std::move(owned));
-    wnd_tree().layout_desktop();
-    check_bar(s->u_bar);
+    check_bar(adv_town()->u_bar);
 }
 
 // The automatic-battle switch of the unit menu decides who plays a party member marked for
@@ -131,12 +136,7 @@ TEST_F(UCtxRoute, AdventurePartyBar)
 // has it back.
 TEST_F(UCtxRoute, TheAutomaticBattleSwitchDecidesWhoPlaysAMarkedAlly)
 {
-    game_mode = gm_adv;
-    auto owned = std::make_unique<adv_scene_t>();
-    adv_scene_t* s = owned.get();
-    s->build_flags = asb_town;
-    activate_scene(std::move(owned));
-    wnd_tree().layout_desktop();
+    adv_scene_t* s = adv_town();
     unit_t& ally = *plyr_pty().members[0];
     ally.flags |= 0x400;  // marked for automatic play
     ally.btl.side = 0;    // the player's side, as the battle runner sets it
