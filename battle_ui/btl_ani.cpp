@@ -318,13 +318,16 @@ void btl_cell_fx(const Str& pic, pt_t cell)
     ani_play_fx(has_dir ? pic.mid(int32_t(dir.size()), pic.len() - int32_t(dir.size())) : pic, r, bai::ani_blocking);
 }
 
-void btl_pwr_fx(unit_t& u, int32_t pwr)
+void u_act_feedback(unit_t& u, int32_t act)
 {
-    const Pwr& p = pwr_by_id(pwr);
-    btl_ani_sound(str_fmt(u"pwr_%s", p.k));
+    const act_t* a = pwr_by_id(act).as_act();
+    if (a == nullptr)
+        return;
+    act_snd(u, *a);
     rect_t r;
-    if (act_ani && p.as_act() != nullptr && btl_ani_cell_rect(u.pos, r))
-        btl_fx(u, *p.as_act(), r, r, btl_ts);
+    if (!act_ani || !btl_ani_cell_rect(u.pos, r))
+        return;
+    btl_fx(u, *a, r, r, btl_ts);
     btl_wait_blocking();
 }
 

@@ -114,8 +114,9 @@ void btl_missile_order(const unit_t& u, const btl_order_t& o);
 void btl_fx(const unit_t& u, const act_t& a, const rect_t& from, const rect_t& to, int32_t scale);
 // Battle cell effect: an image animation of the picture on the cell while logging is on.
 void btl_cell_fx(const Str& pic, pt_t cell);
-// Battle power effect: the power's sound and effect picture on the unit itself.
-void btl_pwr_fx(unit_t& u, int32_t pwr);
+// Unit action feedback: the action's sound (its own, else one by its kind and damage type) and,
+// while the battle scene shows the unit's cell and "act_ani" is on, its effect picture there.
+void u_act_feedback(unit_t& u, int32_t act);
 // Action animation outside battle: the power's effect picture over the unit where the main
 // interface's unit panel shows it (item use between battles); nothing while "act_ani" is off.
 // Named apart from the "act_ani" option it reads.

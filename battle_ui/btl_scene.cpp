@@ -190,6 +190,8 @@ _btl_scene_t::~_btl_scene_t()
         g_scene = nullptr;
 }
 
+// Seen now rather than explored: the scene draws units, marks and tips on the cells this passes,
+// and an explored cell out of sight would show the units standing on it.
 bool _btl_scene_t::tile_seen(pt_t c)
 {
     return btl_player_sees(c);

@@ -31,6 +31,7 @@ void combat_feedback_bind()
     };
     b.msg_u = [](unit_t& u, const Str& text, uint32_t colour, int32_t flags) { btl_msg_u(text, u, colour, flags); };
     b.add_unit_ani = [](unit_t& u) { add_unit_ani(u); };
+    b.act_feedback = [](unit_t& u, int32_t act) { u_act_feedback(u, act); };
     btl_dmg_hooks().hp_floaters = [](unit_t& u, const dmg_res_t& r) { hp_floaters(u, r); };
     act_hooks().play_act_ani = [](unit_t& u, const btl_order_t& o, const atk_info_t& r,
                                   const std::vector<pt_t>& cells) { play_act_ani(u, o, r, cells); };

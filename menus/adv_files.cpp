@@ -11,6 +11,7 @@
 #include "base/lua_sc.h"
 #include "base/path.h"
 #include "base/str_fmt.h"
+#include "battle/loop/btl_state.h"
 #include "platform/text.h"
 #include "items/bank.h"
 #include "items/itm2.h"
@@ -445,6 +446,7 @@ void new_game_init()
 {
     save_ver = save_ver_current;
     game_vars_reset();
+    btl_ai_allies_follow();
     bank_reset();
 }
 

@@ -14,6 +14,7 @@
 #include "base/kv_doc.h"
 #include "base/path.h"
 #include "base/utf.h"
+#include "battle/loop/btl_state.h"
 #include "menus/pty_files.h"
 #include "menus/roster_files.h"
 #include "menus/slot_check.h"
@@ -359,6 +360,7 @@ void game_vars_get(const Str& folder)
         f(folder);
     else
         game_vars_read(folder);
+    btl_ai_allies_follow();
 }
 
 void write_ver_and_vars(const Str& folder)

@@ -10,6 +10,7 @@
 #include "items/itm_name.h"
 #include "rules/dmg.h"
 #include "rules/pwr.h"
+#include "rules/pwr_name.h"
 #include "rules/vocab.h"
 #include "sheets/itm_card.h"
 #include "sheets/sheet_opts.h"
@@ -210,7 +211,8 @@ Str mk_atk_info_rec(const unit_t& u, int32_t id, const atk_info_t& r)
 
 Str mk_u_atk_infos(const unit_t& u, int32_t id)
 {
-    Str out = str_fmt(u"<h2 c=y>%s</h2>", pwr_exists(id) ? pwr_by_id(id).n : Str());
+    // The short name with its tier mark.
+    Str out = pwr_exists(id) ? mk_pwr_title(pwr_by_id(id), 0x100) : Str(u"<h2 c=y></h2>");
     int32_t n = 0;
     out.append(mk_u_atk_rows(u, id, arm_long, n));
     return out;

@@ -397,7 +397,10 @@ bool u_menu_run_choice(unit_t& u, int32_t v)
             }
         return true;
     }
-    case ucm::ai_on: game_vars().us_ais_on = game_vars().us_ais_on != 0 ? 0 : 1; return true;
+    case ucm::ai_on:
+        game_vars().us_ais_on = game_vars().us_ais_on != 0 ? 0 : 1;
+        btl_ai_allies_follow();
+        return true;
     default: return false;
     }
 }

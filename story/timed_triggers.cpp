@@ -74,12 +74,14 @@ void tgr_clock_hour(int32_t h)
     if (world_kind != wk_fixed || h < 0)
         return;
     tgr_table_t& tb = tgr_table();
-    // The clock reports 24 and above for a step across midnight and then the same hour again
-    // below 24: each midnight passed counts once, also in a jump of whole days.
+    // The clock reports 24 and above for every step across midnight (a whole day's jump too, which
+    // comes back to the hour it left): that midnight counts, then the hour the step ends on.
     const int32_t hod = h % 24;
-    if (h >= 24 && hod != 0) {
+    if (h >= 24) {
         tb.last_hod = 0;
         tgr_on_hour(0);
+        if (hod == 0)
+            return;
     }
     if (hod == tb.last_hod)
         return;

@@ -95,7 +95,9 @@ void step(int32_t s)
 {
     game_secs += s;
     const int32_t hour = game_secs / 3600;
-    if (hour != game_hour) {
+    // A step across midnight always reports: a whole day's jump ends on the hour it left, and its
+    // midnight must still reach the timed triggers.
+    if (hour != game_hour || game_secs >= day_secs) {
         game_hour = hour;
         if (auto& f = clk_hooks().hourly)
             f(hour);

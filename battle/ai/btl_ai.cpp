@@ -370,12 +370,9 @@ bool approach_step(ai_plan_t& P)
     const pt_t target = S.nearest->pos;
     std::vector<pt_t> path;
     pt_t goal{-1, -1};
-    // The hostile's own cell ends the path: every other unit still stands in the way.
-    std::vector<pt_t> others;
-    for (const unit_t* o : btl_st().units)
-        if (o != nullptr && o != S.nearest)
-            others.push_back(o->pos);
-    if (bf_path_within(u, target, others, path))
+    // Only units on the cells the move reaches stand in the search's way: those beyond it may
+    // have moved by the time the unit gets there, and the hostile's own cell ends the path.
+    if (bf_path_within(u, target, S.approach, path))
         for (auto it = path.rbegin(); it != path.rend(); ++it)
             if (std::find(S.approach.begin(), S.approach.end(), *it) != S.approach.end()) {
                 goal = *it;

@@ -498,7 +498,9 @@ void simple_cond_end(unit_t& u, int32_t cond)
     u.conds.end(cond, 1);
     if (shown)
         log_flush();
-    if (const act_t* a = pwr_by_id(fid::pwr_ord_end_spell).as_act())
+    if (const auto& f = btl_hooks().act_feedback)
+        f(u, fid::pwr_ord_end_spell);
+    else if (const act_t* a = pwr_by_id(fid::pwr_ord_end_spell).as_act())
         act_snd(u, *a);
 }
 

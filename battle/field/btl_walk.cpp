@@ -12,6 +12,7 @@
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
 #include "battle/field/btl_vis.h"
+#include "battle/loop/btl_loop.h"
 #include "battle/loop/btl_state.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/field/btl_targeting.h"
@@ -43,11 +44,6 @@ bool on_map(pt_t p)
     return btl_st().map != nullptr && btl_st().map->contains(p);
 }
 
-bool ai_played(const unit_t& u)
-{
-    return btl_st().auto_turn != 0 && btl_st().cur_u == &u;
-}
-
 void stat(unit_t& u, const char* key)
 {
     if (btl_move_hooks().stat)
@@ -62,7 +58,7 @@ void clear_hover(unit_t& u)
 
 void cant_fly_notice(const unit_t& u)
 {
-    if (u.btl.side == 0 && !ai_played(u))
+    if (u.btl.side == 0 && !u_ai_controlled(u))
         ui_notify(get_text(u"s_cant_fly_to").n, notice_red, notice_font, notice_float);
 }
 
@@ -123,7 +119,7 @@ int32_t walk(unit_t& u, pt_t target, uint32_t order_flags)
             break;
         }
         if (!final_cell) {
-            if ((order_flags & ord_stop_on_sight) != 0 && ai_played(u) && bf_units_at(u.pos) == 1 &&
+            if ((order_flags & ord_stop_on_sight) != 0 && u_ai_controlled(u) && bf_units_at(u.pos) == 1 &&
                 mv_hostile_seen(u)) {
                 result = walk_stopped;
                 break;

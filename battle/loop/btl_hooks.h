@@ -104,6 +104,10 @@ struct btl_hooks_t {
     // log flags (empty: nothing).
     // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u, const Str& text, uint32_t colour, int32_t flags)> msg_u;
+    // Action feedback: the action's sound and, while the battle scene is shown, its animation on
+    // the unit's cell (empty: the sound alone).
+    // filled by battle_ui/combat_feedback_bind.cpp
+    std::function<void(unit_t& u, int32_t act)> act_feedback;
 };
 // Battle hooks: the one set.
 btl_hooks_t& btl_hooks();

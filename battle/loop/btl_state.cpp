@@ -1,9 +1,17 @@
 #include "battle/loop/btl_state.h"
 
 #include "battle/field/btl_move.h"
+#include "units/save/u_game_vars.h"
 
 int32_t btl_cycles = 0;
 int32_t btl_ai_allies = 1;
+
+void btl_ai_allies_follow()
+{
+    // One switch for the player: the AI decision reads the option, the signs and the save read
+    // "us_ais_on". A new game's switch is 1, the option's value at a game's start.
+    btl_ai_allies = game_vars().us_ais_on != 0 ? 1 : 0;
+}
 
 namespace {
 btl_state_t g_btl;

@@ -42,8 +42,12 @@ btl_state_t& btl_st();
 void btl_st_reset();
 // Battle cycles: times the turn order wrapped, over the whole program run.
 extern int32_t btl_cycles;
-// Battle AI allies: the option that the AI plays allies flagged for it (1 at a game's start).
+// Battle AI allies: the option that the AI plays allies flagged for it; it follows the saved
+// automatic-battle switch "us_ais_on" (1 in a new game).
 extern int32_t btl_ai_allies;
+// Battle AI allies follow: btl_ai_allies takes the value of "us_ais_on" (a new game, a load and
+// the unit bar's switch).
+void btl_ai_allies_follow();
 
 // Battle no result: the result code is still 0.
 bool btl_no_result();

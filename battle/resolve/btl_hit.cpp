@@ -15,6 +15,7 @@
 #include "battle/loop/btl_loop.h"
 #include "battle/field/btl_query.h"
 #include "battle/resolve/btl_roll.h"
+#include "battle/resolve/btl_roll_modifiers.h"
 #include "battle/loop/btl_state.h"
 #include "gui/log.h"
 #include "items/itm.h"
@@ -289,7 +290,7 @@ void sudden_kills(do_act_t& c, const atk_info_t& r, const roll_res_t& res, unit_
             if (v > 0 && res.nat >= v)
                 u_slay(t, fid::pwr_unarmed_slay);
         }
-        if (t.hp > 0 && a.pwrs.has(fid::pwr_fav_enm_slay) && act_fe_bonus > 0) {
+        if (t.hp > 0 && a.pwrs.has(fid::pwr_fav_enm_slay) && rmod_fav_enm(a, t) > 0) {
             const int64_t dc = int64_t{pwr_by_id(fid::pwr_fav_enm_slay).v} + a.abi_mod(abi_wis) + class_level(a, 9) / 2;
             u_save_or_die(t, fid::pwr_fav_enm_slay, clamp32(dc), def_fort);
         }
@@ -433,11 +434,10 @@ void act_deal_dmg(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
         btl_hit_impl::spend_or_count(a, fid::pwr_cf_stagger_blow, hr_zbm_act_use, c.n_1211);
     if (crit && btl_hit_impl::weapon_atk(act) && a.pwrs.has(fid::pwr_fury_crit) && a.conds.has(fid::pcond_cf_fury)) {
         const Pwr& p = pwr_by_id(fid::pwr_fury_crit);
-        const dice_t d = dice_from_code(p.v);
+        const dice_t d = dice_scaled(p.v, r.weapon.enh);
         if (d.count > 0) {
             dmg_term_t f;
-            const int64_t scaled = int64_t{d.count} * std::max(r.weapon.enh, 1);
-            f.count = clamp32(scaled * std::max(r.crit_mult - 1, 1));
+            f.count = clamp32(int64_t{d.count} * std::max(r.weapon.tmpl().wpn.crit_mul - 1, 1));
             f.sides = d.sides;
             f.types = 256;
             terms.push_back(f);
@@ -576,7 +576,7 @@ void act_extra_dmg(do_act_t& c, atk_info_t& r, unit_t& t)
     if (!at_once) {
         if (c.extra_dmg_units.insert(&t).second)
             return;
-        c.extra_dmg_units.erase(&t);
+        c.extra_dmg_units.clear();
     }
     const int32_t f = u_fix_dmg_mult(&a);
     const int64_t dice = pwr == fid::pwr_rend_279 ? roll_dice(clamp32(2 * int64_t{f}), 6) : roll_dice(f, 10);

@@ -44,6 +44,13 @@ int32_t rmod_fav_enm(const unit_t& u, const unit_t& t)
     return f ? f(u, t) : u_fav_enm_bns(u, t);
 }
 
+dice_t dice_scaled(int32_t code, int32_t n)
+{
+    dice_t dc = dice_from_code(code);
+    dc.count = clamp32(int64_t{dc.count} * (n < 2 ? 2 : int64_t{n} + 1) / 2);
+    return dc;
+}
+
 namespace btl_rmod {
 
 constexpr int32_t NONE = 1000000000;         // no attack roll / applies without a roll
@@ -131,14 +138,6 @@ void atk_dmg(int32_t a, int32_t dm, const Str& label, int32_t& s, int32_t& d, St
     line(at, a, label);
     add(d, dm);
     line(dt, dm, label);
-}
-
-// Scaled dice: a dice code's count times (n < 2 ? 2 : n + 1) / 2.
-dice_t scaled(int32_t code, int32_t n)
-{
-    dice_t dc = dice_from_code(code);
-    dc.count = clamp32(int64_t{dc.count} * (n < 2 ? 2 : int64_t{n} + 1) / 2);
-    return dc;
 }
 
 // Add dice: the dice appended to the record's terms with the first term's damage type, and a line.
@@ -666,7 +665,7 @@ void charge_mods(act_ctx_t& c, atk_info_t& r, int32_t& d, Str& dt)
                 acted = true;
             }
         } else if (p.v0 == 2) {
-            b::add_dice(r, b::scaled(p.v, a.lv / 5 + 1), b::first_types(r), p.n, dt);
+            b::add_dice(r, dice_scaled(p.v, a.lv / 5 + 1), b::first_types(r), p.n, dt);
         }
         if (acted && (p.uses & 1))
             c.spend_pwrs.push_back(id);
@@ -729,7 +728,7 @@ void act_align_dmg(act_ctx_t& c, atk_info_t& r, const unit_t& t, int32_t& s, int
     if (rmod_fav_enm(a, t) > 0 && a.pwrs.has(fid::pwr_fav_enm_align)) {
         const Pwr& p = pwr_by_id(fid::pwr_fav_enm_align);
         b::atk_dmg(p.v0, clamp32(int64_t{p.v0} * u_fix_dmg_mult(&a)), p.n, s, d, at, dt);
-        b::add_dice(r, b::scaled(p.v, enh), b::first_types(r), p.n, dt);
+        b::add_dice(r, dice_scaled(p.v, enh), b::first_types(r), p.n, dt);
         return;
     }
     // The weapon's damage against the target's alignment (the sheet already shows the others).
@@ -748,7 +747,7 @@ void act_align_dmg(act_ctx_t& c, atk_info_t& r, const unit_t& t, int32_t& s, int
     else if (r.weapon.id == fid::itm_tpl_n_unarm && b::aln_shares(t, 13) && a.pwrs.has(fid::pwr_align_dmg_13))
         pwr = fid::pwr_align_dmg_13;
     if (pwr != 0)
-        b::add_dice(r, b::scaled(pwr_by_id(pwr).v, enh), b::first_types(r), b::pn(pwr), dt);
+        b::add_dice(r, dice_scaled(pwr_by_id(pwr).v, enh), b::first_types(r), b::pn(pwr), dt);
 }
 
 namespace btl_rmod {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/dice.h"
 #include "base/str.h"
 #include "units/combat/u_atk_record.h"
 
@@ -25,6 +26,10 @@ struct rmod_hooks_t {
 rmod_hooks_t& rmod_hooks();
 // Favoured-enemy bonus: u_fav_enm_bns, or the seam's answer when a test set it.
 int32_t rmod_fav_enm(const unit_t& u, const unit_t& t);
+
+// Dice scaled: a dice code's count times (n < 2 ? 2 : n + 1) / 2 (by a weapon's enhancement or a
+// level step).
+dice_t dice_scaled(int32_t code, int32_t n);
 
 // Circumstance record of an index 0..12 of "cirs"; a shared empty record outside.
 const text2_t& cir_by_idx(int32_t i);

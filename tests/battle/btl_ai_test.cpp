@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ani.h"
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "battle/loop/battle_bind.h"
@@ -19,6 +20,8 @@
 #include "battle/btl_test_util.h"
 #include "battle/field/btl_vis.h"
 #include "battle/field/btl_walk.h"
+#include "battle/loop/btl_loop.h"
+#include "battle/loop/btl_state.h"
 #include "items/itm.h"
 #include "items/itm_db.h"
 #include "rules/cls.h"
@@ -36,11 +39,13 @@
 
 namespace btl_ai_test {
 
-// Texts and conditions of the fixture: condition 24 is curable with a severity of 30.
+// Texts and conditions of the fixture: condition 24 is curable with a severity of 30; the
+// flyer's notice.
 const char* const script =
     "ai_types = { [1] = { n = 'Instinct' }, [2] = { n = 'Tactics' }, [3] = { n = 'Cunning' } }\n"
     "_conds_cure = { 24 }\n"
-    "conds_data = { [24] = { k = 'sick', n = 'Sickened', dur = 'perm', sev_v = 30 } }\n";
+    "conds_data = { [24] = { k = 'sick', n = 'Sickened', dur = 'perm', sev_v = 30 } }\n"
+    "s_cant_fly_to = 'Cannot land there.'\n";
 
 // Action ids of the fixture: a strike (reach 1), a shot (range 8), a help spell, a summoning.
 constexpr int32_t act_strike = 2, act_shoot = 3, act_heal = 163, act_summon = 125;
@@ -633,6 +638,105 @@ TEST_F(AiTest, ApproachGoesAlongThePathAsFarAsTheMoveReaches)
     EXPECT_EQ(o.id, 1);
     EXPECT_EQ(o.flags & ord_stop_on_sight, ord_stop_on_sight);
     EXPECT_EQ(o.y, 2) << orders(u);
+}
+
+TEST_F(AiTest, ApproachPathLooksOnlyAtUnitsWithinTheMovesReach)
+{
+    // The way round the wall's northern end is held by a neutral unit beyond the three cells the
+    // unit moves (and farther than the enemy): the search still goes that way, so the unit heads
+    // north rather than for the dead end nearest to the enemy, (2, 4).
+    //   . . . N . . . .
+    //   . . . # . . . .
+    //   . . . # . . . .
+    //   . . . # . . . .
+    //   . . . # . . E .
+    //   . U . # . . . .
+    //   . . . # . . . .
+    map({"........", "...#....", "...#....", "...#....", "...#....", "...#....", "...#...."});
+    unit_t& u = add(1, {1, 5}, {act_strike});
+    u.drv[drv_spd] = 3;
+    add(0, {6, 4});
+    add(3, {3, 0});
+    ai_take_turn(u);
+    ASSERT_EQ(u.btl.orders.size(), 1u) << orders(u);
+    EXPECT_EQ(u.btl.orders[0].id, 1);
+    EXPECT_EQ(u.btl.orders[0].x, 2) << orders(u);
+    EXPECT_EQ(u.btl.orders[0].y, 2) << orders(u);
+}
+
+// The planned approach walked out, nobody having pressed the auto-turn button: an enemy, and an
+// ally the AI plays while the automatic battle is on, stop on the first cell from which the
+// hostile lies within the plan's largest range (the shot's 8 cells) to plan again; an ally the
+// player plays walks the whole way.
+TEST_F(AiTest, AnAiWalkStopsWhereAHostileComesIntoRange)
+{
+    struct row_t {
+        const char* what;
+        int32_t side;
+        uint32_t flags;  // bit 10: an ally the AI plays
+        int32_t allies;  // the automatic battle switch
+        int32_t end_x;   // -1: the planned cell
+    };
+    const row_t rows[] = {
+        {"an enemy", 1, 0, 1, 2},
+        {"an enemy with the automatic battle off", 1, 0, 0, 2},
+        {"an ally the AI plays", 0, 0x400, 1, 2},
+        {"an ally while the automatic battle is off", 0, 0x400, 0, -1},
+    };
+    const int32_t allies = btl_ai_allies;
+    for (const row_t& r : rows) {
+        map({"............"});
+        unit_t& u = add(r.side, {0, 0}, {act_shoot});
+        u.flags = r.flags;
+        u.drv[drv_spd] = 12;
+        add(r.side == 0 ? 1 : 0, {10, 0});
+        btl_ai_allies = r.allies;
+        ai_take_turn(u);
+        ASSERT_EQ(u.btl.orders.size(), 1u) << r.what << ": " << orders(u);
+        const btl_order_t o = u.btl.orders[0];
+        ASSERT_EQ(o.id, 1) << r.what << ": " << orders(u);
+        ASSERT_GT(o.x, 2) << r.what << ": the planned move goes past the cell where the hostile comes in range";
+        EXPECT_EQ(btl_st().auto_turn, 0);
+        const int32_t end_x = r.end_x < 0 ? o.x : r.end_x;
+        EXPECT_EQ(u_walk_path(u, {o.x, o.y}, o.flags), end_x == o.x ? walk_moved : walk_stopped) << r.what;
+        EXPECT_EQ(u.pos, (pt_t{end_x, 0})) << r.what;
+    }
+    btl_ai_allies = allies;
+    ai_scratch() = ai_scratch_t{};
+}
+
+// A flyer ordered onto a wall lands short; the red notice is for a unit the player plays, not
+// for one the battle AI plays.
+TEST_F(AiTest, TheCantFlyNoticeIsForAUnitThePlayerPlays)
+{
+    struct row_t {
+        const char* what;
+        int32_t side;
+        uint32_t flags;  // bit 10: an ally the AI plays
+        int32_t allies;  // the automatic battle switch
+        bool notice;
+    };
+    const row_t rows[] = {
+        {"the player's unit", 0, 0, 1, true},
+        {"an ally the AI plays", 0, 0x400, 1, false},
+        {"that ally with the automatic battle off", 0, 0x400, 0, true},
+        {"an enemy", 1, 0, 1, false},
+    };
+    const int32_t allies = btl_ai_allies;
+    for (const row_t& r : rows) {
+        map({"..#.#.#", "......."});
+        unit_t& w = add(r.side, {0, 0});
+        w.eqpts.mv_mode = 1;
+        w.pwrs.ents[1274] = std::make_unique<pwr_ent_t>();  // flies
+        w.flags = r.flags;
+        btl_ai_allies = r.allies;
+        ani_mgr().clear();
+        EXPECT_EQ(u_walk_path(w, {6, 0}, 0), walk_moved) << r.what;
+        EXPECT_EQ(w.pos, (pt_t{5, 0})) << r.what;
+        EXPECT_EQ(ani_mgr().count(), r.notice ? 1u : 0u) << r.what;
+    }
+    ani_mgr().clear();
+    btl_ai_allies = allies;
 }
 
 // Forced turns.

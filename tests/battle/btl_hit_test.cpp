@@ -1,9 +1,11 @@
 // What a hit does: which damage terms and conditions a full hit or a partial result picks, the
-// halving rules (evasion, chains, rolling with a blow), the rend on the second hit, the durations
-// of action 349, the sudden kill of power 1594, and the action-in-progress slots.
+// halving rules (evasion, chains, rolling with a blow), the rend on the second hit, the fury's
+// critical dice, the durations of action 349, the sudden kills of powers 1594 and 1548, and the
+// action-in-progress slots.
 #include <gtest/gtest.h>
 
 #include "base/dice.h"
+#include "battle/resolve/btl_roll_modifiers.h"
 #include "battle/btl_hit_fixture.h"
 #include "rules/fixed_ids.h"
 #include "units/combat/u_dmg.h"
@@ -150,6 +152,66 @@ TEST_F(HitDmg, RendOnTheSecondHitAndNeverHealing)
     EXPECT_EQ(t->hp, 20);
 }
 
+TEST_F(HitDmg, TheSecondRendOfAnActionClearsEveryMark)
+{
+    // Hits of one action on T, U, T, U: the second hit on T deals the rend and clears the set, so
+    // the second hit on U only marks it again.
+    give(*a, fid::pwr_rend);
+    unit_t& u = b->add(u_spec_t(1, {3, 3}, {}, 0, 30));
+    mk_act(3992, 1, 1);
+    atk_info_t rec;
+    rec.dmgs = {flat(1)};
+    auto c = ctx(3992);
+    struct row_t {
+        const char* what;
+        unit_t* tgt;
+        bool rends;
+    };
+    const row_t rows[] = {{"first hit on T", t, false},
+                          {"first hit on U", &u, false},
+                          {"second hit on T", t, true},
+                          {"second hit on U, after the set was cleared", &u, false},
+                          {"third hit on U", &u, true}};
+    for (const row_t& r : rows) {
+        const int32_t before = r.tgt->hp;
+        act_extra_dmg(*c, rec, *r.tgt);
+        EXPECT_EQ(r.tgt->hp < before, r.rends) << r.what;
+        r.tgt->hp = 30;
+    }
+}
+
+TEST_F(HitDmg, FuryCriticalDiceScaleByEnhancementAndTheTemplatesMultiplier)
+{
+    // Power 1537's dice made 2d1 so the damage counts the dice: the count scaled by the weapon's
+    // enhancement e (x (e < 2 ? 2 : e + 1) / 2), times the template's multiplier less 1 (at
+    // least 1), beside the critical list's 1 point.
+    const_cast<Pwr&>(pwr_by_id(fid::pwr_fury_crit)).v = 201;
+    give(*a, fid::pwr_fury_crit);
+    a->conds.conds[fid::pcond_cf_fury] = cond_app_t{};
+    mk_act(3997, 1, 1);
+    struct row_t {
+        int32_t tmpl;  // 34: multiplier x2, 46: x3
+        int32_t enh;
+        int32_t lost;
+    };
+    const row_t rows[] = {
+        {34, 0, 3}, {34, 1, 3}, {34, 2, 4}, {34, 3, 5}, {34, 4, 6}, {34, 5, 7},
+        {46, 0, 5}, {46, 1, 5}, {46, 2, 7}, {46, 3, 9}, {46, 4, 11}, {46, 5, 13},
+    };
+    for (const row_t& r : rows) {
+        t->hp = 30;
+        t->conds.clear();
+        atk_info_t rec;
+        rec.weapon.id = r.tmpl;
+        rec.weapon.enh = r.enh;
+        rec.crit_mult = 5;  // the record's own multiplier is not the one the dice use
+        rec.dmgs = {flat(1)};
+        rec.crit_dmgs = {flat(1)};
+        act_deal_dmg(*ctx(3997), rec, roll_res_t{0, 0, 20, 0, rr_hit | rr_crit}, *t);
+        EXPECT_EQ(30 - t->hp, r.lost) << "template " << r.tmpl << " +" << r.enh;
+    }
+}
+
 TEST_F(HitDmg, SavageRendAtOnceBesideAPackMate)
 {
     struct row_t {
@@ -294,6 +356,33 @@ TEST_F(HitKill, UnarmedSlayNeedsAPositiveV)
         act_on_hit(*ctx(3995), rec, res, *t);
         EXPECT_EQ(t->hp <= 0, r.slain) << "v " << r.v << " nat " << r.nat;
     }
+}
+
+TEST_F(HitKill, HuntersKillAsksAboutEachTargetOfTheAction)
+{
+    // One action's critical hits on two targets, the first a favoured enemy: the bonus that the
+    // first target's roll left behind must not make the second one face the kill. The save
+    // rolls a natural 1.
+    unit_t& u = b->add(u_spec_t(1, {3, 3}, {}, 0, 30));
+    rmod_hooks().fav_enm_bns = [this](const unit_t&, const unit_t& x) { return &x == t ? 2 : 0; };
+    give(*a, fid::pwr_fav_enm_slay);
+    mk_act(3996, 1, 1);
+    auto c = ctx(3996);
+    struct row_t {
+        const char* what;
+        unit_t* tgt;
+        bool slain;
+    };
+    const row_t rows[] = {{"the favoured enemy", t, true}, {"the action's next target", &u, false}};
+    for (const row_t& r : rows) {
+        act_fe_bonus = 2;  // as the favoured enemy's roll left it
+        next_d20({1});
+        atk_info_t rec;
+        act_on_hit(*c, rec, roll_res_t{0, 0, 19, 0, rr_hit | rr_crit}, *r.tgt);
+        EXPECT_EQ(r.tgt->hp <= 0, r.slain) << r.what;
+    }
+    act_fe_bonus = 0;
+    rmod_hooks().fav_enm_bns = nullptr;
 }
 
 }  // namespace btl_hit_test

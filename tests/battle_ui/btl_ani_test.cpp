@@ -13,6 +13,7 @@
 #include "app/clock.h"
 #include "app/sound.h"
 #include "base/str_test_util.h"
+#include "battle/field/btl_aura.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/btl_test_util.h"
 #include "battle_ui/btl_ani.h"
@@ -26,6 +27,7 @@
 #include "support/bundled_rules_test.h"
 #include "support/temp_program_dir.h"
 #include "support/test_env.h"
+#include "units/combat/u_act_props.h"
 #include "units/combat/u_atk_record.h"
 #include "units/combat/u_dmg.h"
 
@@ -290,6 +292,64 @@ TEST_F(BtlAni, ActionMissilesFollowTheAnimationOption)
 }  // namespace btl_ani_test
 
 namespace btl_ani_test {
+
+// Dismissing one's own spell effect (the end of simple action 424) through the game's own hooks:
+// the action's sound, and its picture on the unit's cell while the scene shows the cell and the
+// animations are on.
+TEST_F(BtlAni, DismissingASpellEffectSoundsAndAnimatesOnTheUnitsCell)
+{
+    combat_feedback_bind();
+    std::vector<std::string> played;
+    act_props_hooks().play = [&](const Str& n) {
+        played.push_back(u8(n));
+        return 0;
+    };
+    pics = {"effects/ord_end_spell"};
+    // What shows while the feedback waits for its picture to play out.
+    std::vector<std::string> waited_on;
+    int32_t waits = 0;
+    btl_ani().wait_blocking = [&] {
+        ++waits;
+        waited_on = pictures();
+    };
+    struct row_t {
+        const char* what;
+        int32_t ani;
+        bool cell_shown;
+        std::vector<std::string> pictures;
+    };
+    const std::vector<row_t> rows = {
+        {"animations on", 1, true, {"effects/ord_end_spell"}},
+        {"animations off", 0, true, {}},
+        {"the cell not on the screen", 1, false, {}},
+    };
+    for (const row_t& r : rows) {
+        ani_mgr().clear();
+        played.clear();
+        waited_on.clear();
+        waits = 0;
+        act_ani = r.ani;
+        const bool shown = r.cell_shown;
+        btl_ani().cell_rect = [shown](pt_t c, rect_t& out) {
+            out = {c.x * 32, c.y * 32, 32, 32};
+            return shown;
+        };
+        cond_app_t c;
+        c.id = 22;
+        u->conds.conds[22] = c;
+        simple_cond_end(*u, 22);
+        EXPECT_FALSE(u->conds.has(22)) << r.what;
+        EXPECT_EQ(played, std::vector<std::string>{"pwr_ord_end_spell"}) << r.what;
+        EXPECT_EQ(waited_on, r.pictures) << r.what;
+        EXPECT_EQ(waits, r.pictures.empty() ? 0 : 1) << r.what;
+        if (!r.pictures.empty()) {
+            const auto* a = dynamic_cast<const imgs_ani_t*>(ani_mgr().last_added());
+            ASSERT_NE(a, nullptr) << r.what;
+            EXPECT_EQ(a->target, (rect_t{32, 32, 32, 32})) << "the unit's cell (1, 1)";
+        }
+    }
+    act_props_hooks().play = nullptr;
+}
 
 // Effects on a cell, as the areas play them: named with or without their folder, they show the one
 // picture on the cell; nothing while the log is off.

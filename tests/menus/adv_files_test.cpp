@@ -14,6 +14,7 @@
 #include "app/screen.h"
 #include "base/kv_doc.h"
 #include "base/utf.h"
+#include "battle/loop/btl_state.h"
 #include "items/arena/arn_state.h"
 #include "items/bank.h"
 #include "menus/adv_files.h"
@@ -731,8 +732,14 @@ TEST_F(AdvFilesTest, ANewArenaRunStartsFromAFreshGame)
     bank().items[3].set(166, 20);
     game_vars().bk_pcs = {1005};
     game_vars().tuts = 6;
+    game_vars().us_ais_on = 0;
+    const int32_t allies_keep = btl_ai_allies;
+    btl_ai_allies = 0;  // the last run's automatic battle switched off
     plyr_pty().clear();
     ASSERT_TRUE(arena_new_run(0x400, 2));
+    EXPECT_EQ(game_vars().us_ais_on, 1);
+    EXPECT_EQ(btl_ai_allies, 1) << "the battle AI plays marked allies again, as the new game's switch says";
+    btl_ai_allies = allies_keep;
     EXPECT_EQ(save_ver, 49);
     EXPECT_EQ(bank().gp, 0);
     EXPECT_EQ(bank().items[3].id, 0) << "the last run's bank is not the new run's";

@@ -9,9 +9,11 @@
 
 #include "base/atomic_file.h"
 #include "base/utf.h"
+#include "battle/loop/btl_state.h"
 #include "menus/save_tree.h"
 #include "save_state_guard.h"
 #include "support/temp_program_dir.h"
+#include "units/save/u_game_vars.h"
 
 namespace {
 
@@ -307,6 +309,21 @@ TEST_F(SaveTreeTest, VersionBeforeGameVariablesBothWays)
     save_ver = 3;
     read_ver_and_vars(prog.file("s/"));
     EXPECT_EQ(calls, (std::vector<std::string>{"write after ver 49", "read at 49"}));
+}
+
+// A load hands the saved automatic-battle switch to the battle's option, whichever it holds.
+TEST_F(SaveTreeTest, ALoadGivesTheBattleTheSavedAutomaticBattleSwitch)
+{
+    const int32_t allies = btl_ai_allies, ais = game_vars().us_ais_on;
+    mk("s");
+    for (int32_t saved : {0, 1}) {
+        game_vars_hooks().read = [saved](const Str&) { game_vars().us_ais_on = saved; };
+        btl_ai_allies = 1 - saved;
+        read_ver_and_vars(prog.file("s/"));
+        EXPECT_EQ(btl_ai_allies, saved);
+    }
+    btl_ai_allies = allies;
+    game_vars().us_ais_on = ais;
 }
 
 constexpr const char* save_cfg_bytes_default =

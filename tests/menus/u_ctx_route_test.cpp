@@ -1,5 +1,6 @@
 // A right click on a portrait in the adventure scene's party bar and in the arena's encounters
-// dialog opens the unit context menu for that member; other clicks and places do not.
+// dialog opens the unit context menu for that member; other clicks and places do not. The menu's
+// automatic-battle switch reaches the battle.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,10 @@
 #include "app/run_loop.h"
 #include "app/scene.h"
 #include "app/wnd_tree.h"
+#include "battle/btl_test_util.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/loop/btl_loop.h"
+#include "battle/loop/btl_state.h"
 #include "battle_ui/act_menu.h"
 #include "gui/menu.h"
 #include "items/arena/arn_state.h"
@@ -26,6 +31,8 @@
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
+#include "units/save/u_game_vars.h"
+#include "units/u_hooks.h"
 
 namespace u_ctx_route_test {
 
@@ -77,6 +84,17 @@ protected:
         press(down);
         release(up);
     }
+    // The adventure scene of a town, current and laid out.
+    static adv_scene_t* adv_town()
+    {
+        game_mode = gm_adv;
+        auto owned = std::make_unique<adv_scene_t>();
+        adv_scene_t* s = owned.get();
+        s->build_flags = asb_town;
+        activate_scene(std::move(owned));
+        wnd_tree().layout_desktop();
+        return s;
+    }
     // The three ways of clicking: a right click on member 1 opens its menu, a left click and a right
     // click beside the portraits open nothing.
     void check_bar(u_bar_t* bar)
@@ -109,13 +127,66 @@ protected:
 
 TEST_F(UCtxRoute, AdventurePartyBar)
 {
-    game_mode = gm_adv;
-    auto owned = std::make_unique<adv_scene_t>();
-    adv_scene_t* s = owned.get();
-    s->build_flags = asb_town;
-    activate_scene(std::move(owned));
-    wnd_tree().layout_desktop();
-    check_bar(s->u_bar);
+    check_bar(adv_town()->u_bar);
+}
+
+// The automatic-battle switch of the unit menu decides who plays a party member marked for
+// automatic play: with the switch on the battle AI takes its turn; switched off by a right click
+// on the portrait and the menu's line, the turn waits for the player's orders; on again, the AI
+// has it back.
+TEST_F(UCtxRoute, TheAutomaticBattleSwitchDecidesWhoPlaysAMarkedAlly)
+{
+    adv_scene_t* s = adv_town();
+    unit_t& ally = *plyr_pty().members[0];
+    ally.flags |= 0x400;  // marked for automatic play
+    ally.btl.side = 0;    // the player's side, as the battle runner sets it
+    std::unique_ptr<unit_t> foe = make_unit({1, {4, 3}, {}, 0, 10});
+    text_map_t field{std::vector<std::string>(6, std::string(8, '.'))};
+    const int32_t allies = btl_ai_allies, ais = game_vars().us_ais_on;
+    unit_hooks().recalc_stand_in = [](unit_t&) {};
+    std::string turn;  // who took the marked ally's first step
+    btl_hooks_t& h = btl_hooks();
+    h.round_limit = [] { return 3; };
+    h.u_can_use_act = [](const unit_t&, int32_t) { return true; };
+    h.btl_run_order = [](unit_t& u, const btl_order_t&) {
+        u.btl.act_lv = 0;
+        return true;
+    };
+    h.ai_take_turn = [&](unit_t& u) {
+        if (&u == &ally) {
+            turn = "AI";
+            btl_set_result(1);
+        }
+        u.btl.orders.push_back({ord_end_turn});
+    };
+    h.player_turn = [&](unit_t& u) {
+        turn = &u == &ally ? "player" : "the player plays the foe";
+        btl_set_result(1);
+    };
+    act_menu_hooks().menu_run = [this](menu_t&, const rect_t&, int32_t) {
+        ++runs;
+        return ucm::ai_on;
+    };
+    auto battle = [&] {
+        turn.clear();
+        btl_setup({&ally}, {foe.get()}, &field);
+        run_battle();
+        btl_cleanup();
+        btl_st_reset();
+        return turn;
+    };
+    game_vars().us_ais_on = 1;
+    btl_ai_allies_follow();
+    EXPECT_EQ(battle(), "AI");
+    click_portrait(s->u_bar, 0, UI_RBTN_DOWN, UI_RBTN_UP);
+    ASSERT_EQ(runs, 1) << "the right click opened the menu";
+    EXPECT_EQ(game_vars().us_ais_on, 0);
+    EXPECT_EQ(battle(), "player") << "switched off, the turn waits for the player's orders";
+    click_portrait(s->u_bar, 0, UI_RBTN_DOWN, UI_RBTN_UP);
+    EXPECT_EQ(game_vars().us_ais_on, 1);
+    EXPECT_EQ(battle(), "AI");
+    btl_ai_allies = allies;
+    game_vars().us_ais_on = ais;
 }
 
 TEST_F(UCtxRoute, ArenaEncountersDialog)

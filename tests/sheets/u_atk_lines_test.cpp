@@ -12,6 +12,8 @@
 #include "items/itm2.h"
 #include "items/itm_db.h"
 #include "rules/mon.h"
+#include "rules/pwr.h"
+#include "rules/pwr_name.h"
 #include "rules/u_bld.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/u_atk_lines.h"
@@ -119,6 +121,26 @@ TEST_F(UAtkLinesTest, OneAttackInDetail)
         rec.dmgs.front().flags = r.dmg_flags;
         EXPECT_EQ(u8(mk_atk_info_rec(u, 2, rec)), r.want) << r.what;
     }
+}
+
+// The "(n) attacks" link's text is headed by the action's short name with its tier mark.
+TEST_F(UAtkLinesTest, AllAttacksOfAnActionAreHeadedByItsShortNameAndTierMark)
+{
+    const auto keep_mark = pwr_name_hooks().tier_mark;
+    uint32_t mark_flags = 0;
+    pwr_name_hooks().tier_mark = [&](const Pwr&, uint32_t flags) {
+        mark_flags = flags;
+        return Str(u"[T]");
+    };
+    Pwr& strike = const_cast<Pwr&>(pwr_by_id(2));
+    const Str keep_short = strike.a;
+    strike.a = Str(u"Hit");
+    std::unique_ptr<unit_t> u = unit_t::from_bld(u_bld_ids().front(), 0, 0, Str(u"Pat"), Str(), Str());
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u8(mk_u_atk_infos(*u, 2)).rfind("<h2 c=y>[T] Hit</h2>", 0), 0u) << u8(mk_u_atk_infos(*u, 2));
+    EXPECT_EQ(mark_flags, 0x100u);
+    strike.a = keep_short;
+    pwr_name_hooks().tier_mark = keep_mark;
 }
 
 TEST_F(UAtkLinesTest, EveryBuildAndMonsterWritesWellFormedLines)

@@ -1,10 +1,11 @@
 // Timed triggers: the built-in trigger, the hours and chances it fires at, the deferred grant in a
-// city, the clock's midnights, and "tgrs.txt" with bad lines. The 72-hour run under a seed prints
-// its hours and file when OMBRATH_TGR_TRACE is set.
+// city, the midnights of the real clock's steps and jumps, and "tgrs.txt" with bad lines. The
+// 72-hour run under a seed prints its hours and file when OMBRATH_TGR_TRACE is set.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,22 +227,60 @@ TEST_F(TgrTest, RepeatingDeferredTriggerGrantsOncePerArming)
     EXPECT_EQ(grants(), std::vector<std::string>{"22/31"});
 }
 
-TEST_F(TgrTest, EachMidnightOfTheClockCountsOnce)
+// The real clock with the timed triggers on its hourly hook and none of the world's daily steps;
+// the clock and its hooks are put back afterwards.
+struct tgr_clock_t {
+    tgr_clock_t()
+    {
+        clk_hooks() = clk_hooks_t();
+        clk_hooks().hourly = tgr_clock_hour;
+        clk_hooks().log_clear = [] {};
+        for (auto* f : {&clk_hooks().bank_interest, &clk_hooks().sites_daily, &clk_hooks().reserves_daily,
+                        &clk_hooks().wld_ptys_daily})
+            *f = [] {};
+    }
+    ~tgr_clock_t()
+    {
+        clk_hooks() = saved;
+        game_day = day;
+        game_secs = secs;
+        game_hour = hour;
+    }
+    tgr_clock_t(const tgr_clock_t&) = delete;
+    tgr_clock_t& operator=(const tgr_clock_t&) = delete;
+    // The clock at a time of day 1, as a new game or a load leaves it.
+    static void set(int32_t secs_of_day)
+    {
+        game_day = 1;
+        game_secs = secs_of_day;
+        game_hour = secs_of_day / 3600;
+    }
+    clk_hooks_t saved = clk_hooks();
+    int32_t day = game_day, secs = game_secs, hour = game_hour;
+};
+
+TEST_F(TgrTest, EveryMidnightTheClockPassesCountsOnce)
 {
-    // The clock reports 24 and above for a step across midnight, then the hour below 24 again.
+    // Jumps of the clock (long crafts, events and local-map actions pass whole days at once) and
+    // ordinary steps, each from a time of day; a trigger of period 24 fires at each midnight.
+    constexpr int32_t h = 3600;
     struct row_t {
         const char* what;
-        std::vector<int32_t> clock;
+        int32_t start;
+        std::vector<int64_t> steps;
         int32_t midnights;
     };
     const std::vector<row_t> rows = {
-        {"evening to morning", {21, 22, 23, 24, 0, 1}, 1},
-        {"a step past midnight", {23, 25, 1, 2}, 1},
-        {"hour 0 of a new game", {0, 1}, 1},
-        {"three whole days from 08:00", {32, 8, 32, 8, 32, 8}, 3},
-        {"no midnight", {8, 9, 10, 11}, 0},
-        {"ending at midnight", {23, 24, 0}, 1},
-        {"a new start at the hour the last one ended", {0}, 1},
+        {"48 hours from 05:00", 5 * h, {48 * h}, 2},
+        {"72 hours from 12:00", 12 * h, {72 * h}, 3},
+        {"24 hours from 00:30", h / 2, {24 * h}, 1},
+        {"30 hours from 20:00", 20 * h, {30 * h}, 2},
+        {"a day, then the next hour", 5 * h, {24 * h, h}, 1},
+        {"evening to morning hour by hour", 21 * h, {h, h, h, h}, 1},
+        {"a step past midnight, then an hour", 23 * h, {2 * h, h}, 1},
+        {"ending at midnight, then a minute", 23 * h, {h, 60}, 1},
+        {"no midnight", 8 * h, {h, h, h}, 0},
+        {"a minute before midnight, two minutes on", 24 * h - 60, {120, 60}, 1},
     };
     tgr_t t;
     t.id = 9;
@@ -249,15 +288,18 @@ TEST_F(TgrTest, EachMidnightOfTheClockCountsOnce)
     t.chance = 100;
     t.act_qst = 22;
     tgr_table().map = {{9, t}};
+    const tgr_clock_t clock;
     for (const row_t& r : rows) {
         tgr_reset();
-        for (int32_t h : r.clock)
-            tgr_clock_hour(h);
+        tgr_clock_t::set(r.start);
+        for (int64_t s : r.steps)
+            advance_game_days(s);
         EXPECT_EQ(int32_t(grants().size()), r.midnights) << r.what;
     }
     world_kind = wk_generated;
     tgr_reset();
-    tgr_clock_hour(24);
+    tgr_clock_t::set(5 * h);
+    advance_game_days(48 * h);
     EXPECT_TRUE(grants().empty()) << "the generated world has no timed triggers";
 }
 
@@ -311,18 +353,8 @@ TEST_F(TgrTest, FileIsWrittenOnlyWhenChangedAndReadById)
 // trigger fires and the file it leaves.
 TEST_F(TgrTest, SeventyTwoHoursOfTheClock)
 {
-    clk_hooks_t saved = clk_hooks();
-    clk_hooks() = clk_hooks_t();
-    clk_hooks().hourly = tgr_clock_hour;
-    clk_hooks().log_clear = [] {};
-    // The clock alone: none of the world's daily steps.
-    for (auto* f : {&clk_hooks().bank_interest, &clk_hooks().sites_daily, &clk_hooks().reserves_daily,
-                    &clk_hooks().wld_ptys_daily})
-        *f = [] {};
-    const int32_t day = game_day, secs = game_secs, hour = game_hour;
-    game_day = 1;
-    game_secs = 28800;
-    game_hour = 8;
+    std::optional<tgr_clock_t> clock(std::in_place);
+    tgr_clock_t::set(28800);
     know_wait_cmd();
     crt_srand(2);
     std::vector<std::string> lines;
@@ -340,10 +372,7 @@ TEST_F(TgrTest, SeventyTwoHoursOfTheClock)
     }
     tgr_save(prog.dir());
     const std::string file = prog.read("tgrs.txt");
-    clk_hooks() = saved;
-    game_day = day;
-    game_secs = secs;
-    game_hour = hour;
+    clock.reset();
     if (std::getenv("OMBRATH_TGR_TRACE")) {
         for (const auto& l : lines)
             std::printf("%s\n", l.c_str());

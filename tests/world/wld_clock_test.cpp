@@ -136,6 +136,8 @@ TEST_F(ClockTest, AdvancesOutsideOneDayDoNothing)
     EXPECT_EQ(game_day, 2);
     EXPECT_EQ(game_secs, 28800);
     EXPECT_EQ(take(), seq({{"hour 32"}, daily, {"tick"}})) << "the hour is taken before the day wraps";
+    advance_game_time(86400);
+    EXPECT_EQ(take(), seq({{"hour 32"}, daily, {"tick"}})) << "the next whole day reports its midnight too";
 }
 
 TEST_F(ClockTest, DaysNineToThirtyOneInTheGeneratedWorld)
