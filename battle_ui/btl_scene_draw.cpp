@@ -70,7 +70,7 @@ unit_t* draw_cur_u() { return btl_st().cur_u; }
 bool walking_flyer()
 {
     const unit_t* u = draw_cur_u();
-    return u != nullptr && bf_walk_idx() >= 0 && u_flies(*u);
+    return u != nullptr && bf_walk_running() && u_flies(*u);
 }
 
 // Step value of a cell in the current unit's path grid.
@@ -361,7 +361,7 @@ void _btl_scene_t::draw_units(bool alt)
     unit_t* cur = draw_cur_u();
     // A current unit leaning into its target's cell would vanish under the target drawn after it:
     // it is kept back as a walking flyer is.
-    const bool leans = cur != nullptr && !flyer && cur->draw_ofs != pt_t{0, 0} && bf_walk_idx() < 0;
+    const bool leans = cur != nullptr && !flyer && cur->draw_ofs != pt_t{0, 0} && !bf_walk_running();
     const rect_t& scr = vp->screen_rect();
     auto in_view = [&scr](const rect_t& r) { return r.has_corner_of(scr) || scr.has_corner_of(r); };
     for (unit_t* u : btl_st().units) {

@@ -19,6 +19,7 @@
 #include "items/itm.h"
 #include "rules/cond.h"
 #include "rules/enc.h"
+#include "rules/rconst.h"
 #include "rules/vocab.h"
 #include "units/save/u_game_vars.h"
 #include "units/progress/u_cls.h"
@@ -114,7 +115,7 @@ void player_marks(const unit_t& u, const rect_t& r, int32_t s)
 bool is_aura_pwr(int32_t pwr)
 {
     using namespace btl_aura;
-    return std::find(std::begin(aura_ids), std::end(aura_ids), pwr) != std::end(aura_ids) ||
+    return std::find(rc::aura_pwrs.begin(), rc::aura_pwrs.end(), pwr) != rc::aura_pwrs.end() ||
            std::find(std::begin(cond_aura_ids), std::end(cond_aura_ids), pwr) != std::end(cond_aura_ids);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/str_map.h"
 #include "base/atomic_file.h"
 #include "base/debug_out.h"
 #include "base/io.h"
@@ -95,9 +96,7 @@ Str bank_text()
     const bank_t& b = bank();
     kv_doc_t doc;
     doc.put_int("on", b.on);
-    char gp[64];
-    std::snprintf(gp, sizeof gp, "%f", b.gp);
-    doc.put_stra("gp", gp);
+    doc.put_str("gp", double_text(b.gp));
     doc.put_int("mov_no_ammo", b.mov_no_ammo);
     doc.put_int("tp_op_page", b.tp_op_page);
     doc.put_int("mov_to_post", b.mov_to_post);

@@ -120,7 +120,8 @@ void loc_map_make_level(loc_map_t& map, const loc_site_t& site, int32_t level)
     if (level < range.y)
         flags |= lgf_region_b;
     const int32_t tpl = loc_level_tpl(site.type, level);
-    const int kept = rnd_last;
+    // A fresh value is drawn and remembered: play after the level reseeds from it.
+    const int kept = rnd();
     const int32_t day = h.game_day ? h.game_day() : 0;
     const int32_t ml = loc_make::month_len();
     // Seeds wrap around as 32-bit numbers.

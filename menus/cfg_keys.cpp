@@ -211,6 +211,8 @@ void upgrade(int32_t v)
         int32_t tile = btl_ts;
         cfg_main_try_int(u"tile_sz", tile);
         btl_ts = std::clamp(tile, 32, 128);
+        // Bit 14 (the names on the mini-map) is set once, at this upgrade; the reading rules
+        // that set it at every read would take away the player's later choice to clear it.
         wmm_cfg |= 0x4000;
         wmm_max_icos |= 0x4000;
         read_wld_disp_opts();

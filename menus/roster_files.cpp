@@ -292,7 +292,9 @@ bool rec_load(const Str& folder, int32_t adv_seed)
 std::unique_ptr<pf_unit_t> roster_new_unit() { return std::make_unique<roster_files::pf_unit_adp_t>(); }
 
 // A member whose file cannot be read keeps its place as a plain character that looks like the
-// null slot, so the party's order and ids stay as listed.
+// null slot, so the party's order and ids stay as listed. The first ready-made character
+// (pre_pc_default) would stand there in full looks, and a lost character would pass unnoticed as
+// a healthy member of someone else's name; the null look tells the player it is missing.
 std::unique_ptr<pf_unit_t> roster_placeholder_pc()
 {
     auto a = std::make_unique<roster_files::pf_unit_adp_t>(

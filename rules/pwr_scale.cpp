@@ -10,21 +10,12 @@
 #include "rules/cls.h"
 #include "rules/pwr.h"
 #include "rules/pwr_name.h"
+#include "rules/rconst.h"
 #include "rules/session.h"
 
 namespace pwr_scale_cpp {
 
 std::optional<std::vector<int32_t>> spl_ids_shown;  // spl_ids() as made once
-std::optional<std::vector<int32_t>> dmg_mod_divs;   // "_spl_dmg_mod_divs", read once
-
-const std::vector<int32_t>& divs()
-{
-    if (!dmg_mod_divs) {
-        dmg_mod_divs.emplace();
-        lua_get_int_vec("_spl_dmg_mod_divs", *dmg_mod_divs, 1);
-    }
-    return *dmg_mod_divs;
-}
 
 // The ring of a spell for class c: the ring paired with c, else its own level.
 int32_t ring_for(const Pwr& p, int32_t c)
@@ -172,7 +163,7 @@ int32_t epic_dmg_bonus(const Pwr& p, int32_t cl)
     if (mod_div > 0) {
         d = mod_div;
     } else {
-        const std::vector<int32_t>& list = pwr_scale_cpp::divs();
+        const std::vector<int32_t>& list = rc::spl_dmg_mod_divs;  // read with the rule tables
         const int32_t lv = p.lv();
         if (lv >= 0 && static_cast<size_t>(lv) < list.size())
             d = list[static_cast<size_t>(lv)];
@@ -218,5 +209,4 @@ int32_t extra_atks(const Pwr& p, int32_t cl)
 void pwr_scale_reset()
 {
     pwr_scale_cpp::spl_ids_shown.reset();
-    pwr_scale_cpp::dmg_mod_divs.reset();
 }

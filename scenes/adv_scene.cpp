@@ -413,8 +413,7 @@ bool adv_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
     switch (int32_t(m.a1)) {
     case ab_fmt: pty_fmt_dlg_open(); break;
     case ab_bag:
-        if (unit_t* u = pc_at(0))
-            u_dlg_show(*u, nullptr);
+        u_dlg_show_pty();  // the first member, with the party to page through
         break;
     case ab_log: log_dlg_show(&adv_log); break;
     case ab_rest: rest_click(); break;

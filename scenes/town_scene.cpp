@@ -9,6 +9,7 @@
 #include "app/tex.h"
 #include "app/input.h"
 #include "base/game_cmd.h"
+#include "base/lua_sc.h"
 #include "base/text_rec.h"
 #include "gui/box.h"
 #include "units/ui/u_itm_ui.h"
@@ -232,6 +233,7 @@ bool town_pty_has_dead()
 bool town_scene_t::enter()
 {
     kind = 4;
+    desc_w = itm_desc_w;  // the data's "_itm_desc_w", taken each time the scene is built
     if (!adv_scene_t::enter())
         return false;
     set_bg(Str(u"town"));

@@ -55,7 +55,7 @@ public:
 
     int32_t sel_hire = 0;      // selected hire entry (recruit index, 0 none)
     int32_t sel_job = 0;       // selected job (id, 0 none)
-    int32_t desc_w = 320;      // the description pane's width
+    int32_t desc_w = 320;      // the description pane's width (itm_desc_w on entering)
     int32_t lay_a = 32, lay_b = 48;  // layout steps
     lv_t* tab_bar = nullptr;   // the tab bar
     mmo_t* paper = nullptr;    // the description pane's memo

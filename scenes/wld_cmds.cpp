@@ -164,8 +164,7 @@ void wld_cmds_t::act(const li_t* it)
     switch (it->value) {
     case wc_here: wld_travel_to(cell, true); break;
     case wc_pc_info:
-        if (unit_t* u = pc_at(0))
-            u_dlg_show(*u, nullptr);
+        u_dlg_show_pty();  // the first member, with the party to page through
         break;
     case wc_vp_pty: centre_on_party(); break;
     case wc_resume: time_speed = last_time_speed; break;

@@ -77,7 +77,8 @@ Str mk_enc_grp(const enc_grp_t& g, uint32_t flags, int32_t xp, const std::map<in
         text = name;
         text += rank;
     } else {
-        // Several of a kind take the monster's plural name, where the data gives one.
+        // Several of a kind take the monster's plural name, where the data gives one: the rule
+        // writes the name as it stands, which reads "A few Road Bandit"; the plural mends that.
         const bool plural = named == names.end() && g.count != 1 && !m.p.empty();
         text.set_fmt(u"%s%s%s%s", num_desc_word(g.count), u" ", plural ? m.p : name, rank);
     }

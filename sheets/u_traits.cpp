@@ -179,7 +179,7 @@ Str mk_u_imm_res(const unit_t& u)
         out.append(u", ");
     }
     mk_u_cond_imms(u, out);
-    if (!dmg_imm && !out.empty()) out = str_cat(str_fmt(u"<c=y t=$imm_nd>%s</c> ", get_text(u"imm").n), out);
+    if (!dmg_imm && u_has_cond_imm(u)) out = str_cat(str_fmt(u"<c=y t=$imm_nd>%s</c> ", get_text(u"imm").n), out);
     if (!out.empty()) {
         out.drop_back(2);
         out.append(u"\n");

@@ -154,6 +154,9 @@ std::pair<int32_t, int32_t> job_dist_range()
     return {16, 8 * a + 32};
 }
 
+// The world's wld_find_wild_cell_at_dist would serve, but it measures the way to every cell of its
+// square, and in the fixed world that is a path search per cell over a range that grows with the
+// reputation: this search keeps the straight-line ring and measures a few random cells only.
 pt_t job_random_cell(pt_t from, std::pair<int32_t, int32_t> range)
 {
     const grid_t& g = wld_free_grid();
@@ -181,11 +184,10 @@ std::vector<int32_t> job_boss_candidates()
 {
     std::vector<int32_t> out;
     const int32_t lv = plyr_pty().avg_ecl();
-    for (int32_t id : mon_ids) {
-        const mon_t& m = mon_by_id(id);
-        if ((m.rank == 2 || m.rank == 3) && m.min_lv() <= lv)
+    // The monster loader's elite solo monsters: rank 2 or 3, none of a player race.
+    for (int32_t id : elite_solo_mobs)
+        if (mon_by_id(id).min_lv() <= lv)
             out.push_back(id);
-    }
     if (out.empty())
         out.push_back(fid::mon_mon_bone_soldier);
     return out;

@@ -10,6 +10,7 @@
 #include "items/itm.h"
 #include "rules/cls.h"
 #include "rules/race.h"
+#include "rules/rconst.h"
 #include "rules/skl.h"
 #include "story/npcs.h"
 #include "story/npcs_work.h"
@@ -63,13 +64,13 @@ Str npc_yes_no(bool yes) { return mk_ico(yes ? u"_s_0_yes" : u"_s_0_no"); }
 Str npc_tvl_text(const npc_rec_t& f)
 {
     using namespace npcs_txt_cpp;
-    const int32_t n = static_cast<int32_t>(npc_tvl_terrs.size());
+    const int32_t n = static_cast<int32_t>(rc::guide_terrains.size());
     const int32_t r = npc_eff_lv(f) / 5;
     Str out;
     for (int32_t i = 0; i < n; ++i) {
         if (r / n <= 0 && i > r % n)
             break;
-        const int32_t t = npc_tvl_terrs[static_cast<size_t>(i)];
+        const int32_t t = rc::guide_terrains[static_cast<size_t>(i)];
         int64_t h = int64_t{terr_hours(t)} - r / n - (i <= r % n ? 1 : 0);
         h = std::max<int64_t>(h, 1);
         out.append_fmt(u"%s (%s)    %d %s\n", txt_of(u"s_tvl"), wld_terr_by_id(t).n, static_cast<int32_t>(h),

@@ -16,6 +16,7 @@
 #include "items/ipot.h"
 #include "items/itm2.h"
 #include "rules/pwr.h"
+#include "rules/rconst.h"
 #include "story/npcs.h"
 #include "story/npcs_town.h"
 #include "units/party/u_pty_gold.h"
@@ -170,14 +171,14 @@ void npcs_tvl_hours(int32_t terr, int32_t& hours)
 {
     if (npcs.empty())
         return;
-    const auto it = std::find(npc_tvl_terrs.begin(), npc_tvl_terrs.end(), terr);
-    if (it == npc_tvl_terrs.end())
+    const auto it = std::find(rc::guide_terrains.begin(), rc::guide_terrains.end(), terr);
+    if (it == rc::guide_terrains.end())
         return;
-    const int32_t i = static_cast<int32_t>(it - npc_tvl_terrs.begin());
+    const int32_t i = static_cast<int32_t>(it - rc::guide_terrains.begin());
     const int32_t e = npcs_tvl_best();
     if (e <= 0)
         return;
-    const int32_t n = static_cast<int32_t>(npc_tvl_terrs.size());
+    const int32_t n = static_cast<int32_t>(rc::guide_terrains.size());
     const int32_t r = e / 5;
     int64_t h = hours;
     if (r / n > 0)
@@ -424,7 +425,7 @@ void trace_state(int32_t day)
         hired.append_fmt(u" %d:%d/%d", id, npc_by_idx(id).skl, npc_by_idx(id).lv);
     for (int32_t id : bk_npcs)
         reserve.append_fmt(u" %d:%d/%d", id, npc_by_idx(id).skl, npc_by_idx(id).lv);
-    for (int32_t t : npc_tvl_terrs) {
+    for (int32_t t : rc::guide_terrains) {
         int32_t h = terr_hours(t);
         const int32_t base = h;
         npcs_tvl_hours(t, h);

@@ -13,8 +13,6 @@
 
 struct npc_rec_t;
 
-// Rangers' terrains: world terrain ids in the order the odd hours go to.
-inline constexpr std::array<int32_t, 11> npc_tvl_terrs = {10, 12, 14, 7, 5, 4, 11, 13, 15, 8, 16};
 // Item templates handed out: a unit of supplies and a lock pick.
 inline constexpr int32_t npc_itm_supplies = 9020;
 inline constexpr int32_t npc_itm_lockpick = 9124;

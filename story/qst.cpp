@@ -126,7 +126,9 @@ bool qst_act_waits(const qst_act_t& a)
     }
 }
 
-// The rewards of a finished quest: experience shared by the party, gold, items.
+// The rewards of a finished quest: experience shared by the party, gold, items. The battle
+// rewards' rwd_apply would give every member the whole amount; the scripted quest's own finishing
+// rule divides it, and that one is kept: the quests' amounts are written as the party's.
 void qst_give_rewards(const qst_t& q)
 {
     if (q.xp > 0)
@@ -307,6 +309,8 @@ const qst_stage_t& qst_cur_stage(const qst_t& q)
 }
 
 bool qst_has(int32_t id) { return qst_st().map.count(id) != 0; }
+
+int32_t qst_count() { return int32_t(qst_st().my.size()); }
 
 void qst_changed()
 {

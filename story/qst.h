@@ -162,6 +162,8 @@ void qst_step(qst_t& q);
 void qst_changed();
 // Quest has: the map holds the id.
 bool qst_has(int32_t id);
+// Quest count: the scripted quests held (for the quest tracker's count).
+int32_t qst_count();
 // Quest check holds: the check's condition now (a "send_to_site" check by its arrival alone).
 bool qst_chk_holds(const qst_chk_t& c);
 // Quest stage fulfilled: how many checks of the stage hold (send_to_site only with the others).

@@ -7,6 +7,7 @@
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "base/str_fmt.h"
+#include "base/text_rec.h"
 #include "base/utf.h"
 #include "items/itm_spec.h"
 #include "story/qst.h"
@@ -33,7 +34,18 @@ StrA qst_stra_field(sc_t& sc, const char* name)
     return s;
 }
 
-Str qst_str_field(sc_t& sc, const char* name) { return str_from_utf8(qst_stra_field(sc, name).c_str()); }
+// A quest text: a string field read through the context reader, so the "ct" mapping applies and
+// {u=key} and {s=id} are expanded; the name is fixed into the cached quest when it is read.
+Str qst_str_field(sc_t& sc, const char* name)
+{
+    lua_getfield(sc.L, -1, name);
+    const bool is_str = lua_type(sc.L, -1) == LUA_TSTRING;
+    lua_pop(sc.L, 1);
+    Str s;
+    if (is_str)
+        get_str_field_ctx(name, s);
+    return s;
+}
 
 // A list field: a number or a table of numbers; anything else gives none.
 std::vector<int32_t> qst_list_field(sc_t& sc, const char* name)

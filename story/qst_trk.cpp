@@ -65,7 +65,7 @@ void drop_last_nl(Str& s)
 Str qst_trk_text()
 {
     namespace d = qst_trk_impl;
-    const int32_t n = int32_t(qst_st().my.size() + plyr_pty().jobs.size() + gen_quest_st().my.size());
+    const int32_t n = qst_count() + int32_t(plyr_pty().jobs.size()) + gen_quest_count();
     if (n == 0)
         return Str();
     const int32_t exp = qst_trks_exp != 0 ? 1 : 0;

@@ -19,7 +19,9 @@ extern long long story_instr_limit;
 // stack; on success nres results are pushed.
 bool story_pcall(int nargs, int nres, const char* kind, const char* key, const char* callback);
 
-// Story script path: the file of the talks ("tlks") and the scripted quests ("qsts").
+// Story script path: the file of the talks ("tlks") and the scripted quests ("qsts"). The rules
+// place it in "data/"; it stays in "text/" because it is texts above all (every line of the talks
+// and quests), kept beside the other text scripts where a translation looks for them.
 inline constexpr const char* story_script_path = "./text/story.lua";
 
 // Story where: "file:line" of an entry of a talk or quest record in the story script's text. The

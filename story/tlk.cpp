@@ -123,8 +123,9 @@ tlk_line_t tlk_read_line(sc_t& sc, const tlk_line_t& defaults, std::string_view 
     for (const char* f : {"q", "a", "u"}) tlk_check_field(sc, key, n, f, false);
     for (const char* f : {"lv", "up"}) tlk_check_field(sc, key, n, f, true);
     tlk_line_t l;
-    sc.get_str_field("q", l.q);
-    sc.get_str_field("a", l.a);
+    // Through the context reader: the "ct" mapping, and {u=key} and {s=id} fixed into the line.
+    get_str_field_ctx("q", l.q);
+    get_str_field_ctx("a", l.a);
     int v = 0;
     if (sc.get_int_field("lv", v)) l.lv = v;
     if (sc.get_int_field("up", v)) l.up = v;

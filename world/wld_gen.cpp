@@ -12,6 +12,7 @@
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
 #include "maps/grid_gen.h"
+#include "rules/rconst.h"
 #include "units/save/u_adv_cfg.h"
 #include "world/site_setup.h"
 #include "world/sites.h"
@@ -22,8 +23,8 @@ std::vector<Str> wld_gen_steps_shown;
 
 namespace wld_gen {
 
-// The built-in lists as flat triples (terrain, smallest share, largest share).
-constexpr int32_t biome_triples[] = {1, 4, 8, 5, 3, 6, 30, 3, 6, 31, 2, 4};
+// The built-in small features as flat triples (terrain, smallest share, largest share); the 70 %
+// step's groups are the rules' fixed list rc::wld_small_ftrs.
 constexpr int32_t small_triples[] = {4, 1, 2, 7, 1, 2, 12, 1, 2, 13, 1, 2};
 // Terrains noise may land on, and the noise terrains.
 const std::vector<int32_t> noise_on = {1, 9, 10, 11, 12, 13, 7, 8, 4, 5, 6, 14, 15, 16};
@@ -218,7 +219,9 @@ bool wld_gen_size_ok(sz_t sz)
 void load_wld_gen_tables()
 {
     using namespace wld_gen;
-    biomes = split_triples(biome_triples, std::size(biome_triples));
+    biomes.clear();
+    for (const auto& t : rc::wld_small_ftrs)
+        biomes.push_back({t[0], t[1], t[2]});
     smalls = split_triples(small_triples, std::size(small_triples));
     load_name_parts();
 }

@@ -24,6 +24,7 @@
 #include "gui/log.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
+#include "rules/rconst.h"
 #include "rules/pwr.h"
 #include "rules/vocab.h"
 #include "units/combat/u_act_props.h"
@@ -272,7 +273,7 @@ void aura_spread2(unit_t& src, int32_t id, int32_t value)
 bool u_aura_of(const unit_t& u, u_aura_t& out)
 {
     namespace ba = btl_aura;
-    for (int32_t id : ba::aura_ids) {
+    for (int32_t id : rc::aura_pwrs) {
         if (!u.pwrs.has(id) || (id == fid::pwr_cf_aura_valour && (u.conds.flags & ba::cf_helpless)))
             continue;
         out = {id, aura_radius(u, id)};
@@ -298,7 +299,7 @@ void btl_auras_refresh()
     for (unit_t* s : all) {
         if (s == nullptr)
             continue;
-        for (int32_t id : ba::aura_ids)
+        for (int32_t id : rc::aura_pwrs)
             if (s->pwrs.has(id) && !(id == fid::pwr_cf_aura_valour && (s->conds.flags & ba::cf_helpless)))
                 aura_spread(*s, id);
         for (int32_t id : ba::cond_aura_ids)

@@ -17,8 +17,6 @@ struct u_aura_t {
 
 // The fixed id lists of the aura rules.
 namespace btl_aura {
-// Aura powers, in the order a source spreads them.
-inline constexpr int32_t aura_ids[] = {271, 272, 273, 274, 275, 276, 1023};
 // Condition auras: powers whose condition radiates (the group of power 1081, in its order).
 inline constexpr int32_t cond_aura_ids[] = {1086, 1082, 1085, 1084, 1083, 1559, 1560, 1561};
 // Music effects that outlast their aura.

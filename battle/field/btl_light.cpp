@@ -12,6 +12,7 @@
 #include "maps/map_opts.h"
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
+#include "rules/rconst.h"
 
 namespace {
 
@@ -440,18 +441,21 @@ uint32_t bf_cell_tint(const bf_lit_t& st, pt_t c)
     if ((v & 8) != 0)
         return 0xFFFFFFFFu;
     if ((v & 4) != 0)
-        return 0xFF808080u;
+        return rc::cx_u_2;
     if ((v & 2) != 0)
-        return 0xFF666666u;
-    return 0xFF333355u;
+        return rc::cx_u_3;
+    return rc::cx_u_0_v;
 }
 
+// The shading colours are the data's "_cx_" constants. The normal mode's colour for a battlefield
+// at level 0 is the explored-out-of-sight one ("_cx_exp", the same 0xCC000000), and at level 4
+// the one of light bit 0x4 ("_cx_lit_2").
 uint32_t bf_light_cell_fill(const bf_lit_t& st, pt_t c, bool precise)
 {
     if (god_view != 0 || !st.walls.contains(c))
         return 0;
     if (!bf_seen_by_player(st, c))
-        return bf_tile_seen(st, c) ? 0xCC000000u : 0xFF000000u;
+        return bf_tile_seen(st, c) ? rc::cx_exp : rc::cx_lit_0;
     if (st.lvl == lit_bright)
         return 0;
     const int32_t v = at_or0(view_lit(st, 0), c);
@@ -459,14 +463,14 @@ uint32_t bf_light_cell_fill(const bf_lit_t& st, pt_t c, bool precise)
         if ((v & 8) != 0)
             return 0;
         if ((v & 4) != 0)
-            return 0x66000000u;
+            return rc::cx_lit_2;
         if ((v & 2) != 0)
-            return 0x99000000u;
-        return 0xCC000022u;
+            return rc::cx_lit_3;
+        return rc::cx_lit_0_v;
     }
     if ((v & (2 | 4 | 8)) == 0)
-        return 0xCC000022u;
-    const uint32_t col = st.lvl == lit_dim ? 0x66000000u : 0xCC000000u;
+        return rc::cx_lit_0_v;
+    const uint32_t col = st.lvl == lit_dim ? rc::cx_lit_2 : rc::cx_exp;
     const int32_t pct = at_or0(view_pct(st, 0), c);
     if (pct <= 0)
         return 0;

@@ -18,6 +18,7 @@
 #include "battle/field/btl_targeting.h"
 #include "rules/fixed_ids.h"
 #include "units/combat/u_conds.h"
+#include "units/stats/u_calc_atk.h"
 
 namespace btl_walk {
 
@@ -293,7 +294,7 @@ void u_after_move(unit_t& u, bool enter_areas)
     conds_check_links();
     // Powers 299 and 300 count the units around: every holder's figures follow a move.
     for (unit_t* o : btl_st().units)
-        if (o != nullptr && (o->pwrs.has(fid::pwr_pack_299) || o->pwrs.has(fid::pwr_pack_300)))
+        if (o != nullptr && u_has_pos_pwr(*o))
             o->recalc();
     if (enter_areas)
         mv_area_enter(u);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "battle/field/btl_light.h"
 #include "maps/map_opts.h"
 #include "rules/hr.h"
+#include "rules/rconst.h"
 
 namespace {
 
@@ -345,6 +347,36 @@ TEST_F(BtlLight, OverlayAndShade)
 }
 
 // Everything counts as seen with the god view; no overlay.
+// The shading colours are the data's "_cx_" constants: a script that sets them changes the map.
+TEST_F(BtlLight, ShadingTakesTheDataColours)
+{
+    const std::array<uint32_t, 8> keep = {rc::cx_lit_0, rc::cx_lit_0_v, rc::cx_exp,  rc::cx_lit_3,
+                                          rc::cx_lit_2, rc::cx_u_0_v,   rc::cx_u_3, rc::cx_u_2};
+    rc::cx_lit_0 = 0xFF000001, rc::cx_lit_0_v = 0xCC000002, rc::cx_exp = 0xC8000003, rc::cx_lit_3 = 0x99000004;
+    rc::cx_lit_2 = 0x64000005, rc::cx_u_0_v = 0xFF000006, rc::cx_u_3 = 0xFF000007, rc::cx_u_2 = 0xFF000008;
+    bf_lit_t st;
+    st.lvl = 0;
+    st.us.push_back(unit_at(0, {0, 0}, 1));
+    bf_light_init(st, open_map(6, 1));
+    // (2,0) dim, (5,0) never seen.
+    const uint32_t dim_precise = bf_light_cell_fill(st, {2, 0}, true);
+    const uint32_t unseen = bf_light_cell_fill(st, {5, 0}, false);
+    const uint32_t tint_dim = bf_cell_tint(st, {2, 0}), tint_dark = bf_cell_tint(st, {5, 0});
+    const int32_t pct = st.side_pct[0].at(2, 0);
+    const uint32_t night = bf_light_cell_fill(st, {2, 0}, false);
+    st.us[0].cell = {3, 0};
+    u_light_refresh(st, 0);
+    const uint32_t explored = bf_light_cell_fill(st, {0, 0}, false);
+    rc::cx_lit_0 = keep[0], rc::cx_lit_0_v = keep[1], rc::cx_exp = keep[2], rc::cx_lit_3 = keep[3];
+    rc::cx_lit_2 = keep[4], rc::cx_u_0_v = keep[5], rc::cx_u_3 = keep[6], rc::cx_u_2 = keep[7];
+    EXPECT_EQ(dim_precise, 0x64000005u) << "_cx_lit_2";
+    EXPECT_EQ(unseen, 0xFF000001u) << "_cx_lit_0";
+    EXPECT_EQ(tint_dim, 0xFF000008u) << "_cx_u_2";
+    EXPECT_EQ(tint_dark, 0xFF000006u) << "_cx_u_0_v";
+    EXPECT_EQ(night, (uint32_t(0xC8 * pct / 100) << 24) | 3u) << "_cx_exp at a dark battlefield";
+    EXPECT_EQ(explored, 0xC8000003u) << "_cx_exp";
+}
+
 TEST_F(BtlLight, GodView)
 {
     god_view = 1;

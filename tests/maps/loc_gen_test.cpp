@@ -328,7 +328,7 @@ TEST_F(LocGenTest, SiteLevelIsTheMonthsAndLeavesTheOuterSequence)
     loc_map_t m;
     loc_map_make(m, 7, 24, 12, 0x400 | 0x800);
     EXPECT_EQ(made, m.tiles.rows);
-    // The play after a level goes on as after a plain reseed from the last draw.
+    // The level draws a fresh value first; play after it goes on as after a reseed from that draw.
     crt_srand(2024);
     rnd();
     level(31, 4, 2);
@@ -336,6 +336,7 @@ TEST_F(LocGenTest, SiteLevelIsTheMonthsAndLeavesTheOuterSequence)
     for (int i = 0; i < 5; ++i)
         after.push_back(crt_rand());
     crt_srand(2024);
+    rnd();
     rnd();
     rnd_reseed();
     std::vector<int> want;

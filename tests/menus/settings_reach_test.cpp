@@ -42,14 +42,22 @@ std::string read_file(const fs::path& p)
     return ss.str();
 }
 
-// What the sources use: identifiers (a variable's own definition and declaration left out) and
-// the keys written as u"..." literals, each with a file that has it.
+// What the sources use: identifiers read (a variable's own definition and declaration, the target
+// of an assignment, and a read on the line of an assignment or the line after it, which only reads
+// back the value just set, left out), and the keys written as u"..." literals, each with a file that
+// has it; a key counts as read only on a line that calls the settings (cfg_..., get_config), not
+// where the same word is a text's key.
 struct uses_t {
-    std::map<std::string, std::string> words, keys;
+    std::map<std::string, std::string> words, keys, cfg_keys;
 
-    void scan_line(const std::string& line, const std::string& file)
+    void scan_line(const std::string& line, const std::string& file, int32_t n)
     {
         static const std::regex defn(R"(^\s*(extern\s+)?(int32_t|bool|uint32_t|int)\s+(\w+)\s*(=\s*[-\w]+\s*)?;)");
+        static const std::regex assign(R"(^\s*(?:[|&^+\-*/]?=(?!=)|\+\+|--))");
+        if (file != file_) {
+            file_ = file;
+            set_at_.clear();
+        }
         std::string code = line;
         // A comment says nothing about what the code reads (a literal "//" is not looked for).
         if (const size_t c = code.find("//"); c != std::string::npos)
@@ -59,26 +67,42 @@ struct uses_t {
         const bool maybe_defn = code.find("int") != std::string::npos || code.find("bool") != std::string::npos;
         if (maybe_defn && std::regex_search(code, m, defn))
             defined = m[3];
+        const bool cfg_call = code.find("cfg_") != std::string::npos || code.find("get_config") != std::string::npos;
+        std::vector<std::string> read;
         for (size_t i = 0; i < code.size();) {
             if (code.compare(i, 2, "u\"") == 0) {
                 const size_t e = code.find('"', i + 2);
                 if (e == std::string::npos)
                     break;
                 keys.emplace(code.substr(i + 2, e - i - 2), file);
+                if (cfg_call)
+                    cfg_keys.emplace(code.substr(i + 2, e - i - 2), file);
                 i = e + 1;
             } else if (std::isalpha(static_cast<unsigned char>(code[i])) || code[i] == '_') {
                 size_t e = i;
                 while (e < code.size() && (std::isalnum(static_cast<unsigned char>(code[e])) || code[e] == '_'))
                     ++e;
                 const std::string w = code.substr(i, e - i);
-                if (w != defined)
-                    words.emplace(w, file);
+                const bool incr = i >= 2 && (code.compare(i - 2, 2, "++") == 0 || code.compare(i - 2, 2, "--") == 0);
+                if (w == defined) {
+                } else if (incr || std::regex_search(code.cbegin() + std::ptrdiff_t(e), code.cend(), assign)) {
+                    set_at_[w] = n;
+                } else {
+                    read.push_back(w);
+                }
                 i = e;
             } else {
                 ++i;
             }
         }
+        for (const std::string& w : read)
+            if (const auto s = set_at_.find(w); s == set_at_.end() || n - s->second > 1)
+                words.emplace(w, file);
     }
+
+private:
+    std::string file_;                       // the file being scanned
+    std::map<std::string, int32_t> set_at_;  // its last line assigning each word
 };
 
 // The variable each key of the start-up tables feeds, as the table names it.
@@ -104,8 +128,9 @@ TEST(SettingsReach, EveryKeyHasAReaderInTheGameAndOnlyTheListedOnesAreStoredOnly
             if (std::find(std::begin(settings_code), std::end(settings_code), rel) != std::end(settings_code))
                 continue;
             std::istringstream in(read_file(e.path()));
+            int32_t n = 0;
             for (std::string line; std::getline(in, line);)
-                uses.scan_line(line, rel);
+                uses.scan_line(line, rel, ++n);
         }
     const std::map<std::string, std::string> vars = key_vars(read_file(root / "menus/cfg_keys.cpp"));
     // Every key of both tables has its variable named in the table's source.
@@ -119,9 +144,9 @@ TEST(SettingsReach, EveryKeyHasAReaderInTheGameAndOnlyTheListedOnesAreStoredOnly
         SCOPED_TRACE(key);
         const auto v = vars.find(key);
         ASSERT_NE(v, vars.end()) << "the table's row of the key was not found";
-        const bool read = uses.words.count(v->second) || uses.keys.count(key);
+        const bool read = uses.words.count(v->second) || uses.cfg_keys.count(key);
         if (stored_only.count(key))
-            EXPECT_FALSE(read) << "a stored-only key is read by " << uses.words[v->second] << uses.keys[key];
+            EXPECT_FALSE(read) << "a stored-only key is read by " << uses.words[v->second] << uses.cfg_keys[key];
         else
             EXPECT_TRUE(read) << "nothing in the game reads " << v->second << " or names the key";
     }

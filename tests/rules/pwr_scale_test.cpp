@@ -13,6 +13,7 @@
 #include "rules/cls.h"
 #include "rules/pwr.h"
 #include "rules/pwr_scale.h"
+#include "rules/rconst.h"
 #include "app/game_mode.h"
 #include "support/hook_census_gen.h"
 
@@ -189,7 +190,8 @@ struct epic_row_t {
 
 TEST_F(PwrScaleTest, ExtraDamageAndAttacksByCasterLevel)
 {
-    ASSERT_TRUE(run("_spl_dmg_mod_divs = { 10, 8 }"));  // ring 0, ring 1
+    const ids_t keep = rc::spl_dmg_mod_divs;
+    rc::spl_dmg_mod_divs = {10, 8};  // "_spl_dmg_mod_divs": ring 0, ring 1
     const epic_row_t rows[] = {
         {5, 0, 0, 0, 0, 25, 12, 1},    // no divisor and no list entry: 25 x 5 / 10
         {5, 0, 0, 0, 0, 20, 0, 1},     // 20 and below: none
@@ -224,6 +226,7 @@ TEST_F(PwrScaleTest, ExtraDamageAndAttacksByCasterLevel)
     EXPECT_EQ(epic_dmg_bonus(plain, 25), 15);  // level 1 as a power that casts nothing
     // Huge caster levels saturate instead of overflowing.
     EXPECT_GT(epic_dmg_bonus(plain, 2000000000), 0);
+    rc::spl_dmg_mod_divs = keep;
 }
 
 TEST_F(PwrScaleTest, ExtraDamageByDivisor)

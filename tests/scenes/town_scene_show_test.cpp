@@ -13,6 +13,7 @@
 #include "app/mtxt_layout.h"
 #include "app/scene.h"
 #include "app/screen.h"
+#include "base/lua_sc.h"
 #include "base/str_test_util.h"
 #include "base/text_rec.h"
 #include "gui/btn.h"
@@ -411,6 +412,23 @@ TEST_F(TownShow, TheHireListSortsByItsHeadersAndKeepsItsColumnsUnderTheTownsKey)
     t.hire->set_hot(1);
     EXPECT_NE(u8(t.paper->text()).find("Bert"), std::string::npos);
     h.toggle_col(3);
+}
+
+// The description pane is as wide as the data's "_itm_desc_w" says, read at start-up; the panel
+// beside it gives up the room.
+TEST_F(TownShow, TheDescriptionPaneTakesTheWidthOfTheData)
+{
+    wsite_t& s = town(2, 500, 100, 3);
+    const int keep = itm_desc_w;
+    ASSERT_EQ(luaL_dostring(script_context().L, "_itm_desc_w = 450"), 0);
+    lua_read_widths();
+    show_ground_scene_t::activate();
+    const bool entered = enter_town(s);
+    itm_desc_w = keep;
+    ASSERT_TRUE(entered);
+    town_scene_t& t = town_scene();
+    EXPECT_EQ(t.paper->w, 450);
+    EXPECT_LT(t.tabs[5].panel->x + t.tabs[5].panel->w, t.paper->x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TownShowSizes, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));

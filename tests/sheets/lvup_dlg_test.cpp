@@ -13,6 +13,7 @@
 #include "app/run_loop.h"
 #include "base/str_test_util.h"
 #include "rules/lv_cost.h"
+#include "rules/skl.h"
 #include "rules/u_bld.h"
 #include "sheets/pwr_text.h"
 #include "sheets/u_sheet.h"
@@ -210,6 +211,27 @@ TEST_F(LvupNav, TheResultPageFinishesTheUnitAndShowsItByMode)
         << text;
     EXPECT_TRUE(text.ends_with(u8(want))) << text;
     EXPECT_GT(text.size(), u8(want).size() + 100) << "the grown figures stand before the result";
+}
+
+// A character made in the creation window on build 82 (a ready-made rogue's build, offered there)
+// starts without Disable Device: a learned skill waits for a teacher.
+TEST_F(LvupNav, ACreatedCharacterOfTheRogueBuildHasNoLearnedSkill)
+{
+    ASSERT_NE(std::find(pc_blds.begin(), pc_blds.end(), 82), pc_blds.end());
+    auto nu = blank();
+    lvup_begin(*nu, lvm_new);
+    pick(d()->bld_list, 82);
+    next();
+    ASSERT_EQ(page(), 7);
+    next();
+    ASSERT_EQ(page(), 8);
+    next();
+    EXPECT_EQ(nu->bld, 82);
+    EXPECT_EQ(nu->cls, 4);
+    for (const auto& [id, e] : nu->skls)
+        EXPECT_EQ(skl_get(id).flags & skl_f_learned, 0) << "skill " << id << " ranks " << e.rks;
+    EXPECT_EQ(nu->skls.count(58), 0u) << "Disable Device";
+    lvup_end(0);
 }
 
 TEST_F(LvupNav, EveryOfferedBuildCanBeFinished)

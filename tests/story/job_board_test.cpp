@@ -11,6 +11,7 @@
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "rules/mon.h"
+#include "rules/race.h"
 #include "rules/session.h"
 #include "story/job_board.h"
 #include "story/jobs.h"
@@ -53,10 +54,13 @@ protected:
         wld_tile_px = 32;
         mon_ids_ = mon_ids;
         mon_ids.clear();
+        elite_ = elite_solo_mobs;
+        elite_solo_mobs.clear();
     }
     void TearDown() override
     {
         mon_ids = mon_ids_;
+        elite_solo_mobs = elite_;
         save_ver = ver_;
         jobs_reset();
         plyr_pty().clear();
@@ -93,6 +97,7 @@ protected:
 
 private:
     std::vector<int32_t> mon_ids_;
+    std::vector<int32_t> elite_;
     int32_t ver_ = save_ver;
 };
 
@@ -287,6 +292,27 @@ TEST_F(JobBoardTest, DungeonJobPaysByTheLevelDifference)
         // No treasure to draw from in this fixture: the gold always stays.
         EXPECT_EQ(pays, (std::set<int32_t>{r.pay})) << "site level " << r.level;
     }
+}
+
+// A boss is an elite or solo monster of the monster loader: rank 2 or 3, of no core player race,
+// and of the party's level at most.
+TEST_F(JobBoardTest, BossCandidatesAreEliteMonstersOfNoPlayerRace)
+{
+    lua_State* L = script_context().L;
+    ASSERT_EQ(luaL_dostring(L, "_races_pc_core = { 3 }\n"
+                               "races = { [3] = { k = 'folk', t = 1 }, [9] = { k = 'wild', t = 2 } }\n"
+                               "_mon_ids = { 93, 94, 95, 96, 97, 98 }\n"
+                               "mons = { [93] = { lv = 1, rank = 2, race = 3 }, [94] = { lv = 1, rank = 3, race = 3 },\n"
+                               "  [95] = { lv = 1, rank = 2, race = 9 }, [96] = { lv = 1, rank = 3, race = 9 },\n"
+                               "  [97] = { lv = 1, rank = 1, race = 9 }, [98] = { lv = 4, rank = 2, race = 9 } }"),
+              0);
+    load_races();
+    mons_init();
+    std::vector<int32_t> got = job_boss_candidates();
+    std::sort(got.begin(), got.end());
+    mons_reset();
+    races_reset();
+    EXPECT_EQ(got, (std::vector<int32_t>{95, 96})) << "93 and 94 are of a player race, 97 of rank 1, 98 above level 1";
 }
 
 TEST_F(JobBoardTest, BossJobsNameMonsterTenWhenNoBossFitsTheLevel)

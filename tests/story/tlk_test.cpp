@@ -16,11 +16,13 @@
 #include "base/lua_sc.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
+#include "base/text_rec.h"
 #include "gui/ctl_fact.h"
 #include "gui/wnd_held.h"
 #include "gui/wnd_kit.h"
 #include "story/story_bind.h"
 #include "story/qst.h"
+#include "story/qst_inner.h"
 #include "story/story_lua.h"
 #include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
@@ -540,3 +542,47 @@ INSTANTIATE_TEST_SUITE_P(Screens, TlkShow, ::testing::Values(sz_t{1280, 800}, sz
                          });
 
 }  // namespace
+
+namespace {
+// Stand-in for the information texts' reference expansion: {u=key} and {s=id} become marked texts.
+bool mark_ref(const Str& name, const Str& value, Str& out, void*)
+{
+    if (!name.equals(u"u") && !name.equals(u"s")) return false;
+    out = Str(std::u16string_view(u"[" + std::u16string(name.view()) + u":" + std::u16string(value.view()) + u"]"));
+    return true;
+}
+void mark_refs(Str& text) { text.expand_placeholders(mark_ref, nullptr); }
+}  // namespace
+
+TEST_F(TlkTest, TalkLinesAndQuestTextsExpandTheirReferencesWhenRead)
+{
+    text_refs_hook_set(mark_refs);
+    ASSERT_TRUE(lua(R"(tlks = { r = { [0] = { u = "hedra" },
+      { a = "Seek {u=hedra} at {s=7}." },
+      { q = "Who is {u=lead}?", a = "x" } } }
+    qsts = { [901] = { n = "Find {u=hedra}", d = "Go to {s=7}",
+      { n = "At {s=7}", d = "Meet {u=hedra}", obj_str = "Reach {s=7}", false_dst_msg = "Not {s=8}",
+        msg = "Hello {u=hedra}", stip_on_me = "{x=1} stays", talk = "{u=hedra}" } } })"));
+    ASSERT_TRUE(tlk_read("r"));
+    qst_t q;
+    const bool built = qst_impl::qst_build(901, q);
+    text_refs_hook_set(nullptr);
+    EXPECT_EQ(u8(tlk_state().lines[1].a), "Seek [u:hedra] at [s:7].");
+    EXPECT_EQ(u8(tlk_state().lines[2].q), "Who is [u:lead]?");
+    ASSERT_TRUE(built);
+    ASSERT_EQ(q.stages.size(), 1u);
+    const qst_stage_t& s = q.stages[0];
+    const struct {
+        const Str& got;
+        const char* want;
+    } rows[] = {
+        {q.n, "Find [u:hedra]"},       {q.d, "Go to [s:7]"},         {s.n, "At [s:7]"},
+        {s.d, "Meet [u:hedra]"},       {s.obj_str, "Reach [s:7]"},   {s.false_dst_msg, "Not [s:8]"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(u8(r.got), r.want);
+    // Action texts too; a key (the talk's) stays as written, and so does a brace that is no reference.
+    ASSERT_EQ(s.acts.size(), 3u);
+    EXPECT_EQ(u8(s.acts[0].text), "{x=1} stays");
+    EXPECT_EQ(u8(s.acts[1].text), "Hello [u:hedra]");
+    EXPECT_EQ(std::string(s.acts[2].key.c_str()), "{u=hedra}");
+}

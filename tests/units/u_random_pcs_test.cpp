@@ -17,6 +17,7 @@
 #include "base/utf.h"
 #include "rules/cls.h"
 #include "rules/race.h"
+#include "rules/skl.h"
 #include "rules/u_bld.h"
 #include "units/record/u_unit.h"
 #include "u_bundled_gen_fixture.h"
@@ -503,6 +504,22 @@ TEST_F(RandPcBundledTest, SeededTwiceGivesTheSameFittingCharacter)
             EXPECT_FALSE(a->name.empty());
             EXPECT_EQ(a->kind, 2);
         }
+}
+
+// A learned skill waits for a teacher: a random level-1 rogue starts without one, whatever its
+// build ranks (build 82 is a ready-made character's too).
+TEST_F(RandPcBundledTest, ARandomRogueStartsWithoutALearnedSkill)
+{
+    std::set<int32_t> blds;
+    for (int seed = 1; seed <= 400 && blds.count(82) == 0; ++seed) {
+        rnd_seed(seed);
+        const std::unique_ptr<unit_t> u = make_rand_pc(1, 0, 0);
+        if (u->cls != 4) continue;
+        blds.insert(u->bld);
+        for (const auto& [id, e] : u->skls)
+            EXPECT_EQ(skl_get(id).flags & skl_f_learned, 0) << "seed " << seed << " build " << u->bld << " skill " << id;
+    }
+    EXPECT_EQ(blds.count(82), 1u) << "no rogue of build 82 came";
 }
 
 TEST_F(RandPcBundledTest, ChanceFlagsAndLevelsOutsideTheRaces)

@@ -36,6 +36,7 @@ clss2 = {
   [37] = { k = 'cls_z', n = 'Zealot', hd = 8 },
 }
 u_tps = {
+  [1] = { k = 'ut_h', n = 'Humanoid', hd = 8, flags = 0x8 },
   [5] = { k = 'ut_d', n = 'Dragon', hd = 12, flags = 0x1 + 0x4 + 0x8 + 0x10 },
   [7] = { k = 'ut_b', n = 'Beast', hd = 8, flags = 0x2 + 0x4 + 0x8 },
   [9] = { k = 'ut_a', n = 'Animal', hd = 8, flags = 0x2 + 0x4 },
@@ -49,8 +50,9 @@ mons = {
   [500] = { k = 'm_bear', n = 'Bear', t = 9, race = 1, spd = 8, sz = 6, pwrs = { 100, 101 } },
   [501] = { k = 'm_dire', n = 'Dire wolf', t = 9, race = 1, dire_of = 500, spd = 10 },
   [502] = { k = 'm_drake', n = 'Drake', t = 5, race = 1, spd = 6 },
+  [503] = { k = 'm_brigand', n = 'Brigand', t = 1, race = 1, spd = 6 },
 }
-_mon_ids = { 500, 501, 502 }
+_mon_ids = { 500, 501, 502, 503 }
 abi_str = 'Strength'
 abi_dex = 'Dexterity'
 abi_con = 'Constitution'
@@ -288,6 +290,36 @@ TEST_F(UStatQTest, BaseSaveTable)
     Str txt;
     u_base_save(d, 2, &txt);
     EXPECT_EQ(u8(txt), ln(6, "<ico=ico/hds t=$s_hds_nd>9 " + t(u"s_dire_animal") + " (" + t(u"s_save_good") + ")"));
+}
+
+// A humanoid monster whose class is in "_clss_mon" or "_clss_pc" takes that class's good saves;
+// of a class only in "_clss_npc", or of none, the humanoid type's (Reflex alone here).
+TEST_F(UStatQTest, HumanoidMonsterSavesFollowItsClassListedForMonstersOrPlayers)
+{
+    clss_pc = {1};   // Fighter: good Fortitude
+    clss_mon = {2};  // Wizard: good Will
+    clss_npc = {3};  // Cleric: good Fortitude and Will
+    struct row_t {
+        const char* list;
+        int32_t cls;
+        std::array<int32_t, 3> want;  // Fortitude, Reflex, Will at level 7: good 5, poor 2
+    };
+    const row_t rows[] = {
+        {"_clss_pc", 1, {5, 2, 2}},
+        {"_clss_mon", 2, {2, 2, 5}},
+        {"_clss_npc", 3, {2, 5, 2}},
+        {"none", 37, {2, 5, 2}},
+    };
+    for (const row_t& r : rows) {
+        unit_t m;
+        m.kind = 1;
+        m.mon = 503;
+        m.race = 1;
+        m.cls = r.cls;
+        m.lv = 7;
+        for (int32_t kind = 2; kind <= 4; ++kind)
+            EXPECT_EQ(u_base_save(m, kind), r.want[size_t(kind - 2)]) << r.list << " save kind " << kind;
+    }
 }
 
 // Hit points from hit dice: the first die in full, averages truncated per class, the monster form.

@@ -26,7 +26,6 @@ namespace u_atk_info_cpp {
 
 constexpr int32_t unarmed_id = fid::itm_tpl_n_unarm;  // the unarmed strike template
 constexpr int32_t mat_bane = 8;        // material whose weapons hit for one less
-constexpr int32_t mat_hard = 10;       // material of hard weapons
 constexpr int32_t grp_bow = 10;        // weapon group of bows
 constexpr int32_t grp_xbow = 11;       // weapon group of crossbows
 constexpr uint32_t phys_types = 0xE;   // damage types 1 to 3
@@ -170,8 +169,7 @@ void atk_info_bld_t::wr_types(atk_info_t& r, const itm2_t* ammo)
     dmg_term_t& d0 = r.dmgs.front();
     // Damage types of material, enhancement and the melee powers of handler 12.
     const int32_t mat = ammo != nullptr && ammo->mat != 0 ? ammo->mat : r.weapon.mat;
-    if (mat == ai::mat_bane) d0.types |= imat_dmg_bane;
-    if (mat == ai::mat_hard) d0.types |= imat_dmg_hard;
+    d0.types = mat_dmg_flag(mat, d0.types);
     const int32_t enh = std::max(r.weapon.enh, ammo != nullptr ? ammo->enh : 0);
     if (enh > 0) d0.types |= 0x2000000;
     if (enh > 5) d0.types |= 0x4000000;

@@ -4,7 +4,9 @@
 #include "base/debug_out.h"
 #include "base/path.h"
 #include "base/text_rec.h"
+#include "rules/skl.h"
 #include "rules/u_bld.h"
+#include "units/progress/u_skls.h"
 #include "units/save/u_save.h"
 #include "units/record/u_unit.h"
 
@@ -47,6 +49,19 @@ std::unique_ptr<unit_t> pre_pc_make(int32_t bld, const Str& name, const Str& spr
 {
     static const Str sprites(u"pc_sprites/"), faces(u"pc_faces/");
     std::unique_ptr<unit_t> u = unit_t::from_bld(bld, race, 0, name, str_cat(sprites, sprite), str_cat(faces, face));
+    // A ready-made character whose build ranks a learned skill its class teaches (the cutpurse's
+    // Disable Device) starts with it, where anyone else waits for a teacher: the skill is added and
+    // the first level's points are spent again, so they can go there.
+    bool learned = false;
+    for (int32_t s : skl_bld_pri(bld))
+        if ((skl_get(s).flags & skl_f_learned) && skl_is_cls_skl(*u, s) && !u_has_skl(*u, s)) {
+            u_skl_set0(*u, s);
+            learned = true;
+        }
+    if (learned) {
+        u_skl_reset(*u);
+        u_skl_auto(*u);
+    }
     u_rebuild(*u);
     return u;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/str_map.h"
 #include "base/game_cmd.h"
 #include "base/kv_check.h"
 #include "base/kv_doc.h"
@@ -203,7 +204,7 @@ void pty_write(pty_t& p, kv_doc_t& doc)
 {
     doc.put_int("ver", pty_file_ver);
     doc.put_str("name", p.name);
-    doc.put_str("gold", str_fmt(u"%f", p.gold));
+    doc.put_str("gold", double_text(p.gold));
     Str ids;
     int_vec_append_list(member_ids(p, true), ids);
     doc.put_text("pcs", ids);

@@ -380,12 +380,8 @@ void u_init_skl_pts(unit_t& u)
     const int32_t hd = race_by_id(u.race).race_hd;
     u.skl_pts = skl_pts_per_lv(u, 0) * (hd >= 2 ? hd + 3 : 4);
     u_skl_dflts(u);
-    // A learned skill is otherwise added only by a teacher: a ready-made character whose build
-    // ranks one its class teaches (a cutpurse's Disable Device) starts with it, so that its points
-    // can go there. Other builds (monsters, random characters) keep to the teacher.
-    if (u.bld > 0 && std::find(pre_pc_blds.begin(), pre_pc_blds.end(), u.bld) != pre_pc_blds.end())
-        for (int32_t s : skl_bld_pri(u.bld))
-            if ((skl_get(s).flags & skl_f_learned) && skl_is_cls_skl(u, s) && !u_has_skl(u, s)) u_skl_set0(u, s);
+    // A learned skill is added only by a teacher; the ready-made characters' one exception is
+    // made by pre_pc_make.
     if (u.bld != -2) u_skl_auto(u);
 }
 

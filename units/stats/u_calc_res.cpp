@@ -76,6 +76,8 @@ void u_stat_calc_t::res_itm_vals()
         drv[41] = ibns[ibk_best_arg];
     }
     // A creature's own counter chance stands beside the items' "ctr_atk": the better one counts.
+    // This step is ours, not among the phase's rule steps: power 3712 is a power of our own data
+    // (a monster's "Lashing Answer"), and without it the power would do nothing.
     if (u.pwrs.has(fid::pwr_ctr_chance))
         drv[32] = std::max(drv[32], calc_pv(fid::pwr_ctr_chance).v);
 }

@@ -228,7 +228,7 @@ bool u_armed_melee(const unit_t& u);
 bool u_one_hand_wpn_held(const unit_t& u);
 // Unit one-hand weapon and no shield.
 bool u_one_hand_wpn_no_shd(const unit_t& u);
-// Class in monster lists: the id is in one of the two monster-class lists.
+// Class in monster lists: the id is in "_clss_mon" or "_clss_pc" (a humanoid monster's saves follow it).
 bool cls_in_mon_lists(int32_t cls);
 // Item is throwing weapon.
 bool itm_is_throw_wpn(const itm2_t& item);

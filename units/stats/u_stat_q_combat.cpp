@@ -701,8 +701,9 @@ bool u_one_hand_wpn_no_shd(const unit_t& u)
 
 bool cls_in_mon_lists(int32_t cls)
 {
+    // "_clss_npc" is only read and kept: it gives no saves.
     return std::find(clss_mon.begin(), clss_mon.end(), cls) != clss_mon.end() ||
-           std::find(clss_npc.begin(), clss_npc.end(), cls) != clss_npc.end();
+           std::find(clss_pc.begin(), clss_pc.end(), cls) != clss_pc.end();
 }
 
 bool itm_is_throw_wpn(const itm2_t& item)
