@@ -274,6 +274,39 @@ TEST_P(DgnShow, ATrapOnTheWayOpensTheAttemptWindow)
     EXPECT_EQ(dgn_cur_map().room_at({3, 0})->state & (dgs_trap_known | dgs_disarmed), 0u);
 }
 
+// The dungeon menu's grid option outlines every cell of the view over the rooms.
+TEST_P(DgnShow, TheGridOptionOutlinesTheCells)
+{
+    wsite_t* s = site_create({10, 10}, 5, 0, str_from_utf8("Old Crypt"));
+    s->level = 0;
+    s->dgn_cfg = {2, 48, 48};
+    fix_loc_id = s->id;
+    fix_loc_seed = 777;
+    show_ground_scene_t::activate();
+    ASSERT_TRUE(enter_dungeon(*s, 0, pt_none));
+    dgn_scene_t& d = dgn_scene();
+    const int32_t keep = show_dgn_grid;
+    // A cell's top left corner down and left of the party, inside the map.
+    const pt_t cell{std::max(loc_pt.x - 5, 0), std::min(loc_pt.y + 5, dgn_cur_map().height() - 1)};
+    const rect_t lc = d.view.cell_rect(cell);
+    // Its pixels: the window may be smaller than the logical screen; one pixel in, as the outline
+    // may fall between two physical pixels.
+    const sz_t scr = ui_screen_size();
+    const rect_t c{lc.x * kit_size.w / scr.w, lc.y * kit_size.h / scr.h, lc.w * kit_size.w / scr.w, lc.h * kit_size.h / scr.h};
+    show_dgn_grid = 0;
+    frame(d);
+    const uint32_t plain = pixel(c.x, c.y);
+    show_dgn_grid = 1;
+    frame(d);
+    save("dgn_grid");
+    EXPECT_NE(pixel(c.x, c.y), plain) << "the outline on the cell's edge";
+    show_dgn_grid = 0;
+    frame(d);
+    EXPECT_EQ(pixel(c.x, c.y), plain) << "off again";
+    show_dgn_grid = keep;
+    fix_loc_id = 0;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, DgnShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));
 
 }  // namespace dgn_scene_show_test
