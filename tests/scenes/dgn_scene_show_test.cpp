@@ -293,16 +293,33 @@ TEST_P(DgnShow, TheGridOptionOutlinesTheCells)
     // may fall between two physical pixels.
     const sz_t scr = ui_screen_size();
     const rect_t c{lc.x * kit_size.w / scr.w, lc.y * kit_size.h / scr.h, lc.w * kit_size.w / scr.w, lc.h * kit_size.h / scr.h};
+    // The row of pixels along the cell's top edge, across the screen.
+    auto edge_row = [&] {
+        std::vector<uint32_t> v;
+        for (int32_t x = 0; x < kit_size.w; ++x)
+            v.push_back(pixel(x, c.y));
+        return v;
+    };
+    auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int32_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += a[i] != b[i];
+        return n;
+    };
     show_dgn_grid = 0;
-    frame(d);
-    const uint32_t plain = pixel(c.x, c.y);
+    hover_cell(d, loc_pt);
+    for (int i = 0; i < 3; ++i)
+        frame(d);
+    const std::vector<uint32_t> plain = edge_row();
     show_dgn_grid = 1;
     frame(d);
     save("dgn_grid");
-    EXPECT_NE(pixel(c.x, c.y), plain) << "the outline on the cell's edge";
+    const std::vector<uint32_t> grid = edge_row();
     show_dgn_grid = 0;
     frame(d);
-    EXPECT_EQ(pixel(c.x, c.y), plain) << "off again";
+    const std::vector<uint32_t> again = edge_row();
+    EXPECT_LT(differing(plain, again), 16) << "the frame itself is steady";
+    EXPECT_GT(differing(plain, grid), 200) << "the outlines along the cells' edges";
     show_dgn_grid = keep;
     fix_loc_id = 0;
 }
