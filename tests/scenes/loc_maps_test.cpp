@@ -363,6 +363,17 @@ TEST_F(LocMapsTest, ALevelWithoutAWayInIsMadeAnewOrTheWorldMapComesBack)
     EXPECT_EQ(loc_state().map, nullptr);
     EXPECT_EQ(cur_site(), nullptr);
     EXPECT_TRUE(logged(u"s_no_way_in"));
+
+    // A game saved in the empty scene of such a level (no cell, as the party never stood on it) and
+    // loaded again: the re-entry goes the same way.
+    worlds = 0;
+    loc_set_pt(pt_none);
+    entering_saved_site = true;
+    enter_site_level(*odd, 1, loc_pt);
+    entering_saved_site = false;
+    EXPECT_EQ(worlds, 1);
+    EXPECT_EQ(loc_id, 0);
+    EXPECT_EQ(loc_pt, pt_none);
 }
 
 // Entering a level or a field with the party at the far edge: the view is centred on its cell
