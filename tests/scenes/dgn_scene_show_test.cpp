@@ -93,19 +93,24 @@ protected:
         const sz_t scr = ui_screen_size();
         mouse_to((r.x + r.w / 2) * kit_size.w / scr.w, (r.y + r.h / 2) * kit_size.h / scr.h);
     }
+    // Enters the first layer of a seeded crypt (site level 0, two layers of 48 x 48).
+    bool enter_crypt()
+    {
+        wsite_t* s = site_create({10, 10}, 5, 0, str_from_utf8("Old Crypt"));
+        s->level = 0;
+        s->dgn_cfg = {2, 48, 48};
+        fix_loc_id = s->id;
+        fix_loc_seed = 777;
+        show_ground_scene_t::activate();
+        return enter_dungeon(*s, 0, pt_none);
+    }
     token_frame_fn keep_frame_ = nullptr;
     bool paused_ = false;
 };
 
 TEST_P(DgnShow, ASeededLayer)
 {
-    wsite_t* s = site_create({10, 10}, 5, 0, str_from_utf8("Old Crypt"));
-    s->level = 0;
-    s->dgn_cfg = {2, 48, 48};
-    fix_loc_id = s->id;
-    fix_loc_seed = 777;
-    show_ground_scene_t::activate();
-    ASSERT_TRUE(enter_dungeon(*s, 0, pt_none));
+    ASSERT_TRUE(enter_crypt());
     dgn_scene_t& d = dgn_scene();
     ASSERT_EQ(current_scene(), &d);
     EXPECT_EQ(d.kind, 3);
@@ -277,13 +282,7 @@ TEST_P(DgnShow, ATrapOnTheWayOpensTheAttemptWindow)
 // The dungeon menu's grid option outlines every cell of the view over the rooms.
 TEST_P(DgnShow, TheGridOptionOutlinesTheCells)
 {
-    wsite_t* s = site_create({10, 10}, 5, 0, str_from_utf8("Old Crypt"));
-    s->level = 0;
-    s->dgn_cfg = {2, 48, 48};
-    fix_loc_id = s->id;
-    fix_loc_seed = 777;
-    show_ground_scene_t::activate();
-    ASSERT_TRUE(enter_dungeon(*s, 0, pt_none));
+    ASSERT_TRUE(enter_crypt());
     dgn_scene_t& d = dgn_scene();
     const int32_t keep = show_dgn_grid;
     // A cell's top left corner down and left of the party, inside the map.
