@@ -80,8 +80,18 @@ done
 # standing still with nothing open for 3 s gets a click on the marker. A click the map did not take
 # ("off-map": a quest notice lies over the marker) is tried next at another point of the marker. Bounded by 600 s: at a few frames a second
 # under a parallel build a journey of six cells takes minutes.
-site="$(grep '^site ' "$LOG" | awk -v x="$px" -v y="$py" -v lo="$SITE_LO" -v hi="$SITE_HI" -v skip_lo="$SKIP_LO" -v skip_hi="$SKIP_HI" '
-  $4 >= lo && $4 <= hi && !($4 >= skip_lo && $4 <= skip_hi) { d = ($6 - x) ^ 2 + ($7 - y) ^ 2; print d, $2, $4, $6, $7 }' | sort -n | head -n 1 | cut -d' ' -f2-)"
+nearest_site() {
+  grep '^site ' "$LOG" | awk -v x="$px" -v y="$py" -v lo="$SITE_LO" -v hi="$SITE_HI" -v skip_lo="$SKIP_LO" -v skip_hi="$SKIP_HI" '
+  $4 >= lo && $4 <= hi && !($4 >= skip_lo && $4 <= skip_hi) { d = ($6 - x) ^ 2 + ($7 - y) ^ 2; print d, $2, $4, $6, $7 }' | sort -n | head -n 1 | cut -d' ' -f2-
+}
+site="$(nearest_site)"
+# None of those types on the screen: the view is scrolled by the arrow keys, held a moment each, in
+# a widening walk round the party until one is traced.
+for key in Down Down Down Right Right Right Up Up Up Up Up Up Left Left Left Left Left Left Down Down Down Down Down Down Down Down Down; do
+  [ -n "$site" ] && break
+  xdotool keydown "$key"; sleep 0.4; xdotool keyup "$key"; sleep 0.6
+  site="$(nearest_site)"
+done
 [ -n "$site" ] || fail "step 3 (the resource site): no resource site's marker traced on the world map"
 set -- $site
 site_id=$1; site_x=$3; site_y=$4
