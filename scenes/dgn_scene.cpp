@@ -372,6 +372,9 @@ void dgn_scene_t::draw()
                 dgns_pic(p, s, i > 0);
         }
     }
+    // The base scene's overlay: the cell grid of "show_grid" in the dungeon menu.
+    map = &m;
+    draw_cells();
     draw_hover();
     const rect_t mk = dgn_marker_rect();
     if (pty_is_resting())

@@ -107,14 +107,14 @@ bool lm_choose_level(wsite_t& s, pt_t range, int32_t& L)
     return false;
 }
 
-// The level map of a site: kept, read back, or made.
-loc_map_t& lm_level_map(wsite_t& s, int32_t level)
+// The level map of a site: kept, read back, or made (made anew from its template when fresh).
+loc_map_t& lm_level_map(wsite_t& s, int32_t level, bool fresh = false)
 {
     auto& slot = s.loc_maps[level];
-    if (slot)
+    if (slot && !fresh)
         return *slot;
     slot = std::make_unique<loc_map_t>();
-    if ((s.flags & sf_maps_new) || !loc_lvl_read(*slot, s.id, level))
+    if (fresh || (s.flags & sf_maps_new) || !loc_lvl_read(*slot, s.id, level))
         loc_map_make_level(*slot, loc_site_t{s.id, s.type}, level);
     slot->rebuild_costs();
     return *slot;
@@ -211,10 +211,25 @@ void enter_site_level(wsite_t& s, int32_t level, pt_t target)
     loc_id = s.id;
     loc_fld = 0;
     loc_scene_activate(loc_df_site);
-    loc_go_level(s, L, target != pt_none ? target : lm_trail);
+    const pt_t at = target != pt_none ? target : lm_trail;
+    if (loc_go_level(s, L, at))
+        return;
+    // A level kept or saved without a way in (made before its site type had level templates) is
+    // made anew from the template once.
+    lm_level_map(s, L, true);
+    if (loc_go_level(s, L, at))
+        return;
+    // Still no way in: an empty scene with no way out would strand the party, so it goes back to
+    // the world map and is told why.
+    loc_state().map = nullptr;
+    if (loc_scene_made())
+        loc_scene().map = nullptr;
+    loc_leave_quiet();
+    loc_maps_show_world();
+    lm_notice(str_fmt(text_name(u"s_no_way_in").c_str(), site_name_lyr(s, L)));
 }
 
-void loc_go_level(wsite_t& s, int32_t level, pt_t target)
+bool loc_go_level(wsite_t& s, int32_t level, pt_t target)
 {
     loc_state_t& st = loc_state();
     st.plan.clear();
@@ -226,7 +241,7 @@ void loc_go_level(wsite_t& s, int32_t level, pt_t target)
             at = lm_any_entry;
             // No way in at all: the party stays where it was, on the map it was on.
             if (!m.find_entry(at))
-                return;
+                return false;
         }
     }
     m.modified = 1;
@@ -239,6 +254,7 @@ void loc_go_level(wsite_t& s, int32_t level, pt_t target)
     s.lyr_upd = s.lyr_upd == 0 ? level : lm_deeper(s.lyr_upd, level);
     scene_notice(site_name_lyr(s, level), 0);
     loc_view_centre();
+    return true;
 }
 
 void loc_change_level(wsite_t& s, int32_t level, pt_t marker)

@@ -36,16 +36,23 @@ constexpr uint32_t locp_wash_dark = 0x7F000000, locp_wash_seen = 0x33FFFFFF, loc
 // Walking pass classes: rough ground from 3 to 5, an obstacle at 6.
 constexpr int32_t locp_rough_lo = 3, locp_obstacle = 6;
 
-// Draws a tile id's piece: one picture, joined to its neighbours, or a variant by position.
-void locp_piece(const loc_map_t& m, int32_t id, pt_t c, const rect_t& r, int32_t flags)
+// Layers of a cell: the overlay ground or the cell's own tile, each joined to its own layer.
+enum class locp_layer_t { ground, tiles };
+
+// Draws a tile id's piece: one picture, joined to its neighbours on its layer (the "_a" sheet cut
+// into quarters), or a variant by position.
+void locp_piece(const loc_map_t& m, int32_t id, pt_t c, const rect_t& r, int32_t flags, locp_layer_t layer)
 {
+    if (flags & ltf_joined) {
+        const tile_set_t& a = loc_tile_anim_set(id);
+        const int32_t mask = layer == locp_layer_t::ground ? m.ground_same_mask(c.x, c.y) : m.tile_same_mask(c.x, c.y);
+        if (!a.pieces.empty())
+            a.draw_autotile(r, mask, 0xFFFFFFFF);
+        return;
+    }
     const tile_set_t& s = loc_tile_set(id);
     if (s.pieces.empty())
         return;
-    if (flags & ltf_joined) {
-        s.draw_autotile(r, m.tile_same_mask(c.x, c.y), 0xFFFFFFFF);
-        return;
-    }
     const size_t v = (flags & ltf_one_pic) ? 0 : size_t(std::abs(rand_table_mod(c)));
     s.pieces[v % s.pieces.size()].draw(r, 0xFFFFFFFF);
 }
@@ -93,15 +100,15 @@ void loc_scene_t::draw_tiles()
             const int32_t over = m->ground.contains(c) ? m->ground.at(c) : 0;
             const int32_t own = m->tiles.at(c);
             if (base != 0)
-                locp_piece(*m, base, c, r, 0);
+                locp_piece(*m, base, c, r, 0, locp_layer_t::ground);
             if (over != 0 && over != base)
-                locp_piece(*m, over, c, r, loc_tile_by_id(over).flags & ltf_joined);
+                locp_piece(*m, over, c, r, loc_tile_by_id(over).flags & ltf_joined, locp_layer_t::ground);
             if (own == 0 || own == base || own == over)
                 continue;
             const tile2_t& t = loc_tile_by_id(own);
             if ((t.flags & ltf_hidden) && !loc_god)
                 continue;
-            locp_piece(*m, own, c, r, t.flags);
+            locp_piece(*m, own, c, r, t.flags, locp_layer_t::tiles);
         }
 }
 
@@ -123,7 +130,8 @@ void loc_scene_t::draw_parties()
             continue;
         p.fill_units();
         const rect_t r = view.cell_rect(p.pt);
-        wld_draw_pty_marker(p, r, false);
+        // Local parties keep their facing in states bit 0 in both worlds.
+        wld_draw_pty_marker(p, r, false, (p.states & wps_mirror) != 0);
         if (r.contains(mouse)) {
             hov_ptys.push_back(&p);
             hov_pty = &p;
@@ -137,7 +145,7 @@ void loc_scene_t::draw_player()
     if (pty_is_resting())
         wld_draw_rest_icon(r, 0, 0.0, true);
     else
-        wld_draw_pty_marker(plyr_wld_pty(), r, (wld_disp_opts & wdo_plyr_blink) && flash_step(blink));
+        wld_draw_pty_marker(plyr_wld_pty(), r, (wld_disp_opts & wdo_plyr_blink) && flash_step(blink), loc_flip != 0);
     // A party on a field's edge may leave: the door pulses over it.
     if (loc_fld != 0 && loc_on_border(loc_pt))
         if (tex_t* t = texture_if_exists(Str(u"ico/door")))
@@ -256,7 +264,7 @@ void loc_minimap_paint()
     minimap_border(mm.rect);
     for (const auto& up : loc_ptys())
         if (loc_in_view(up->pt))
-            wld_draw_pty_marker(*up, cell_at(up->pt), false);
+            wld_draw_pty_marker(*up, cell_at(up->pt), false, (up->states & wps_mirror) != 0);
     locp_pic(u"wld/_ta_ply", cell_at(loc_pt));
     const mm_xform_t xf{mm.rect.x, mm.rect.y, mm.rect.w, mm.rect.h, l.cell, l.org.x, l.org.y};
     minimap_view_frame(xf, loc_scene().view.view_cells(), {m.width(), m.height()});

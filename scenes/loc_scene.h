@@ -90,8 +90,9 @@ class Str;
 void enter_site_level(wsite_t& site, int32_t level, pt_t target);
 // Enter field map: the field of the party's world cell.
 void enter_field_map();
-// Go level: switch to a level of the current site.
-void loc_go_level(wsite_t& site, int32_t level, pt_t target);
+// Go level: switch to a level of the current site; false when the level has no arrival cell (the
+// party stays where it was).
+bool loc_go_level(wsite_t& site, int32_t level, pt_t target);
 // Change level: level stairs, with the arrival encounter for unreached levels.
 void loc_change_level(wsite_t& site, int32_t level, pt_t marker);
 // Leave ask: the field question; true to leave.

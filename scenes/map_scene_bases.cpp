@@ -268,7 +268,13 @@ void fog_map_scene_t::draw_fog()
 
 void fog_map_scene_t::draw_cells()
 {
-    if (show_dgn_grid == 0 || vp == nullptr || map == nullptr)
+    if (show_dgn_grid != 0)
+        draw_cell_outlines();
+}
+
+void fog_map_scene_t::draw_cell_outlines()
+{
+    if (vp == nullptr || map == nullptr)
         return;
     each_view_cell(*vp, *map, [&](pt_t c) { draw_rect(vp->cell_rect(c), 0x22FFFFFF); });
 }

@@ -87,6 +87,8 @@ public:
 
     // Draw cells: every visible cell outlined with "show_dgn_grid".
     void draw_cells();
+    // Draw cell outlines: every visible cell outlined, whatever the settings say.
+    void draw_cell_outlines();
     // Draw coarse grid: lines every 32 pixels over the viewport.
     void draw_coarse_grid();
     // Explored shade: 0.5 and 0.05 for each unexplored neighbour inside the map.

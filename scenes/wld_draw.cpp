@@ -10,6 +10,7 @@
 #include "app/scr_map.h"
 #include "app/tex.h"
 #include "base/path.h"
+#include "battle_ui/u_signs.h"
 #include "maps/fov.h"
 #include "maps/map_opts.h"
 #include "maps/map_vp.h"
@@ -137,8 +138,8 @@ public:
     void site_status(const wsite_t& s, const rect_t& r) override
     {
         if (is_dgn_type(s.type)) {
-            const rect_t b{r.x + r.w / 2 - 8, r.y + r.h / 2 - 8, 16, 16};
-            draw_icon(s.level >= 10 ? u"ico/thr_3" : s.level >= 5 ? u"ico/thr_2" : u"ico/thr_1", b);
+            // The threat badge of the world parties, coloured by the site's level.
+            threat_mark({r.x + r.w / 2 - 8, r.y + r.h / 2 - 8, 16, 16}, s.level);
             return;
         }
         if (!(s.flags & (sf_occupied | sf_permit | sf_owned)))
@@ -446,8 +447,9 @@ void base_wld_scene_t::draw_world_picture(std::vector<wld_label_t>* held)
     pic_rect = v.map_screen_rect();
     if (pic)
         draw_tex(pic, pic_rect);
+    // The world's own grid option: it needs no dungeon grid setting besides.
     if (wld_disp_opts & wdo_grid)
-        draw_cells();
+        draw_cell_outlines();
     int32_t hovered = 0;
     wld_draw_sites(v, wld_screen_layer(), mouse, hovered, kind, held);
     wld_painter().hovered = hovered;

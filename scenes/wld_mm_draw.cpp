@@ -76,18 +76,14 @@ bool site_visible(const wsite_t& s)
     return wld_map().is_explored(s.x, s.y);
 }
 
-// Service icons: 16-pixel icons on a row centred over a rectangle (mode 1: the line above the
-// name) or under the icon's square (mode 3: the marker of a marked site without a name).
+// Service icons: the site's 16-pixel icons in a row from the rectangle's left edge, on the line
+// above it (mode 1: over a name) or on its top line (mode 3: a marked site without a name).
 void services(const wsite_t& s, const rect_t& r, int32_t mode)
 {
-    std::vector<Str> icons = site_service_icons(s);
-    if (mode == 3) {
-        pic(u"ico/_s_mkr", {r.x + r.w / 2 - svc_px / 2, r.y + r.h, svc_px, svc_px});
-        return;
-    }
-    int32_t x = r.x + r.w / 2 - int32_t(icons.size()) * svc_px / 2;
-    for (const Str& i : icons) {
-        pic(i.c_str(), {x, r.y - svc_px, svc_px, svc_px});
+    const int32_t y = mode == 3 ? r.y : r.y - svc_px;
+    int32_t x = r.x;
+    for (const Str& i : site_service_icons(s)) {
+        pic(i.c_str(), {x, y, svc_px, svc_px});
         x += svc_px;
     }
 }

@@ -89,8 +89,9 @@ rect_t wld_pty_rect(const wld_pty_t& p);
 void wld_pty_slide(pt_t from, pt_t to);
 // Party marker rectangle: the player's marker while the world scene exists, else the saved view's.
 rect_t pty_marker_rect();
-// World party marker draw: a party's marker and badges into a rectangle (tinted: the blink's tint).
-void wld_draw_pty_marker(const wld_pty_t& p, const rect_t& r, bool tinted);
+// World party marker draw: a party's marker and badges into a rectangle (tinted: the blink's tint;
+// mirrored: the picture turned left to right).
+void wld_draw_pty_marker(const wld_pty_t& p, const rect_t& r, bool tinted, bool mirrored);
 // Centre on party: the party's cell at the screen centre; the blinking restarts.
 void centre_on_party();
 // Update world cursor: 3020 over an enterable site, 3 over the player's party alone.

@@ -89,7 +89,7 @@ std::vector<tex_t*> figures(const wld_pty_t& p, bool groups)
     return out;
 }
 
-void draw_figures(const wld_pty_t& p, const rect_t& r)
+void draw_figures(const wld_pty_t& p, const rect_t& r, bool mirrored, uint32_t tint)
 {
     const std::vector<tex_t*> figs = figures(p, (wld_disp_opts & wdo_pty_groups) != 0);
     const std::vector<pt_t> places = wld_fig_places(int32_t(figs.size()));
@@ -98,21 +98,24 @@ void draw_figures(const wld_pty_t& p, const rect_t& r)
         const rect_t f = figs.size() == 1 ? r
                                           : rect_t{r.x + places[i].x * r.w / 4, r.y + places[i].y * r.h / 4, r.w / 2, r.h / 2};
         if (figs[i])
-            draw_tex(figs[i], f);
+            draw_tex_flip_tinted(figs[i], f, mirrored ? 1 : 0, tint);
         if (frames)
             icon(u"ico/u_face_bdr_64", f);
     }
 }
 
-// The generated world's marker of a party.
-void draw_gen_marker(const wld_pty_t& p, const rect_t& r)
+// The generated world's marker of a party: its figures face the way it moves and take the blink's
+// tint, as the fixed world's sprite does.
+void draw_gen_marker(const wld_pty_t& p, const rect_t& r, bool tinted, bool mirrored)
 {
+    const uint32_t tint = tinted ? blink_tint : 0xFFFFFFFF;
     if ((wld_disp_opts & wdo_pty_kind_bg) || is_me(p))
-        icon(type_bg(is_me(p) ? wld_pty_player : p.tp), r);
+        if (tex_t* t = tex(type_bg(is_me(p) ? wld_pty_player : p.tp)))
+            draw_tex_tinted(t, tint, r);
     if ((p.tp == wpt_civ || p.tp == wpt_adv) && p.sub_act == wps_camping)
         wld_draw_rest_icon(r, 0, 0, false);
     else
-        draw_figures(p, r);
+        draw_figures(p, r, mirrored, tint);
     // What the party suffers from (a quest's travellers to treat), down the right edge.
     conds_column(p.conds, r);
     const char16_t* act = nullptr;
@@ -136,7 +139,7 @@ void draw_gen_marker(const wld_pty_t& p, const rect_t& r)
 }
 
 // The fixed world's sprite of a party, at its own size standing in the rectangle.
-void draw_fixed_marker(const wld_pty_t& p, const rect_t& r, bool tinted)
+void draw_fixed_marker(const wld_pty_t& p, const rect_t& r, bool tinted, bool mirrored)
 {
     tex_t* t = nullptr;
     if (is_me(p)) {
@@ -149,7 +152,7 @@ void draw_fixed_marker(const wld_pty_t& p, const rect_t& r, bool tinted)
         return;
     const int32_t bob = (wld_disp_opts & wdo_pty_bob) && !blink_mid_on() ? 1 : 0;
     const rect_t s{r.x + (r.w - t->width()) / 2, r.y + r.h - t->height() - bob, t->width(), t->height()};
-    draw_tex_flip_tinted(t, s, p.flipped() ? 1 : 0, tinted ? blink_tint : 0xFFFFFFFF);
+    draw_tex_flip_tinted(t, s, mirrored ? 1 : 0, tinted ? blink_tint : 0xFFFFFFFF);
 }
 
 // Badges of both worlds: the threat, a chase, a quest.
@@ -165,12 +168,12 @@ void draw_badges(const wld_pty_t& p, const rect_t& r)
             draw_tex_pulse_small(t, r);
 }
 
-void draw_marker(const wld_pty_t& p, const rect_t& r, bool tinted)
+void draw_marker(const wld_pty_t& p, const rect_t& r, bool tinted, bool mirrored)
 {
     if (world_kind == wk_generated)
-        draw_gen_marker(p, r);
+        draw_gen_marker(p, r, tinted, mirrored);
     else
-        draw_fixed_marker(p, r, tinted);
+        draw_fixed_marker(p, r, tinted, mirrored);
     draw_badges(p, r);
 }
 
@@ -272,9 +275,9 @@ void wld_scene_t::draw_path()
     }
 }
 
-void wld_draw_pty_marker(const wld_pty_t& p, const rect_t& r, bool tinted)
+void wld_draw_pty_marker(const wld_pty_t& p, const rect_t& r, bool tinted, bool mirrored)
 {
-    wld_scene_draw_impl::draw_marker(p, r, tinted);
+    wld_scene_draw_impl::draw_marker(p, r, tinted, mirrored);
 }
 
 void wld_scene_t::draw_parties()
@@ -290,7 +293,7 @@ void wld_scene_t::draw_parties()
             continue;
         p.fill_units();
         const rect_t r = wld_pty_rect(p);
-        draw_marker(p, r, false);
+        draw_marker(p, r, false, p.flipped());
         if (r.contains(mouse)) {
             h.under.push_back(&p);
             h.pty = &p;
@@ -307,7 +310,7 @@ void wld_scene_t::draw_player()
     if (pty_is_resting())
         wld_draw_rest_icon(r, 0, 0, true);
     else
-        draw_marker(me, r, on);
+        draw_marker(me, r, on, me.flipped());
     if (r.contains(mouse_logical_pos())) {
         wld_hover().pty = &me;
         wld_hover().under.push_back(&me);

@@ -245,8 +245,11 @@ struct gen_quest_marker_t {
     pt_t pt;
     Str icon;
     int32_t qst = 0;
+    Str icon_mm;  // the mini-map's icon: the large "_32" form, a target's own icon (it has no other)
 };
 std::vector<gen_quest_marker_t> gen_quest_markers();
+// Mark text: what a quest's map mark tells on hover (a world quest's text, else its summary line).
+Str gen_quest_mark_text(const gen_quest_t& q);
 // Marker tip: the texts of the markers on a cell, each followed by "<hr>".
 Str gen_quest_marker_tip(pt_t cell);
 

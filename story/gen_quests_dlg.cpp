@@ -23,7 +23,9 @@
 #include "items/stock.h"
 #include "maps/geo.h"
 #include "maps/map_vp.h"
+#include "app/input.h"
 #include "scenes/map_scene_bases.h"
+#include "scenes/wld_mm_draw.h"
 #include "scenes/wld_draw.h"
 #include "story/gen_quests.h"
 #include "story/guild.h"
@@ -31,6 +33,7 @@
 #include "units/party/u_pty.h"
 #include "units/ui/u_itms_dlg.h"
 #include "world/sites.h"
+#include "world/wld_mm.h"
 #include "world/wld_mm.h"
 #include "world/wld_pty.h"
 #include "world/wmap.h"
@@ -357,10 +360,11 @@ std::vector<gen_quest_marker_t> gen_quest_markers()
             }
         // The lowest row of the site's area: its name is written over the top row.
         const int32_t side = site_size_by_type(s->type);
-        out.push_back({{s->x, s->y + std::max(side, 1) - 1}, gen_quest_icon(gen_quest_get(pick), false), pick});
+        const gen_quest_t& q = gen_quest_get(pick);
+        out.push_back({{s->x, s->y + std::max(side, 1) - 1}, gen_quest_icon(q, false), pick, gen_quest_icon(q, true)});
     }
     for (const gen_quest_cell_t& c : st.wld)
-        out.push_back({c.pt, gen_quest_icon(gen_quest_get(c.id), false), c.id});
+        out.push_back({c.pt, gen_quest_icon(gen_quest_get(c.id), false), c.id, gen_quest_icon(gen_quest_get(c.id), true)});
     for (const gen_quest_tgt_t& t : st.tgts) {
         pt_t at = pt_none;
         if (t.type == aot_mons || t.type == aot_wmons) {
@@ -369,8 +373,10 @@ std::vector<gen_quest_marker_t> gen_quest_markers()
         } else if (const wsite_t* s = site_exact(t.id)) {
             at = {s->x, s->y};
         }
-        if (at != pt_none)
-            out.push_back({at, gen_quest_tgt_icon(gen_quest_get(t.qst).kind), t.qst});
+        if (at != pt_none) {
+            const Str icon = gen_quest_tgt_icon(gen_quest_get(t.qst).kind);
+            out.push_back({at, icon, t.qst, icon});
+        }
     }
     return out;
 }
@@ -380,10 +386,19 @@ void gen_quest_draw_markers(int32_t mini)
     if (world_kind != wk_generated)
         return;
     if (mini != 0) {
-        // The mini-map calls back while it draws its quest layer.
-        for (const gen_quest_marker_t& m : gen_quest_markers())
-            if (tex_t* t = texture_if_exists(m.icon))
-                draw_tex(t, minimap_icon_rect(m.pt));
+        // The mini-map calls back while it draws its quest layer: the large icon at half the icon
+        // rectangle, pulsing; the mark under the mouse takes the hover with its quest's text.
+        mm_state_t& mm = mm_state();
+        const pt_t mouse = mouse_logical_pos();
+        for (const gen_quest_marker_t& m : gen_quest_markers()) {
+            const rect_t r = minimap_icon_rect(m.pt);
+            draw_tex_pulse_half(texture_if_exists(m.icon_mm), r);
+            if (mm.hot_ok && r.contains(mouse)) {
+                mm.hot_kind = 2;
+                mm.tip_text = gen_quest_mark_text(gen_quest_get(m.qst));
+                minimap_hot_frame(r);
+            }
+        }
         return;
     }
     if (scene_kind != 1 || ui_render_phase != 1)
@@ -394,6 +409,11 @@ void gen_quest_draw_markers(int32_t mini)
             draw_tex(t, v.cell_rect(m.pt));
 }
 
+Str gen_quest_mark_text(const gen_quest_t& q)
+{
+    return q.kind == aqk_world ? gen_quest_text(q, aqm_view) : gen_quest_summary(q);
+}
+
 Str gen_quest_marker_tip(pt_t cell)
 {
     Str out;
@@ -401,8 +421,7 @@ Str gen_quest_marker_tip(pt_t cell)
         return out;
     for (const gen_quest_marker_t& m : gen_quest_markers())
         if (m.pt == cell) {
-            const gen_quest_t& q = gen_quest_get(m.qst);
-            out += q.kind == aqk_world ? gen_quest_text(q, aqm_view) : gen_quest_summary(q);
+            out += gen_quest_mark_text(gen_quest_get(m.qst));
             out += u"<hr>";
         }
     return out;

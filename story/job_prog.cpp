@@ -251,7 +251,7 @@ bool job_accept(int32_t id)
             const rect_t r = site_rect(*d);
             wld_explore_around({d->x, d->y}, std::max({r.w, r.h, 1}));
         }
-        add_line(text, str_fmt(tx(u"received_location_msg").c_str(), site_link_by_id(d->id)));
+        add_line(text, str_fmt(tx(u"received_location_msg").c_str(), site_label(*d)));
     }
     ui_notify(text, job_col_white, job_notice_font, 1);
     if (wsite_t* here = cur_site())

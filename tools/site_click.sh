@@ -10,8 +10,11 @@
 # (each scene change).
 # Exit 0 only when the local map scene shows with the party on a site level ("local party ... level
 # L field 0" with L not 0) and a quick save (F5) made there printed its state line.
-# Usage: tools/site_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed).
+# Usage: tools/site_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed);
+# SITE_LO and SITE_HI the range of site types taken (default 22 to 37), SKIP_LO and SKIP_HI a range
+# left out (default the mines, 30 to 33; 0 and -1 leave nothing out).
 set -u
+SITE_LO=${SITE_LO:-22} SITE_HI=${SITE_HI:-37} SKIP_LO=${SKIP_LO:-30} SKIP_HI=${SKIP_HI:-33}
 cd "$(dirname "$0")/.."
 CLICK_NAME=site_click CLICK_TOOLS="Xvfb xdotool import" CLICK_EXE=game/ombrath
 . tools/click_start.sh
@@ -68,7 +71,8 @@ for value in $DBG_GOLD_10K $DBG_REP_100; do
   sleep 1
 done
 
-# 3. The nearest resource site (types 22 to 37) on the screen: the journey there; on arrival the
+# 3. The nearest resource site of the types asked for (by default 22 to 37 but the mines 30 to 33,
+# whose levels were the only ones with templates once) on the screen: the journey there; on arrival the
 # permit's question is answered with OK; the marker clicked again enters the site, its level
 # choice (if any) taking the first line. Each round looks at what is shown: a battle's first player
 # turn switches automatic turns on, a talk or story window is closed, another dialog answered with
@@ -76,8 +80,18 @@ done
 # standing still with nothing open for 3 s gets a click on the marker. A click the map did not take
 # ("off-map": a quest notice lies over the marker) is tried next at another point of the marker. Bounded by 600 s: at a few frames a second
 # under a parallel build a journey of six cells takes minutes.
-site="$(grep '^site ' "$LOG" | awk -v x="$px" -v y="$py" '
-  $4 >= 22 && $4 <= 37 { d = ($6 - x) ^ 2 + ($7 - y) ^ 2; print d, $2, $4, $6, $7 }' | sort -n | head -n 1 | cut -d' ' -f2-)"
+nearest_site() {
+  grep '^site ' "$LOG" | awk -v x="$px" -v y="$py" -v lo="$SITE_LO" -v hi="$SITE_HI" -v skip_lo="$SKIP_LO" -v skip_hi="$SKIP_HI" '
+  $4 >= lo && $4 <= hi && !($4 >= skip_lo && $4 <= skip_hi) { d = ($6 - x) ^ 2 + ($7 - y) ^ 2; print d, $2, $4, $6, $7 }' | sort -n | head -n 1 | cut -d' ' -f2-
+}
+site="$(nearest_site)"
+# None of those types on the screen: the view is scrolled by the arrow keys, held a moment each, in
+# a widening walk round the party until one is traced.
+for key in Down Down Down Right Right Right Up Up Up Up Up Up Left Left Left Left Left Left Down Down Down Down Down Down Down Down Down; do
+  [ -n "$site" ] && break
+  xdotool keydown "$key"; sleep 0.4; xdotool keyup "$key"; sleep 0.6
+  site="$(nearest_site)"
+done
 [ -n "$site" ] || fail "step 3 (the resource site): no resource site's marker traced on the world map"
 set -- $site
 site_id=$1; site_x=$3; site_y=$4

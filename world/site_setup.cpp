@@ -453,10 +453,13 @@ void town_month_stock(wsite_t& s)
     if (svc & tsv_market) {
         site_market_stock(s, s.stock[3]);
     }
+    // Tab 4 (bit 0x10) sells the general goods for the town size and tab 5 (bit 0x20) the smith's
+    // wares for the party level and town size: villages and forts, which have tab 4 only, keep to
+    // plain goods, and the capital's enchanted wares come from tab 5.
     if (svc & tsv_smith)
-        stock_smith(s.stock[4], lv, s.town_size);
+        stock_general(s.stock[4], s.town_size);
     if (svc & tsv_shop)
-        stock_general(s.stock[5], s.town_size);
+        stock_smith(s.stock[5], lv, s.town_size);
     if (svc & tsv_temple)
         stock_alchemist(s.stock[6], lv, s.town_size);
     for (int32_t t = 3; t <= 6; ++t)

@@ -308,6 +308,14 @@ void wld_gen_tundra(int32_t t, int32_t count)
     grid_grow_blob_at(wld_gen_map().tiles, c.x, c.y, count, t, 0, 0, nullptr);
 }
 
+const std::vector<wld_gen_res_t>& wld_gen_res_sites()
+{
+    static const std::vector<wld_gen_res_t> v = {{22, 2000}, {23, 8000}, {24, 8000}, {26, 2000},
+                                                 {27, 4000}, {28, 8000}, {30, 2000}, {31, 4000},
+                                                 {32, 8000}, {33, 8000}, {34, 4000}};
+    return v;
+}
+
 wsite_t* wld_gen_put_site(int32_t type, pt_t cell)
 {
     const int32_t f = site_size_by_type(type);
@@ -414,11 +422,9 @@ void wld_generate(wmap_t& dest, int32_t seed)
     for (int32_t t = 50; t <= 53; ++t)
         for (int32_t i = 0; i < c1; ++i)
             wld_gen_place_site(t, 10, 50, 53);
-    const int32_t others[][2] = {{22, c2}, {23, c8}, {24, c8}, {26, c2}, {27, c4}, {28, c8},
-                                 {30, c2}, {31, c4}, {32, c8}, {33, c8}, {34, c4}};
-    for (const auto& o : others)
-        for (int32_t i = 0; i < o[1]; ++i)
-            wld_gen_place_site(o[0], 0, 0, 0);
+    for (const wld_gen_res_t& r : wld_gen_res_sites())
+        for (int32_t i = 0; i < land / r.land_per_site; ++i)
+            wld_gen_place_site(r.type, 0, 0, 0);
     // 13. Fields, farms and works.
     show_step(u"s_mk_wld_frm_wrk");
     farms_and_works();

@@ -75,6 +75,12 @@ void wld_gen_tundra(int32_t t, int32_t count);
 // Place site: a site of a type on the first fitting land cell of the regions, from the current
 // quadrant on; spacing keeps it away from the related types low..high (the same type for low 0).
 wsite_t* wld_gen_place_site(int32_t type, int32_t spacing, int32_t low, int32_t high);
+// Resource site of a generated world: its type and the land cells per site (step 12).
+struct wld_gen_res_t {
+    int32_t type, land_per_site;
+};
+// Gen res sites: the resource sites that a generated world places, in order.
+const std::vector<wld_gen_res_t>& wld_gen_res_sites();
 // Put site: marks its square, makes its rough ground plain and creates the site.
 wsite_t* wld_gen_put_site(int32_t type, pt_t cell);
 // Place around: up to n sites of a type on land in the ring a..b around a site; gives how many.

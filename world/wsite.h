@@ -107,8 +107,10 @@ struct wsite_t {
 inline constexpr int32_t tsv_tavern = 0x2;    // tab 1: the tavern makes job offers
 inline constexpr int32_t tsv_hire = 0x4;      // tab 2: characters for hire
 inline constexpr int32_t tsv_market = 0x8;    // tab 3: the market's stock
-inline constexpr int32_t tsv_smith = 0x10;    // tab 4: the smith's stock
-inline constexpr int32_t tsv_shop = 0x20;     // tab 5: the shop's stock
+// The names of tabs 4 and 5 follow their pictures, not their generators: tab 4 is filled by
+// stock_general, tab 5 by stock_smith.
+inline constexpr int32_t tsv_smith = 0x10;    // tab 4: the smith's picture, the general stock
+inline constexpr int32_t tsv_shop = 0x20;     // tab 5: the shop's picture, the smith's stock
 inline constexpr int32_t tsv_temple = 0x40;   // tab 6: the temple's stock
 
 class wsite_type_t : public text2_t {

@@ -11,6 +11,9 @@
 #include "loot_fixture.h"
 #include "rules/pwr.h"
 #include "rules/uflags.h"
+#include "world/site_setup.h"
+#include "world/sites.h"
+#include "world/wsite.h"
 
 namespace {
 
@@ -146,6 +149,45 @@ TEST_F(StockTest, SmithAddsTheCapitalsGoodsAtSiteLevelEightOnly)
             }
     }
     EXPECT_TRUE(ring);
+}
+
+// A town's month stock by its service bits: tab 4 (bit 0x10) is the general store for the town
+// size, tab 5 (bit 0x20) the smith for the party level and town size. Villages and forts have tab 4
+// only and sell no capital goods; cities and the capital have tab 5, and the capital's wares come
+// from it.
+TEST_F(StockTest, TownTabsTakeTheirGeneratorsByServiceBits)
+{
+    site_hooks().market_stock = [](wsite_t&, std::vector<itm2_t>&) {};
+    const struct {
+        const char* what;
+        int32_t type, size;
+        bool tab4, tab5, cpt;
+    } rows[] = {
+        {"thorp", 1, 1, true, false, false},       {"large village", 1, 5, true, false, false},
+        {"fort", 4, 3, true, false, false},        {"small city", 2, 6, false, true, false},
+        {"large city", 2, 7, false, true, false},  {"capital", 3, 8, false, true, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::unique_ptr<wsite_t> s = site_new();
+        s->type = r.type;
+        s->town_size = r.size;
+        rnd_seed(11);
+        town_month_stock(*s);
+        ASSERT_EQ(!s->stock[4].empty(), r.tab4);
+        ASSERT_EQ(!s->stock[5].empty(), r.tab5);
+        if (r.tab4) {
+            EXPECT_EQ(s->stock[4][0].id, 9122) << "the general store opens with its bent wires";
+            EXPECT_EQ(n_of(s->stock[4], lt_cpt), 0);
+            for (const itm2_t& it : s->stock[4])
+                EXPECT_EQ(it.enh, 0) << "plain gear only";
+        }
+        if (r.tab5)
+            EXPECT_EQ(n_of(s->stock[5], lt_cpt), r.cpt ? 3 : 0) << "the capital lists";
+        EXPECT_EQ(s->stock0[4].size(), s->stock[4].size());
+        EXPECT_EQ(s->stock0[5].size(), s->stock[5].size());
+    }
+    site_hooks().market_stock = nullptr;
 }
 
 TEST_F(StockTest, AlchemistOffersPowersFromTheirMinimumCasterLevel)

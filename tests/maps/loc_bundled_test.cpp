@@ -165,6 +165,36 @@ TEST_F(LocBundledTest, SiteLevelsAndBattleMaps)
     }
 }
 
+// Every site type that opens a local map (the resource sites, 22 to 37) has its own level list, and
+// every level of it, over several months and sites, is made whole with a way in for the party.
+TEST_F(LocBundledTest, EveryLocalMapSiteTypeHasLevelsWithAWayIn)
+{
+    for (int32_t type = 22; type <= 37; ++type) {
+        const pt_t range = loc_level_range(type);
+        EXPECT_EQ(range.x, 1) << "type " << type << " starts at level 1";
+        for (int32_t lv = range.x; lv <= range.y; ++lv) {
+            const int32_t tpl = loc_level_tpl(type, lv);
+            ASSERT_NE(tpl, 9000) << "type " << type << " level " << lv << " has a template";
+            for (int32_t day : {0, 30, 60}) {
+                loc_gen_hooks().game_day = [day] { return day; };
+                for (int32_t site = 1; site <= 3; ++site) {
+                    debug_capture_t cap;
+                    loc_map_t m;
+                    loc_map_make_level(m, {site, type}, lv);
+                    const std::string what = "type " + std::to_string(type) + " level " + std::to_string(lv) + " day " +
+                                             std::to_string(day) + " site " + std::to_string(site);
+                    EXPECT_TRUE(cap.lines.empty()) << what << ": " << cap.all();
+                    expect_promises(m, what);
+                    pt_t at{-10, -15};
+                    EXPECT_TRUE(m.find_entry(at)) << what << ": no way in";
+                    if (HasFatalFailure())
+                        return;
+                }
+            }
+        }
+    }
+}
+
 // Every battle map the game asks for by number is a bundled template: a missing one gives a map of
 // tile 0, a bare grid with no ground under the units.
 TEST_F(LocBundledTest, BattleMapsAskedForByNumberHaveGroundEverywhere)

@@ -93,19 +93,24 @@ protected:
         const sz_t scr = ui_screen_size();
         mouse_to((r.x + r.w / 2) * kit_size.w / scr.w, (r.y + r.h / 2) * kit_size.h / scr.h);
     }
+    // Enters the first layer of a seeded crypt (site level 0, two layers of 48 x 48).
+    bool enter_crypt()
+    {
+        wsite_t* s = site_create({10, 10}, 5, 0, str_from_utf8("Old Crypt"));
+        s->level = 0;
+        s->dgn_cfg = {2, 48, 48};
+        fix_loc_id = s->id;
+        fix_loc_seed = 777;
+        show_ground_scene_t::activate();
+        return enter_dungeon(*s, 0, pt_none);
+    }
     token_frame_fn keep_frame_ = nullptr;
     bool paused_ = false;
 };
 
 TEST_P(DgnShow, ASeededLayer)
 {
-    wsite_t* s = site_create({10, 10}, 5, 0, str_from_utf8("Old Crypt"));
-    s->level = 0;
-    s->dgn_cfg = {2, 48, 48};
-    fix_loc_id = s->id;
-    fix_loc_seed = 777;
-    show_ground_scene_t::activate();
-    ASSERT_TRUE(enter_dungeon(*s, 0, pt_none));
+    ASSERT_TRUE(enter_crypt());
     dgn_scene_t& d = dgn_scene();
     ASSERT_EQ(current_scene(), &d);
     EXPECT_EQ(d.kind, 3);
@@ -272,6 +277,50 @@ TEST_P(DgnShow, ATrapOnTheWayOpensTheAttemptWindow)
     ASSERT_EQ(opened, (std::vector<int32_t>{fid::menc_trap_spot}));
     EXPECT_NE(loc_pt, (pt_t{5, 0})) << "the walk stops at the trap";
     EXPECT_EQ(dgn_cur_map().room_at({3, 0})->state & (dgs_trap_known | dgs_disarmed), 0u);
+}
+
+// The dungeon menu's grid option outlines every cell of the view over the rooms.
+TEST_P(DgnShow, TheGridOptionOutlinesTheCells)
+{
+    ASSERT_TRUE(enter_crypt());
+    dgn_scene_t& d = dgn_scene();
+    const int32_t keep = show_dgn_grid;
+    // A cell's top left corner down and left of the party, inside the map.
+    const pt_t cell{std::max(loc_pt.x - 5, 0), std::min(loc_pt.y + 5, dgn_cur_map().height() - 1)};
+    const rect_t lc = d.view.cell_rect(cell);
+    // Its pixels: the window may be smaller than the logical screen; one pixel in, as the outline
+    // may fall between two physical pixels.
+    const sz_t scr = ui_screen_size();
+    const rect_t c{lc.x * kit_size.w / scr.w, lc.y * kit_size.h / scr.h, lc.w * kit_size.w / scr.w, lc.h * kit_size.h / scr.h};
+    // The row of pixels along the cell's top edge, across the screen.
+    auto edge_row = [&] {
+        std::vector<uint32_t> v;
+        for (int32_t x = 0; x < kit_size.w; ++x)
+            v.push_back(pixel(x, c.y));
+        return v;
+    };
+    auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int32_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += a[i] != b[i];
+        return n;
+    };
+    show_dgn_grid = 0;
+    hover_cell(d, loc_pt);
+    for (int i = 0; i < 3; ++i)
+        frame(d);
+    const std::vector<uint32_t> plain = edge_row();
+    show_dgn_grid = 1;
+    frame(d);
+    save("dgn_grid");
+    const std::vector<uint32_t> grid = edge_row();
+    show_dgn_grid = 0;
+    frame(d);
+    const std::vector<uint32_t> again = edge_row();
+    EXPECT_LT(differing(plain, again), 16) << "the frame itself is steady";
+    EXPECT_GT(differing(plain, grid), 200) << "the outlines along the cells' edges";
+    show_dgn_grid = keep;
+    fix_loc_id = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DgnShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));

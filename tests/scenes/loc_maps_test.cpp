@@ -7,7 +7,9 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "app/ani.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
+#include "app/scene.h"
 #include "app/screen.h"
 #include "maps/loc_tile.h"
 #include "maps/loc_tpl.h"
@@ -30,12 +33,14 @@
 #include "gui/sel_box.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
+#include "support/test_env.h"
 #include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
 #include "world/site_setup.h"
 #include "world/sites.h"
+#include "world/wld_gen.h"
 #include "world/wld_pty.h"
 #include "world/wsite.h"
 
@@ -287,6 +292,88 @@ TEST_F(LocMapsTest, GoLevelResolvesMarkersAndStaysWhereNoWayInExists)
     EXPECT_EQ(loc_state().map, one);
     EXPECT_EQ(loc_lyr, 1);
     EXPECT_EQ(loc_pt, (pt_t{2, 3}));
+}
+
+// The site types of both worlds that open a local map: the fixed world's site file and the
+// generated world's resource sites.
+std::set<int32_t> both_worlds_local_map_types()
+{
+    std::set<int32_t> types;
+    std::ifstream in(test_env::bundled_program_dir() / "wlds/wld_1_sites.txt");
+    std::string line;
+    std::getline(in, line);
+    int32_t id = 0, type = 0;
+    while (in >> id >> type) {
+        types.insert(type);
+        std::getline(in, line);
+    }
+    for (const wld_gen_res_t& r : wld_gen_res_sites())
+        types.insert(r.type);
+    std::erase_if(types, [](int32_t t) { return !is_res_type(t); });
+    return types;
+}
+
+// Every local-map site either world holds is entered on its first level, at a free cell, with
+// the level's notice; none leaves the party in an empty scene.
+TEST_F(LocMapsTest, EverySiteTypeOfBothWorldsIsEnteredOnItsFirstLevel)
+{
+    const std::set<int32_t> types = both_worlds_local_map_types();
+    for (int32_t t : {22, 26, 29, 30, 31, 34, 37})
+        EXPECT_EQ(types.count(t), 1u) << "type " << t << " is in a world's site list";
+    for (int32_t t : types) {
+        SCOPED_TRACE("site type " + std::to_string(t));
+        wsite_t* site = site_create({t, 3}, t, 0, Str(u"Workings"));
+        site->flags |= sf_permit;
+        loc_state() = loc_state_t{};
+        worlds = 0;
+        enter_site_level(*site, 0, pt_none);
+        EXPECT_EQ(worlds, 0);
+        EXPECT_EQ(loc_id, site->id);
+        EXPECT_EQ(loc_lyr, 1);
+        ASSERT_NE(loc_state().map, nullptr);
+        EXPECT_EQ(loc_state().map, site->loc_maps[1].get());
+        ASSERT_TRUE(loc_state().map->contains(loc_pt));
+        EXPECT_NE(loc_state().map->pass_at(loc_pt.x, loc_pt.y), 6) << "the party stands on a free cell";
+        EXPECT_EQ(current_scene(), &loc_scene());
+        loc_leave_quiet();
+    }
+}
+
+// A level without a way in: a kept level is made anew from its template once; a site type
+// without templates sends the party back to the world map with a notice, not into an empty scene.
+TEST_F(LocMapsTest, ALevelWithoutAWayInIsMadeAnewOrTheWorldMapComesBack)
+{
+    level(1, {"###", "#.#", "###"});
+    enter_site_level(*s, 1, pt_none);
+    EXPECT_EQ(loc_lyr, 1);
+    EXPECT_EQ(loc_id, s->id);
+    EXPECT_NE(s->loc_maps[1]->width(), 3) << "the stale level is made anew";
+    EXPECT_EQ(worlds, 0);
+    loc_leave_quiet();
+
+    // A type no template list names gets the plain stand-in level, which has no way in.
+    wsite_t* odd = site_create({60, 60}, 99, 0, Str(u"Nowhere"));
+    odd->flags |= sf_permit;
+    log.clear();
+    enter_site_level(*odd, 0, pt_none);
+    EXPECT_EQ(worlds, 1);
+    EXPECT_EQ(loc_id, 0);
+    EXPECT_EQ(loc_pt, pt_none);
+    EXPECT_EQ(loc_lyr, 0);
+    EXPECT_EQ(loc_state().map, nullptr);
+    EXPECT_EQ(cur_site(), nullptr);
+    EXPECT_TRUE(logged(u"s_no_way_in"));
+
+    // A game saved in the empty scene of such a level (no cell, as the party never stood on it) and
+    // loaded again: the re-entry goes the same way.
+    worlds = 0;
+    loc_set_pt(pt_none);
+    entering_saved_site = true;
+    enter_site_level(*odd, 1, loc_pt);
+    entering_saved_site = false;
+    EXPECT_EQ(worlds, 1);
+    EXPECT_EQ(loc_id, 0);
+    EXPECT_EQ(loc_pt, pt_none);
 }
 
 // Entering a level or a field with the party at the far edge: the view is centred on its cell

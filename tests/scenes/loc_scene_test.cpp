@@ -28,6 +28,8 @@
 #include "scenes/token_ani.h"
 #include "scenes/town_fixture.h"
 #include "scenes/wld_scene.h"
+#include "support/two_tone_tex.h"
+#include "world/wld_opts.h"
 #include "support/hook_census_gen.h"
 #include "app/ani.h"
 #include "rules/cond.h"
@@ -123,6 +125,12 @@ protected:
         const sz_t scr = ui_screen_size();
         mouse_to((r.x + r.w / 2) * kit_size.w / scr.w, (r.y + r.h / 2) * kit_size.h / scr.h);
         s.refresh_hover();
+    }
+    // A logical point's pixel: the window may be smaller than the logical screen.
+    uint32_t px(int32_t x, int32_t y) const
+    {
+        const sz_t scr = ui_screen_size();
+        return pixel(x * kit_size.w / scr.w, y * kit_size.h / scr.h);
     }
     void frame(loc_scene_t& s)
     {
@@ -527,6 +535,89 @@ TEST_P(LocScene, AFieldsTrapAndItsPartiesAsThePlayerSeesThem)
     x_skl_hooks() = xh;
     conds_cure = cure;
     game_cmd_queue_clear();
+}
+
+// The party's token faces the way it last stepped on the local map (loc_flip), whatever the world
+// party's own facing says. Its sprite is white on the left and blue on the right.
+TEST_P(LocScene, ThePartysTokenFacesTheWayItLastStepped)
+{
+    const uint32_t white = 0xFFFFFFFF, blue = 0xFF0000FF;
+    img_cache_add(Str(u"pc_sprites/t_lr"), two_tone_tex(32, 32, white, blue), Str());
+    const Str img = plyr_pty().members.front()->img;
+    plyr_pty().members.front()->img = Str(u"pc_sprites/t_lr");
+    const uint32_t opts = wld_disp_opts, flags = plyr_wld_pty().flags;
+    wld_disp_opts = (wld_disp_opts | wdo_pty_first_member) & ~(wdo_pty_bob | wdo_plyr_blink);
+    god_view = 1;  // the members known, so their own sprites drawn
+    loc_scene_t& s = show(grove, false);
+    // The sprite stands at its own size on the bottom of the party's cell.
+    auto left_right = [&] {
+        frame(s);
+        const rect_t r = loc_pty_rect();
+        const int32_t x = r.x + (r.w - 32) / 2, y = r.y + r.h - 16;
+        return std::pair{px(x + 8, y), px(x + 24, y)};
+    };
+    plyr_wld_pty().flags |= wpf_mirror;
+    loc_flip = 0;
+    EXPECT_EQ(left_right(), std::pair(white, blue)) << "the world party's facing is not the token's";
+    int32_t flip = loc_flip;
+    token_dir_flip(flip, {2, 1}, {3, 1});
+    loc_flip = flip;
+    EXPECT_EQ(left_right(), std::pair(blue, white)) << "mirrored after a step right";
+    save("loc_token_mirrored");
+    plyr_wld_pty().flags = flags;
+    wld_disp_opts = opts;
+    plyr_pty().members.front()->img = img;
+}
+
+// A joined tile (flag 0x2) draws its quarters from its "_a" sheet, joined to its own layer: an
+// overlay ground tile by the ground layer, a cell's own tile by the tile layer. The sheet's quarter
+// rows have colours of their own; a lone tile takes rows 2 and 5, one among its kind rows 4 and 3.
+TEST_P(LocScene, JoinedTilesDrawFromTheirSheetByTheirOwnLayer)
+{
+    ASSERT_EQ(luaL_dostring(script_context().L, "loc_tiles[1500] = { k = 'hedge', n = 'Hedge', mov = 6, flags = 0x2 }"), 0);
+    loc_maps_clear();
+    load_loc_maps();
+    ASSERT_EQ(loc_tile_by_id(1500).flags, 0x2);
+    const uint32_t rows[8] = {0xFF404040, 0xFF505050, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF606060, 0xFF707070};
+    {
+        SDL_Surface* f = SDL_CreateRGBSurfaceWithFormat(0, 128, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int k = 0; k < 8; ++k) {
+            SDL_Rect band{0, k * 32, 128, 32};
+            SDL_FillRect(f, &band, rows[k]);
+        }
+        auto sheet = std::make_unique<tex_t>();
+        sheet->adopt(SDL_CreateTextureFromSurface(sdl_renderer(), f));
+        SDL_FreeSurface(f);
+        SDL_SetTextureScaleMode(sheet->sdl(), SDL_ScaleModeNearest);
+        img_cache_add(Str(u"loc_tiles/1500_a"), std::move(sheet), Str());
+    }
+    god_view = 1;
+    loc_scene_t& s = show({"..........", "..@.......", "..........", "..........", ".........."}, false);
+    map.ground.reset(map.width(), map.height(), 1000);
+    // A lone hedge in the ground layer under plain tiles (every tile cell alike).
+    map.ground.at(4, 2) = 1500;
+    // A lone hedge in the tile layer over earth (every ground cell alike).
+    for (int32_t y = 1; y <= 3; ++y)
+        for (int32_t x = 6; x <= 8; ++x)
+            map.ground.at(x, y) = 1001;
+    map.tiles.at(7, 2) = 1500;
+    // A hedge among hedges in the ground layer.
+    for (int32_t y = 2; y <= 4; ++y)
+        for (int32_t x = 0; x <= 2; ++x)
+            map.ground.at(x, y) = 1500;
+    map.tiles.at(1, 3) = 0;
+    map.rebuild_costs();
+    frame(s);
+    save("loc_joined_tiles");
+    auto quarters = [&](pt_t c) {
+        const rect_t r = s.view.cell_rect(c);
+        return std::vector<uint32_t>{px(r.x + r.w / 4, r.y + r.h / 4), px(r.x + r.w * 3 / 4, r.y + r.h / 4),
+                                     px(r.x + r.w / 4, r.y + r.h * 3 / 4), px(r.x + r.w * 3 / 4, r.y + r.h * 3 / 4)};
+    };
+    const std::vector<uint32_t> lone{rows[2], rows[2], rows[5], rows[5]}, among{rows[4], rows[4], rows[3], rows[3]};
+    EXPECT_EQ(quarters({4, 2}), lone) << "the overlay joins by the ground layer";
+    EXPECT_EQ(quarters({7, 2}), lone) << "the own tile joins by the tile layer";
+    EXPECT_EQ(quarters({1, 3}), among) << "rows 3 and 4 of the sheet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LocScene, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),

@@ -106,11 +106,13 @@ TEST_F(TownShow, ACityOnItsTabs)
     save("town_tab5_shop.png");
 
     // A click on the first stock line buys one.
-    const double gold = plyr_pty().gold;
-    const int32_t town_gold = s.gold;
     itm2_t* first = static_cast<itm2_t*>(t.tabs[5].stock->item_at(0)->data);
     ASSERT_NE(first, nullptr);
     const double price = town_buy_price(s, *first);
+    // A city's tab 5 sells the smith's wares, dearer than the fixture's purse.
+    plyr_pty().gold = std::max(plyr_pty().gold, price + 100);
+    const double gold = plyr_pty().gold;
+    const int32_t town_gold = s.gold;
     ASSERT_LE(price, gold);
     click_entry(t.tabs[5].stock, 0);
     EXPECT_DOUBLE_EQ(plyr_pty().gold, gold_round(gold - price));

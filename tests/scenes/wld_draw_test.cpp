@@ -7,6 +7,9 @@
 #include <string>
 
 #include "app/game_mode.h"
+#include "base/utf.h"
+#include "battle_ui/btl_scene.h"
+#include "rules/enc.h"
 #include "maps/fov.h"
 #include "maps/map_vp.h"
 #include "scenes/wld_draw.h"
@@ -239,6 +242,38 @@ TEST_F(WldDraw, ShadingBySight)
     out = rec_layer_t();
     painter.paint(vp, out, {-1, -1});
     EXPECT_TRUE(out.with("fill").empty()) << "god view shades nothing";
+}
+
+// A dungeon site wears the parties' threat badge in its marker's centre, coloured by its level.
+TEST_F(WldDraw, DungeonSitesWearTheThreatBadgeOfTheirLevel)
+{
+    struct pics_t : btl_draw_layer_t {
+        pics_t() { btl_draw_layer_set(this); }
+        ~pics_t() override { btl_draw_layer_set(nullptr); }
+        pics_t(const pics_t&) = delete;
+        pics_t& operator=(const pics_t&) = delete;
+        void pic(const char16_t* name, tex_t*, const rect_t& r, uint32_t tint, uint32_t) override
+        {
+            seen.push_back({u8(Str(name)), r, tint});
+        }
+        struct seen_t {
+            std::string name;
+            rect_t r;
+            uint32_t tint;
+        };
+        std::vector<seen_t> seen;
+    } layer;
+    for (int32_t lv : {1, 6, 14}) {
+        SCOPED_TRACE(lv);
+        wsite_t* d = site_create({2 + lv, 2}, 41, 0, Str(u"Crypt"));
+        d->level = lv;
+        layer.seen.clear();
+        wld_screen_layer().site_status(*d, {100, 200, 64, 64});
+        ASSERT_EQ(layer.seen.size(), 1u);
+        EXPECT_EQ(layer.seen[0].name, "ico/thrt_16");
+        EXPECT_EQ(layer.seen[0].r, (rect_t{124, 224, 16, 16}));
+        EXPECT_EQ(layer.seen[0].tint, enc_lv_colour(lv));
+    }
 }
 
 TEST_F(WldDraw, ServiceIconsInRowOrder)

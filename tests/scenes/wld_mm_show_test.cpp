@@ -269,6 +269,52 @@ TEST_F(WldMmShow, HoverPicksTheLastOfOverlappingSites)
     EXPECT_EQ(mm.hot_site, b) << "god view shows every site of a shown kind";
 }
 
+// The maximised names layer: a named site's service icons start at its name's left edge on the
+// line above it; a marked site without a name has its row on its icon's top line.
+TEST_F(WldMmShow, NamesLayerServiceRowsStartAtTheLeftEdge)
+{
+    gen_world({40, 24}, {12, 8});
+    wsite_t* named = site_create({20, 12}, st_cty, 0, Str(u"Dunmere Crossing by the Water"));
+    wsite_t* bare = site_create({8, 18}, st_vlg, 0, Str());
+    wld_scene_t* s = enter_scene();
+    minimap_toggle_max();
+    point({2, 2});
+    mm_frame(*s);
+    ASSERT_TRUE(minimap_is_max());
+    // The pixels above a site's icon that its service row changes.
+    auto changed = [&](wsite_t& site, int32_t flag) {
+        const rect_t ir = minimap_icon_rect({site.x, site.y});
+        const rect_t area{ir.x - 300, ir.y - 64, 600, 64 + ir.h + 24};
+        std::vector<uint32_t> before;
+        mm_frame(*s);
+        for (int32_t y = area.y; y < area.y + area.h; ++y)
+            for (int32_t x = area.x; x < area.x + area.w; ++x)
+                before.push_back(pixel(x, y));
+        site.flags |= flag;
+        mm_frame(*s);
+        rect_t box{INT32_MAX, INT32_MAX, 0, 0};
+        size_t i = 0;
+        int32_t x1 = INT32_MIN, y1 = INT32_MIN;
+        for (int32_t y = area.y; y < area.y + area.h; ++y)
+            for (int32_t x = area.x; x < area.x + area.w; ++x)
+                if (pixel(x, y) != before[i++]) {
+                    box.x = std::min(box.x, x), box.y = std::min(box.y, y);
+                    x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        site.flags &= ~flag;
+        box.w = x1 - box.x + 1, box.h = y1 - box.y + 1;
+        return std::pair{ir, box};
+    };
+    const auto [nir, nrow] = changed(*named, sf_bank);
+    EXPECT_LT(nrow.x, nir.x + nir.w / 2 - 40) << "from the long name's left edge, not centred";
+    EXPECT_LE(nrow.y + nrow.h, nir.y - 8) << "on the line above the name";
+    const auto [bir, brow] = changed(*bare, sf_marked);
+    EXPECT_NEAR(brow.x, bir.x, 3) << "from the icon's left edge";
+    EXPECT_NEAR(brow.y, bir.y, 3) << "on the icon's top line";
+    EXPECT_LE(brow.y + brow.h, bir.y + 16) << "not under the icon";
+    save("wld_mm_names_rows_1280x800.png");
+}
+
 TEST_F(WldMmShow, PressAndDragCentreTheWorldView)
 {
     gen_world({40, 24}, {12, 8});

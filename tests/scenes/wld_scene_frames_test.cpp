@@ -16,6 +16,8 @@
 #include "gui/menu.h"
 #include "rules/cond.h"
 #include "scenes/wld_cmds.h"
+#include "support/two_tone_tex.h"
+#include "world/wld_pty_move.h"
 #include "world/wld_opts.h"
 
 namespace wld_scene_frames_test {
@@ -153,7 +155,7 @@ TEST_F(WldSceneFrames, APartyToTreatShowsItsConditionsDownTheMarkersRightEdge)
         p->conds = w.conds;
         layer.squares.clear();
         clear_screen(0xFF000000);
-        wld_draw_pty_marker(*p, r, false);
+        wld_draw_pty_marker(*p, r, false, false);
         EXPECT_EQ(layer.squares, w.squares);
         if (w.adv2)
             EXPECT_EQ(pixel(r.x + r.w - 8, r.y + 8), w.conds.empty() ? red : green) << "over the figure";
@@ -170,6 +172,51 @@ TEST_F(WldSceneFrames, APartyToTreatShowsItsConditionsDownTheMarkersRightEdge)
     const rect_t m = wld_pty_rect(*p);
     const int32_t q = std::clamp(m.h / 4, 0, 16);
     EXPECT_EQ(layer.squares, (std::vector<rect_t>{{m.x + m.w - q, m.y, q, q}, {m.x + m.w - q, m.y + q, q, q}}));
+}
+
+// The generated world's markers face the way their parties last stepped (states bit 0), and the
+// player's marker takes the blink's tint. The figures are white on the left, blue on the right.
+TEST_F(WldSceneFrames, GeneratedMarkersFaceTheirWayAndThePlayerBlinks)
+{
+    const uint32_t white = 0xFFFFFFFF, blue = 0xFF0000FF;
+    img_cache_add(Str(u"npc_sprites/t_lr"), two_tone_tex(32, 32, white, blue), Str());
+    img_cache_add(Str(u"pc_sprites/t_lr"), two_tone_tex(32, 32, white, blue), Str());
+    gen_world({30, 20}, {3, 3});
+    wld_disp_opts &= ~(wdo_pty_kind_bg | wdo_pty_face_frames | wdo_pty_groups | wdo_pty_threat);
+    god_view = 1;
+    wld_pty_t* p = party({10, 8}, wpt_civ, {}, 1);
+    p->npcs[0].sprite = Str(u"npc_sprites/t_lr");
+    wld_scene_t* s = enter_scene();
+    // A logical point's pixel: the window may be smaller than the logical screen.
+    auto px = [&](int32_t x, int32_t y) {
+        const sz_t scr = ui_screen_size();
+        return pixel(x * kit_size.w / scr.w, y * kit_size.h / scr.h);
+    };
+    auto left_right = [&](const rect_t& r) {
+        return std::pair{px(r.x + r.w / 4, r.y + r.h / 2), px(r.x + r.w * 3 / 4, r.y + r.h / 2)};
+    };
+    frame(*s);
+    EXPECT_EQ(left_right(wld_pty_rect(*p)), std::pair(white, blue)) << "as drawn";
+    wld_pty_set_cell(*p, {9, 8});
+    ASSERT_TRUE(p->states & wps_mirror) << "a step left";
+    frame(*s);
+    EXPECT_EQ(left_right(wld_pty_rect(*p)), std::pair(blue, white)) << "mirrored after a step left";
+    save("wld_gen_marker_mirrored_1280x800.png");
+    wld_pty_set_cell(*p, {10, 8});
+    frame(*s);
+    EXPECT_EQ(left_right(wld_pty_rect(*p)), std::pair(white, blue)) << "back after a step right";
+
+    // The player's marker: its first member's figure over the kind background, tinted while on.
+    pc_at(0)->img = Str(u"pc_sprites/t_lr");
+    const rect_t r{100, 100, 64, 64};
+    clear_screen(0xFF000000);
+    wld_draw_pty_marker(plyr_wld_pty(), r, false, false);
+    const uint32_t plain = left_right(r).first;
+    clear_screen(0xFF000000);
+    wld_draw_pty_marker(plyr_wld_pty(), r, true, false);
+    const uint32_t lit = left_right(r).first;
+    EXPECT_EQ(plain, white);
+    EXPECT_EQ(lit & 0xFFFF00u, 0xFFE000u) << "white under the blink's yellow tint";
 }
 
 TEST_F(WldSceneFrames, RightClickMenu)

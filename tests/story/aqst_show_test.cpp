@@ -4,9 +4,12 @@
 // in; the town scene's quest bar. Frames go to OMBRATH_FRAME_DIR as PNG when that is set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 
+#include "app/cycles.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
@@ -22,6 +25,8 @@
 #include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
 #include "units/save/u_adv_cfg.h"
+#include "world/wld_mm.h"
+#include "world/wld_opts.h"
 
 namespace gen_quest_show_test {
 
@@ -152,6 +157,69 @@ TEST_P(AqstShow, MarkersAndWindows)
     EXPECT_EQ(titles[0], "New quest");
     EXPECT_EQ(titles[1], "World quest: Trouble in the Wilds");
     EXPECT_EQ(titles[2], "Quest completed");
+}
+
+// On the mini-map a world quest's mark is its large icon at half the icon square, and pointing at
+// it frames it and gives the quest's text as the mini-map's tooltip.
+TEST_P(AqstShow, MiniMapQuestMarksAreHalfSizeAndTakeTheHover)
+{
+    const std::array<int32_t, 3> keep{wmm_cfg, wmm_isz, wld_mm_x_t};
+    mm_reset();
+    wmm_cfg = 0x3C07FFE;  // shown in every scene, every icon layer on
+    wmm_isz = 16;
+    wld_mm_x_t = 1000;    // 10 pixels a cell
+    gen_quest_regen_all();
+    gen_quest_st().wld_on = 1;
+    gen_quest_generate();
+    gen_quest_place_wld_qsts();
+    // A world quest's cell with no other mark beside it (a neighbour's square would overlap).
+    const std::vector<gen_quest_marker_t> marks = gen_quest_markers();
+    auto alone = [&](pt_t c) {
+        return std::none_of(marks.begin(), marks.end(), [&](const gen_quest_marker_t& m) {
+            return m.pt != c && std::abs(m.pt.x - c.x) <= 1 && std::abs(m.pt.y - c.y) <= 1;
+        });
+    };
+    const auto found = std::find_if(gen_quest_st().wld.begin(), gen_quest_st().wld.end(),
+                                    [&](const gen_quest_cell_t& c) { return alone(c.pt); });
+    ASSERT_NE(found, gen_quest_st().wld.end());
+    const gen_quest_cell_t cell = *found;
+    wld_scene_t* s = enter_scene();
+    update_cycles_by(0.5);  // the pulse at its brightest
+    auto mm_frame = [&] {
+        minimap_update();
+        world_frame(*s);
+    };
+    mm_frame();
+    const mm_state_t& mm = mm_state();
+    const rect_t r = minimap_icon_rect(cell.pt);
+    // Away from the mark: drawn inside the middle half only.
+    point({mm.area.x + 2, mm.area.y + 2});
+    mm_frame();
+    // A logical point's pixel: the window may be smaller than the logical screen.
+    auto px = [&](int32_t x, int32_t y) {
+        const sz_t scr = ui_screen_size();
+        return pixel(x * kit_size.w / scr.w, y * kit_size.h / scr.h);
+    };
+    shot("aqst_mini_map_marks");
+    const uint32_t corner = px(r.x + 1, r.y + 1), middle = px(r.x + r.w / 2, r.y + r.h / 2);
+    minimap_icons_choice(wmm_i_qst);
+    mm_frame();
+    EXPECT_EQ(px(r.x + 1, r.y + 1), corner) << "the icon square's corner stays clear";
+    EXPECT_NE(px(r.x + r.w / 2, r.y + r.h / 2), middle) << "the mark lies in the middle";
+    minimap_icons_choice(wmm_i_qst);
+    // Over the mark: the hover is the quest's, with its text.
+    point({r.x + r.w / 2, r.y + r.h / 2});
+    mm_frame();
+    EXPECT_EQ(mm.hot_kind, 2);
+    EXPECT_EQ(mm.tip_rect, r);
+    const std::string t = u8(mm.tip_text);
+    EXPECT_NE(t.find("Trouble in the Wilds"), std::string::npos) << t;
+    shot("aqst_mini_map_mark");
+    cycles_reset();
+    mm_reset();
+    wmm_cfg = keep[0];
+    wmm_isz = keep[1];
+    wld_mm_x_t = keep[2];
 }
 
 // The game's own confirmation: abandoning an accepted quest from its window asks in a box;

@@ -17,6 +17,7 @@
 #include "battle/loop/btl_hp.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/loop/btl_state.h"
+#include "app/ani.h"
 #include "battle_ui/btl_runner.h"
 #include "base/str_test_util.h"
 #include "gui/log.h"
@@ -205,6 +206,25 @@ TEST_F(JobProgTest, TakingPaysForGoodsAndPlacesTheMonsters)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->pt, (pt_t{25, 5}));
     EXPECT_EQ(b->mon, 10);
+}
+
+// Taking a job whose destination is not yet on the map marks the way in the notice, naming the
+// site by its label (kind icon and name), not by a link.
+TEST_F(JobProgTest, TakingAJobToAnUnexploredSiteNamesItByItsLabel)
+{
+    job_rec_t& j = job(1, jt_send_good, false);
+    j.dst = dst->id;
+    j.itm = goods(1);
+    ani_mgr().clear();
+    ASSERT_TRUE(job_accept(1));
+    const ani_t* a = ani_mgr().last_added();
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->kind, ani_kind_text);
+    const std::string t = u8(static_cast<const text_ani_t*>(a)->text);
+    EXPECT_NE(t.find("The way to <ico=wld/32_vlg> <c=#"), std::string::npos) << t;
+    EXPECT_NE(t.find(">Morrow</c> is marked on your map."), std::string::npos) << t;
+    EXPECT_EQ(t.find("t=#wsite_"), std::string::npos) << "no link: " << t;
+    ani_mgr().clear();
 }
 
 TEST_F(JobProgTest, KillsCountUntilTheJobIsMet)

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/draw.h"
 #include "gui/lv.h"
+#include "support/test_env.h"
 #include "gui/wnd_kit.h"
 #include "units/make/u_recruits.h"
 #include "units/record/u_unit.h"
@@ -36,6 +40,22 @@ TEST_F(PtyTipTest, ShownOnceHiddenByInputAndForgottenWhenDestroyed)
     ui_destroy_all();
     EXPECT_FALSE(pty_tip_visible()) << "no dangling window";
     pty_tip_input(ui_msg_t{0xA00C});
+}
+
+// The tip's background is drawn as a framed picture, eight pixels beyond the window on every side,
+// as the note window's is; its picture is one the program folder holds.
+TEST_F(PtyTipTest, TheBackgroundIsAFramedPictureBeyondTheWindow)
+{
+    EXPECT_TRUE(std::filesystem::exists(test_env::bundled_program_dir() / "gfx/ui/stip_bg.png"));
+    pty_tip_show(Str(u"Camp here?"));
+    const wnd_t* tip = nullptr;
+    for (const wnd_t* w : ui_desktop_wnd().children)
+        if (w->z() == z_overlay && w->mtext.text() == Str(u"Camp here?"))
+            tip = w;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->skin_out, (sides_t{8, 8, 8, 8}));
+    EXPECT_EQ(tip->skin_mode, skin_9);
+    ui_destroy_all();
 }
 
 TEST_F(PtyTipTest, TheRecruitListShowsMadeRecruitsWithTheirIndex)

@@ -42,7 +42,9 @@ void pty_tip_show(const Str& text)
         const rect_t r{0, 0, pty_tip::tip_w, pty_tip::tip_h};
         ui_setup_wnd(w.get(), ws_hidden, &ui_desktop_wnd(), &r, 0, 0, nullptr);
         w->set_z(z_overlay);
-        w->set_bg(texture_if_exists(Str(u"ui/stip_bg")), {}, 0);
+        // A framed picture: its 8-pixel border keeps its size while the middle stretches, as the
+        // note window's does.
+        w->set_bg(texture_if_exists(Str(u"ui/stip_bg")), {8, 8, 8, 8}, 4);
         w->text_pad = {pty_tip::margin, pty_tip::margin, pty_tip::margin, pty_tip::margin};
         w->text_color = pty_tip::text_colour;
         tip = ui_create_reg(std::move(w));

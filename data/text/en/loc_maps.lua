@@ -81,6 +81,23 @@ loc_map_tpls = {
           grnds = { 1011, 10, 20 },
           walls = { 1101, 3, 6 },
           noiss = { 8130, 1, 3, 8120, 1, 2, 1330, 0, 1 } },
+  -- A wood of a timber site: trees in thickets, a way out beside the thicket.
+  [4] = { k = "wood", grnd = 1000, bdr = 1110, flags = 0x1 + 0x2,
+          grnds = { 1001, 5, 15, 1002, 2, 5 },
+          walls = { 8100, 10, 18 },
+          noiss = { 1210, 2, 5, 8110, 2, 4 },
+          bdrs = { 8100, 40, 70 } },
+  -- An open quarry pit below its cliffs, stone in the rim and on the floor.
+  [5] = { k = "quarry", grnd = 1011, bdr = 1111, flags = 0x1 + 0x2,
+          grnds = { 1001, 10, 25 },
+          walls = { 1220, 3, 6 },
+          noiss = { 8120, 2, 4, 1221, 2, 5 },
+          bdrs = { 8120, 5, 10 } },
+  -- A dug pit of mud and pools: coal, peat, kilns and tar.
+  [6] = { k = "pit", grnd = 1001, bdr = 1111, flags = 0x1 + 0x2,
+          grnds = { 1003, 10, 25, 1020, 2, 5 },
+          walls = { 8100, 2, 5, 1220, 1, 3 },
+          noiss = { 8130, 1, 2, 1221, 2, 4 } },
   -- Battle maps.
   [10] = { k = "btl_meadow", grnd = 1000, flags = 0x1 + 0x200000,
            grnds = { 1001, 10, 20 },
@@ -123,11 +140,31 @@ loc_map_tpls = {
 }
 
 -- loc_tp_map_infos[site type]: template, first level, template, first level, ..., last level.
+-- Every site type that opens a local map has its list: a type without one gets a plain level
+-- with no way in.
 loc_tp_map_infos = {
   -- Ruins: a clearing for the first three levels, caves below down to level 8.
   [6] = { 2, 1, 3, 4, 8 },
+  -- Timber: woodland, oak, pine and ironwood, three levels deeper into the wood.
+  [22] = { 4, 1, 3 },
+  [23] = { 4, 1, 3 },
+  [24] = { 4, 1, 3 },
+  [25] = { 4, 1, 3 },
+  -- Stone: quarry, marble, gems and salt: the open pit, then workings below.
+  [26] = { 5, 1, 3, 3, 6 },
+  [27] = { 5, 1, 3, 3, 6 },
+  [28] = { 5, 1, 3, 3, 6 },
+  [29] = { 5, 1, 3 },
   -- Mines: the pithead's clearing for the first three levels, galleries below down to level 12.
   [30] = { 2, 1, 3, 4, 12 },
+  [31] = { 2, 1, 3, 4, 12 },
+  [32] = { 2, 1, 3, 4, 12 },
+  [33] = { 2, 1, 3, 4, 12 },
+  -- Coal pit, peat bog, charcoal kilns and tar pit: the diggings, the coal pit with seams below.
+  [34] = { 6, 1, 3, 3, 6 },
+  [35] = { 6, 1, 2 },
+  [36] = { 6, 1, 2 },
+  [37] = { 6, 1, 2 },
 }
 
 -- Battle map templates: the basic list for every party, the advanced list opening one template a

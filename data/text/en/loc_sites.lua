@@ -6,6 +6,7 @@ s_mon_clred = "the monsters are cleared"
 s_above_fled = "The creatures of the levels above have fled."
 s_ret_wld_cfm = "Leave this area and return to the world map?"
 s_ret_wld_qst = "Leave this area and return to the world map? The task given here will be abandoned."
+s_no_way_in = "No way into %s can be found. The party stays on the world map."
 
 s_trap_found = "A trap!"
 s_trt = "Treat"

@@ -6,6 +6,7 @@ s_mon_clred = "les monstres sont vaincus"
 s_above_fled = "Les créatures des niveaux supérieurs ont fui."
 s_ret_wld_cfm = "Quitter cette zone et revenir à la carte du monde ?"
 s_ret_wld_qst = "Quitter cette zone et revenir à la carte du monde ? La tâche confiée ici sera abandonnée."
+s_no_way_in = "Aucun accès à %s n'a été trouvé. Le groupe reste sur la carte du monde."
 
 s_trap_found = "Un piège !"
 s_trt = "Soigner"
