@@ -153,9 +153,9 @@ TEST_P(SlotLinksOut, ASlotFolderThatIsALinkIsSetAsideNotFollowed)
     for (const char* name : {"auto_save", "save_1002", "save_1003.old"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(fs::is_symlink(game_dir / (std::string(name) + ".bad"))) << "the link is kept aside";
-        EXPECT_NE(said.find(std::string("The save folder ") + name), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string("/") + name + " is a link, not a folder of the game's own"), std::string::npos)
+            << said;
     }
-    EXPECT_NE(said.find("is a link, not a folder of the game's own"), std::string::npos) << said;
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(game_dir / "auto_save"))) << "F5 made a real slot";
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(game_dir / "save_1002")));
 }
