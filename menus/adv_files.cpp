@@ -428,10 +428,9 @@ bool read_slot_diff_size(const Str& folder, int32_t& diff, int32_t& size)
 
 bool write_desc_in(const Str& folder, const Str& text)
 {
-    const Str file = adv_files::path(folder, u"desc.txt");
-    if (text.empty())
-        return file_set_remove(file);
-    return file_write_text(text, file, fe_utf8);
+    kv_doc_t doc;
+    doc.out = text;
+    return doc.save_or_remove(adv_files::path(folder, u"desc.txt"), fe_utf8);
 }
 
 bool write_desc(int32_t game, int32_t slot, const Str& text)
