@@ -330,7 +330,7 @@ bool saves_lock_take()
     // A lock that cannot be made at all (a read-only folder) stops nothing: no other copy is known.
     l.elsewhere = l.fd == -1;
     if (l.elsewhere)
-        pf_tell(str_cat_wcs(saves_held_text(), u" Close the other copy and start this one again to save."));
+        pf_tell(saves_held_text());
     return !l.elsewhere;
 }
 
@@ -339,9 +339,11 @@ bool saves_held_elsewhere() { return save_tree::saves_lock().elsewhere; }
 Str saves_held_text()
 {
     const long pid = save_tree::saves_lock().holder;
-    return pid > 0 ? str_fmt(u"Another copy of the game (process %d) is running on this profile: this copy saves nothing.",
-                             static_cast<int32_t>(pid))
-                   : Str(u"Another copy of the game is running on this profile: this copy saves nothing.");
+    const Str who = pid > 0 ? str_fmt(u"Another copy of the game (process %d)", static_cast<int32_t>(pid))
+                            : Str(u"Another copy of the game");
+    return str_fmt(u"%s is running on this profile: this copy saves nothing. Close the other copy and start this "
+                   u"one again to save.",
+                   who);
 }
 
 void saves_tidy()
