@@ -155,7 +155,7 @@ mark_line_t mark_line(std::string_view line)
 // target, then removes each listed removal that is still there; false when one failed. A line the
 // set never writes, or one that reaches out of the folder through a link, is dropped and named in
 // hostile (the first such line).
-bool finish_listed(const std::string& root, std::string_view mark, std::string& hostile)
+bool finish_listed(const std::string& root, std::string_view mark, std::string& hostile, bool act = true)
 {
     const std::string real = real_root(root);
     bool ok = true;
@@ -176,6 +176,8 @@ bool finish_listed(const std::string& root, std::string_view mark, std::string& 
             }
             continue;
         }
+        if (!act)
+            continue;
         if (temp.empty()) {
             const std::string there = target.back() == '/' ? target.substr(0, target.size() - 1) : target;
             if ((plat::fs_exists(there) || plat::fs_is_link(there)) && (!step() || !remove_path(target)))
@@ -509,28 +511,62 @@ bool file_set_finish(const Str& dir, std::vector<folder_aside_t>* aside)
     if (root.back() != '/')
         root += '/';
     const std::string mark = root + path_native(Str(file_set_t::mark_name));
-    if (plat::fs_exists(mark)) {
-        const std::optional<std::vector<uint8_t>> bytes = file_read_all(str_cat_wcs(dir, file_set_t::mark_name));
-        const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-        std::string hostile;
-        if (!bytes || !af::finish_listed(root, text, hostile))
-            return false;
-        plat::fs_sync_folder_of(root + ".");
-        if (!hostile.empty()) {
-            // Not the set's own mark: kept for whoever looks into it, and the folder read as without it.
+    const std::string real = af::real_root(root);
+    // The mark's lines are judged while the links they may reach through are still there; a mark
+    // that is itself a link out is never read.
+    const bool mark_file = plat::fs_exists(mark) && !plat::fs_is_dir(mark) && !plat::fs_is_special(mark) &&
+                           (!plat::fs_is_link(mark) || af::stays_in(real, mark));
+    std::optional<std::vector<uint8_t>> bytes;
+    std::string text, hostile;
+    if (mark_file) {
+        bytes = file_read_all(str_cat_wcs(dir, file_set_t::mark_name));
+        if (bytes)
+            text.assign(bytes->begin(), bytes->end());
+        af::finish_listed(root, text, hostile, false);
+    }
+    // Links leading out go next, whatever the mark holds: nothing below is read, renamed or kept
+    // aside through one. They are said after the mark.
+    std::vector<folder_aside_t> links;
+    af::links_aside(real, root, 0, &links);
+    const bool mark_done = [&] {
+        if (plat::fs_is_dir(mark) || plat::fs_is_special(mark)) {
+            // A mark that is no file: never written by a set, and in the way of every later one.
             const Str name = str_from_utf8(mark.c_str());
+            const bool folder = plat::fs_is_dir(mark);
             const Str kept = file_keep_aside(name);
-            if (kept.empty() && (!af::step() || !plat::fs_remove_file(mark)))
-                return false;
             if (aside)
                 aside->push_back({name, kept,
-                                  str_fmt(u"its line \"%S\" names no file the save wrote; nothing it names was moved",
-                                          hostile.c_str())});
-        } else if (!af::step() || !plat::fs_remove_file(mark)) {
-            return false;
+                                  Str(folder ? u"it is a folder, not a file; nothing it holds was moved"
+                                             : u"it is no regular file; nothing was moved")});
+            if (kept.empty())
+                return false;
+        } else if (mark_file && plat::fs_exists(mark)) {
+            std::string more;
+            if (!bytes || !af::finish_listed(root, text, more))
+                return false;
+            plat::fs_sync_folder_of(root + ".");
+            if (hostile.empty())
+                hostile = more;
+            if (!hostile.empty()) {
+                // Not the set's own mark: kept for whoever looks into it, and the folder read as without it.
+                const Str name = str_from_utf8(mark.c_str());
+                const Str kept = file_keep_aside(name);
+                if (kept.empty() && (!af::step() || !plat::fs_remove_file(mark)))
+                    return false;
+                if (aside)
+                    aside->push_back({name, kept,
+                                      str_fmt(u"its line \"%S\" names no file the save wrote; nothing it names was moved",
+                                              hostile.c_str())});
+            } else if (!af::step() || !plat::fs_remove_file(mark)) {
+                return false;
+            }
         }
-    }
-    af::links_aside(af::real_root(root), root, 0, aside);
+        return true;
+    }();
+    if (aside)
+        aside->insert(aside->end(), links.begin(), links.end());
+    if (!mark_done)
+        return false;
     plat::fs_remove_temps_in(root);
     std::vector<plat::fs_entry_t> entries;
     plat::fs_list_dir(root, entries);
@@ -587,6 +623,19 @@ Str file_keep_aside(const Str& path) {
         if (errno != EEXIST) break;
     }
     return Str();
+}
+
+bool file_aside_name(std::string_view name) { return atomic_file_cpp::aside_name(name); }
+
+Str file_keep_aside_in(const Str& dir, const Str& path) {
+    namespace af = atomic_file_cpp;
+    std::string root = path_native(dir);
+    if (!root.empty() && root.back() != '/')
+        root += '/';
+    const std::string real = af::real_root(root);
+    if (real.empty() || !af::stays_in(real, path_native(path)))
+        return Str();
+    return file_keep_aside(path);
 }
 
 Str file_copy_aside(const Str& path) {

@@ -57,6 +57,11 @@ inline bool atomic_write_file(const Str& path, std::string_view bytes) {
 // File keep aside: renames a file that could not be read to path + ".bad", or ".bad.2", ".bad.3" ...
 // when those exist, so an older kept file is never replaced; the new name, or "" when it failed.
 Str file_keep_aside(const Str& path);
+// File aside name: a name a damaged file or a link was kept as ("<name>.bad", "<name>.bad.<n>").
+bool file_aside_name(std::string_view name);
+// File keep aside in: file_keep_aside of a path in a folder (with its "/") only when the path,
+// links followed, lies in that folder; "" otherwise, so that nothing is renamed through a link.
+Str file_keep_aside_in(const Str& dir, const Str& path);
 // Folder remove stale temps: deletes the temporary files that writers killed mid-write left in a
 // folder (their process is gone); how many were deleted.
 int folder_remove_stale_temps(const Str& dir);
@@ -146,9 +151,10 @@ struct folder_aside_t {
 // writer in the folder and its sub-folders go. Only lines a set writes are acted on (a rename of a
 // target's own temporary file in the target's folder, a removal in the folder, nothing reached
 // through a link that leads out): a mark with any other line has those dropped and is kept aside
-// as a damaged file. A link in the folder (at any depth) whose target lies outside it is kept
-// aside too, so nothing is read, written or removed through it. Each is added to aside. False
-// when a rename failed (the mark stays).
+// as a damaged file, as is a mark that is no file (a folder, a named pipe). A link in the folder
+// (at any depth) whose target lies outside it is kept aside too, whatever the mark, so nothing is
+// read, written or removed through it. Each is added to aside (the mark first). False when a
+// rename failed (the mark stays) or a mark that is no file could not be kept aside.
 bool file_set_finish(const Str& dir, std::vector<folder_aside_t>* aside = nullptr);
 
 // File fault stop at: a test seam that stops the file layer at its n-th step (opening a temporary

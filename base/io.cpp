@@ -177,6 +177,11 @@ file_ptr_t file_open(const Str& name, int32_t flags, int32_t) {
     std::string native = path_native(name);
     if (plat::fs_is_dir(native)) return nullptr;
     std::string mode = access_of(flags) + "b";
+    // Only a regular file is opened: a named pipe or a device would block or never end.
+    if (mode == "rb") {
+        return file_ptr_t(plat::fs_fopen_regular(native));
+    }
+    if (plat::fs_is_special(native)) return nullptr;
     return file_ptr_t(std::fopen(native.c_str(), mode.c_str()));
 }
 

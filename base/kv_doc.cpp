@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/atomic_file.h"
 #include "base/io.h"
 #include "base/path.h"
 #include "base/txt.h"
@@ -183,7 +184,8 @@ bool kv_doc_t::save(const Str& file, int32_t enc) const { return file_write_text
 
 bool kv_doc_t::save_or_remove(const Str& file, int32_t enc) const {
     if (out.empty()) {
-        plat::fs_remove_file(path_native(file));
+        // Under an open set the removal joins it, as the writes do.
+        file_set_remove(file);
         return true;
     }
     return save(file, enc);

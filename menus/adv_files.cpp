@@ -6,6 +6,7 @@
 #include "app/game_mode.h"
 #include "app/screen.h"
 #include "base/debug_out.h"
+#include "base/atomic_file.h"
 #include "base/io.h"
 #include "base/kv_doc.h"
 #include "base/lua_sc.h"
@@ -16,6 +17,7 @@
 #include "items/bank.h"
 #include "items/itm2.h"
 #include "menus/save_tree.h"
+#include "menus/slot_index.h"
 #include "base/ver_files.h"
 #include "rules/session.h"
 #include "story/guild.h"
@@ -424,11 +426,22 @@ bool read_slot_diff_size(const Str& folder, int32_t& diff, int32_t& size)
     return true;
 }
 
-bool write_desc(int32_t game, int32_t slot, const Str& text)
+bool write_desc_in(const Str& folder, const Str& text)
 {
     kv_doc_t doc;
     doc.out = text;
-    return doc.save_or_remove(adv_files::path(save_slot_dir(game, slot), u"desc.txt"), fe_utf8);
+    return doc.save_or_remove(adv_files::path(folder, u"desc.txt"), fe_utf8);
+}
+
+bool write_desc(int32_t game, int32_t slot, const Str& text)
+{
+    if (saves_held_elsewhere())
+        return false;
+    const Str folder = save_slot_dir(game, slot);
+    // With the slot's index in the same set: a description changed beside it would read as damage.
+    const bool indexed = file_exists(str_cat_wcs(folder, slot_index_name));
+    file_set_t set(folder);
+    return write_desc_in(folder, text) && (!indexed || slot_index_write(folder, set)) && set.commit();
 }
 
 Str read_desc(const Str& folder)

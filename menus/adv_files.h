@@ -46,8 +46,12 @@ bool read_adv_cfg_txt(const Str& folder, adv_cfg_t& c);
 // when the file does not load.
 bool read_slot_diff_size(const Str& folder, int32_t& diff, int32_t& size);
 
-// Write description: "desc.txt" of a game's slot, deleted for an empty text.
+// Write description: "desc.txt" of a game's slot, deleted for an empty text; a set of its own that
+// rewrites the slot's index too (when the slot has one).
 bool write_desc(int32_t game, int32_t slot, const Str& text);
+// Write description in: "desc.txt" of a slot folder (with its "/") written, or deleted for an empty
+// text, into the set open for that folder (a save's).
+bool write_desc_in(const Str& folder, const Str& text);
 // Read description: the text of a folder's "desc.txt"; empty when missing.
 Str read_desc(const Str& folder);
 // Read slot description: read_desc of a game's slot folder.

@@ -26,6 +26,7 @@
 #include "items/bank.h"
 #include "items/itm_sect.h"
 #include "menus/adv_files.h"
+#include "menus/arn_wave.h"
 #include "menus/pty_files.h"
 #include "menus/roster_files.h"
 #include "menus/save_load.h"
@@ -203,6 +204,11 @@ void read_doc(const kv_doc_t& doc)
             if (read_mask(text, v))
                 st.run.won_encs = v;
         } else if (doc.get_int(arn_run_key(i), v)) {
+            // The new-wave menu's random choice is written as its marker: a value of the game's own.
+            if (std::string_view(arn_run_key(i)) == "diff" && v == arn_diff_rd) {
+                st.run.diff = v;
+                continue;
+            }
             arn_run_field(st.run, i) = held(arn_run_key(i), v, run_field_min(i), std::numeric_limits<int32_t>::max());
         }
     }
@@ -409,6 +415,10 @@ bool save_arena()
 {
     if (cur_game_id == 0)
         return false;
+    if (saves_held_elsewhere()) {
+        pf_tell(saves_held_text());
+        return false;
+    }
     arn_save::note_played(cur_game_id);
     const Str dir = arena_run_dir(cur_game_id);
     dir_create_all(dir);
@@ -421,7 +431,13 @@ bool save_arena()
     ok = write_plyr_party(dir) && ok;
     ok = bank_save(dir) && ok;
     if (!ok || !set.commit()) {
-        pf_tell(str_fmt(u"The arena run could not be saved in %s: its files as they were stay.", dir));
+        // Which file failed and why, as the adventure's save says it.
+        const Str name = set.fail_name(), why = set.fail_why();
+        pf_tell(name.empty() || why.empty()
+                    ? str_fmt(u"The arena run could not be saved in %s: its files as they were stay.", dir)
+                    : str_fmt(u"The arena run could not be saved in %s: its file %s could not be written (%s). Its "
+                              u"files as they were stay.",
+                              dir, name, why));
         return false;
     }
     return true;
@@ -542,7 +558,7 @@ void backup_old_save(const Str& folder)
 
 bool file_read_8_bytes(const Str& path, unsigned char (&out)[8])
 {
-    std::FILE* f = std::fopen(path_native(path).c_str(), "rb");
+    std::FILE* f = plat::fs_fopen_regular(path_native(path));
     if (f == nullptr)
         return false;
     const size_t n = std::fread(out, 8, 1, f);

@@ -276,13 +276,11 @@ Str save_slot_desc(int32_t game, int32_t slot)
 
 void save_to_slot(int32_t game, int32_t slot)
 {
-    // Saving into another slot copies the current slot over it, description included.
+    // Saving into another slot copies the current slot over it; the target keeps its own
+    // description, written with the save.
     const bool other = slot != cur_slot;
     const Str keep = other ? read_slot_desc(game, slot) : Str();
-    save_game(slot);
-    // A copy that failed left the target as it was, description too.
-    if (other && cur_slot == slot)
-        write_desc(game, slot, keep);
+    save_game(slot, other ? &keep : nullptr);
 }
 
 Str new_slot_desc()
@@ -307,8 +305,9 @@ bool new_slot_save(load_dlg_t* d)
         end_modal(modal_cancel);
     const int32_t game = cur_game_id;
     const int32_t slot = first_free_slot(game);
-    // A failed save has said so; its slot gets no description.
-    if (!save_game(slot))
+    // A failed save has said so; its slot gets no description. The description is one of the
+    // save's files, listed in its index.
+    if (!save_game(slot, &text))
         return true;
     // A game without its automatic slot would not be listed.
     Str why;
@@ -322,7 +321,6 @@ bool new_slot_save(load_dlg_t* d)
             write_desc(game, 1, Str());
         }
     }
-    write_desc(game, slot, text);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ani.h"
 #include "app/draw.h"
 #include "app/mtxt_text.h"
 #include "app/run_loop.h"
@@ -111,6 +112,9 @@ bool _main_menu_scene_t::enter()
         }
     }
     built = 1;
+    // Said at start-up before anything was on screen: the player reads it here, floating.
+    if (saves_held_elsewhere())
+        ui_notify(saves_held_text(), 0xFFFF6060, 0, 1);
     return true;
 }
 

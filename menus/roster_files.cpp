@@ -220,7 +220,7 @@ void tell_npc_failed(const Str& folder, const std::vector<int32_t>& ids)
             std::any_of(aside.faults.begin(), aside.faults.end(), [&](const slot_fault_t& f) { return f.path == path; }))
             continue;
         const bool here = file_exists(path);
-        const Str kept = here ? file_keep_aside(path) : Str();
+        const Str kept = here ? file_keep_aside_in(folder, path) : Str();
         const unit_t* anew = npc_by_id(id);
         const Str name = slot_file_name(folder, path);
         const Str what = anew ? str_fmt(u"%s starts anew", anew->disp_name()) : Str(u"that character is left out");

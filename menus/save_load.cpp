@@ -1,5 +1,7 @@
 #include "menus/save_load.h"
 
+#include <optional>
+
 #include "app/ani.h"
 #include "app/game_mode.h"
 #include "app/overlays.h"
@@ -274,14 +276,20 @@ std::unique_ptr<unit_t> load_legacy_unit(const Str& path)
     return make ? make(path) : u_old_pc_load(path);
 }
 
-bool save_game(int32_t slot)
+bool save_game(int32_t slot, const Str* desc)
 {
     using namespace save_load_cpp;
     if (game_mode != gm_adv)
         return false;
+    if (saves_held_elsewhere()) {
+        tell_not_saved([](const auto&) { return saves_held_text(); });
+        return false;
+    }
     const bool gen = world_kind == wk_generated;
     show_progress(get_text(u"s_saving").n, scr_centre_pt, saving_flags, notice_font, Str());
     const Str folder = save_slot_dir(cur_game_id, slot), cur_folder = save_slot_dir(cur_game_id, cur_slot);
+    // A slot folder that is a link is set aside before anything is copied or written into it.
+    slot_tidy(save_load_cpp::slot_path(folder));
     // A slot this save makes goes again when the save fails: an undescribed row holding the save
     // before would be no save of the player's.
     const bool fresh = !path_exists(folder);
@@ -292,11 +300,12 @@ bool save_game(int32_t slot)
             return Str(u"The save as it was stays.");
         return copied_from ? str_fmt(u"The save in %s stays as it was.", path(cur_folder)) : Str(u"Nothing was saved.");
     };
+    std::optional<Str> own_kept;
     if (slot != cur_slot) {
         // The files this save does not rewrite come from the current slot: without them the target
         // would mix this save with the files of its own older one.
         // The automatic slot keeps its own description: its row would tell of a named slot else.
-        const bool own_desc = slot == auto_slot;
+        const bool own_desc = slot == auto_slot && !desc;
         const Str own = own_desc ? read_slot_desc(cur_game_id, slot) : Str();
         Str why;
         if (copy_save_slot(cur_game_id, cur_slot, slot, &why) == sc_failed) {
@@ -308,7 +317,7 @@ bool save_game(int32_t slot)
             return false;
         }
         if (own_desc)
-            write_desc(cur_game_id, slot, own);
+            own_kept = own;
     }
     const int32_t game = cur_game_id;
     // The last-used pair changes with the save that holds it; a pair not written yet (its file
@@ -359,6 +368,10 @@ bool save_game(int32_t slot)
     else
         save_fixed_world(folder);
     wld_ptys_save(folder);
+    if (desc)
+        write_desc_in(folder, *desc);
+    else if (own_kept)
+        write_desc_in(folder, *own_kept);
     // The slot's index goes last: it lists what the set holds, so the next load knows a file cut,
     // changed or deleted since. Without it the old index would describe files no longer there.
     const bool saved = slot_index_write(folder, set) && set.commit();

@@ -11,7 +11,9 @@
 class unit_t;
 
 // Writes the current adventure into that slot of the current game; false when nothing was saved.
-bool save_game(int32_t slot);
+// A description given is the slot's "desc.txt" of this save (empty: none), written inside the save's
+// set so that the slot's index lists it; without one the slot keeps the description it copies.
+bool save_game(int32_t slot, const Str* desc = nullptr);
 
 // Reads a slot into memory; false only when the slot folder does not exist. It replaces the party's
 // members, whom the shown scene's views still point at: a game is loaded through the adventure start

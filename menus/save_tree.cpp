@@ -58,7 +58,7 @@ int32_t name_number(std::string_view name, std::string_view prefix, int32_t min)
 // Numbered folders: the numbers of the sub-folders of a folder named prefix + N, ascending; with
 // need set, none at all (nullopt) unless a sub-folder of that name is there too.
 std::optional<std::vector<int32_t>> numbered_folders(const Str& folder, std::string_view prefix, int32_t min,
-                                      std::string_view need = {})
+                                      std::string_view need = {}, bool links = true)
 {
     // One plain listing per folder: the load dialog lists every slot of every game.
     std::vector<plat::fs_entry_t> entries;
@@ -66,7 +66,7 @@ std::optional<std::vector<int32_t>> numbered_folders(const Str& folder, std::str
     std::vector<int32_t> out;
     bool found = need.empty();
     for (const plat::fs_entry_t& e : entries) {
-        if (!e.is_dir)
+        if (!e.is_dir || (e.is_link && !links))
             continue;
         found = found || e.name == need;
         int32_t n = name_number(e.name, prefix, min);
@@ -90,6 +90,19 @@ bool swap_rename(const Str& from, const Str& to) { return file_fault_step() && p
 // The last-used pair of the current world kind.
 int32_t& last_game() { return world_kind == wk_generated ? last_adv2 : last_adv; }
 int32_t& last_slot() { return world_kind == wk_generated ? last_adv2_sub : last_adv_sub; }
+
+// Saves lock: the lock file this copy holds (or found held), its descriptor and the other holder.
+struct saves_lock_t {
+    std::string path;      // the lock file's native path
+    int fd = -1;           // held while >= 0
+    long holder = 0;       // the other copy's process id (0 unknown)
+    bool elsewhere = false;  // another copy holds it
+};
+saves_lock_t& saves_lock()
+{
+    static saves_lock_t l;
+    return l;
+}
 
 // Save configuration path: program folder + "saves/save_cfg.txt".
 Str save_cfg_path() { return str_cat_wcs(exe_dir(), u"saves/save_cfg.txt"); }
@@ -124,7 +137,7 @@ std::vector<int32_t> list_game_ids() { return *save_tree::numbered_folders(saves
 std::vector<int32_t> list_game_slots(int32_t game)
 {
     // Numbers of 1 and below name "auto_save/": a folder "save_1" would list the automatic slot twice.
-    std::optional<std::vector<int32_t>> out = save_tree::numbered_folders(save_game_dir(game), "save_", 2, "auto_save");
+    std::optional<std::vector<int32_t>> out = save_tree::numbered_folders(save_game_dir(game), "save_", 2, "auto_save", false);
     if (!out)
         return {};
     out->insert(out->begin(), 1);
@@ -252,7 +265,26 @@ slot_copy_t copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot, Str
 void slot_tidy(const Str& slot)
 {
     using save_tree::is_dir;
+    if (saves_held_elsewhere())
+        return;
     const Str fresh = save_tree::swap_new(slot), old = save_tree::swap_old(slot);
+    // A slot folder that is a link is no slot of the game's: nothing is tidied, read or written in
+    // what it leads to. The link itself (never its target) is set aside and said.
+    for (const Str& path : {slot, old, fresh}) {
+        const std::string native = path_native(path);
+        if (!plat::fs_is_link(native))
+            continue;
+        const std::string to = plat::fs_real_path(native);
+        const Str kept = file_keep_aside(path);
+        const Str name = slot_file_name(exe_dir(), path);
+        const Str leads = to.empty() ? Str(u"leads nowhere") : str_fmt(u"leads to %S", to.c_str());
+        pf_tell(kept.empty() ? str_fmt(u"The save folder %s is a link, not a folder of the game's own (it %s), and "
+                                       u"could not be kept aside: it is neither read nor written.",
+                                       name, leads)
+                             : str_fmt(u"The save folder %s is a link, not a folder of the game's own (it %s), and "
+                                       u"was kept as %s: it is neither read nor written.",
+                                       name, leads, slot_file_name(exe_dir(), kept)));
+    }
     // Moved aside and the copy not yet in its place: the old slot comes back whole.
     if (is_dir(old) && !path_exists(slot))
         plat::fs_rename(path_native(old), path_native(slot));
@@ -266,6 +298,8 @@ void slot_tidy(const Str& slot)
 
 bool folder_finish(const Str& dir)
 {
+    if (saves_held_elsewhere())
+        return true;
     std::vector<folder_aside_t> aside;
     const bool ok = file_set_finish(dir, &aside);
     for (const folder_aside_t& a : aside) {
@@ -282,8 +316,42 @@ bool folder_finish(const Str& dir)
     return ok;
 }
 
+bool saves_lock_take()
+{
+    save_tree::saves_lock_t& l = save_tree::saves_lock();
+    const Str saves = str_cat_wcs(exe_dir(), u"saves/");
+    const std::string path = path_native(str_fmt(u"%sprofile_%d.lock", saves, save_profile));
+    // Held already by this copy (a start-up run again).
+    if (l.fd >= 0 && l.path == path)
+        return true;
+    plat::fs_unlock(l.fd);
+    l = {path, -1, 0, false};
+    dir_ensure(saves);
+    l.fd = plat::fs_try_lock(path, l.holder);
+    // A lock that cannot be made at all (a read-only folder) stops nothing: no other copy is known.
+    l.elsewhere = l.fd == -1;
+    if (l.elsewhere)
+        pf_tell(saves_held_text());
+    return !l.elsewhere;
+}
+
+bool saves_held_elsewhere() { return save_tree::saves_lock().elsewhere; }
+
+Str saves_held_text()
+{
+    const long pid = save_tree::saves_lock().holder;
+    const Str who = pid > 0 ? str_fmt(u"Another copy of the game (process %d)", static_cast<int32_t>(pid))
+                            : Str(u"Another copy of the game");
+    return str_fmt(u"%s is running on this profile: this copy saves nothing. Close the other copy and start this "
+                   u"one again to save.",
+                   who);
+}
+
 void saves_tidy()
 {
+    // The other copy's saves are its own to finish.
+    if (saves_held_elsewhere())
+        return;
     for (const Str& root : {str_cat_wcs(exe_dir(), u"saves/adventures/"), str_fmt(u"%ssaves/profile_%d/", exe_dir(), save_profile)}) {
         std::vector<plat::fs_entry_t> games;
         plat::fs_list_dir(path_native(root), games);
@@ -404,6 +472,8 @@ Str save_cfg_problem(bool loaded, kv_doc_t& doc)
 
 bool write_save_cfg()
 {
+    if (saves_held_elsewhere())
+        return false;
     dir_ensure(str_cat_wcs(exe_dir(), u"saves/"));
     kv_doc_t doc;
     doc.put_int("ver", 1);
@@ -433,7 +503,9 @@ void migrate_arena_main_cfg()
 
 void read_save_cfg()
 {
-    // A save or a slot copy stopped by a crash is put right before any slot is listed or read.
+    // One running copy holds the saves; a save or a slot copy stopped by a crash is put right
+    // before any slot is listed or read.
+    saves_lock_take();
     saves_tidy();
     kv_doc_t doc;
     int32_t ver = 0;

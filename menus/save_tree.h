@@ -74,10 +74,21 @@ slot_copy_t copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot, Str
 // player told of each mark or link it kept aside; false when a rename failed.
 bool folder_finish(const Str& dir);
 // Slot tidy: a slot folder (without its "/") put right after a stopped copy: a target moved aside
-// comes back, leftovers of the swap go, and a file set stopped part way is finished or dropped.
+// comes back, leftovers of the swap go, and a file set stopped part way is finished or dropped. A
+// slot folder or a swap leftover that is a link is set aside (the link renamed, never its target)
+// and said.
 void slot_tidy(const Str& slot);
 // Saves tidy: slot_tidy of every slot of every game of both world kinds (at start-up).
 void saves_tidy();
+// Saves lock take: the program folder's saves ("saves/profile_1.lock") held by this running copy
+// until it ends; a copy killed lets go of it. False when another running copy holds them: the
+// player is told, and this copy tidies and saves nothing there (saves_held_elsewhere).
+bool saves_lock_take();
+// Saves held elsewhere: another running copy held the saves when this copy took its lock; saving
+// and tidying are refused.
+bool saves_held_elsewhere();
+// Saves held text: why a save is refused while another copy holds the saves.
+Str saves_held_text();
 // Delete game directory: removes the current game's folder with everything in it.
 void delete_game_dir();
 

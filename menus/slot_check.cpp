@@ -16,6 +16,7 @@
 #include "base/ver_files.h"
 #include "menus/pty_files.h"
 #include "menus/slot_index.h"
+#include "platform/fs.h"
 #include "rules/session.h"
 #include "rules/slot_lost.h"
 #include "story/npcs_file.h"
@@ -387,6 +388,45 @@ bool listed(const slot_check_t& c, const Str& path)
     return false;
 }
 
+// Special files: every entry under a folder (real sub-folders searched, links never followed) that is
+// no regular file, folder or link: a named pipe, a socket or a device, never opened by a reader.
+void special_files(const std::string& dir, int depth, std::vector<std::string>& out)
+{
+    std::vector<plat::fs_entry_t> entries;
+    if (depth > 8 || !plat::fs_list_dir(dir, entries))
+        return;
+    for (const plat::fs_entry_t& e : entries) {
+        if (e.is_link || file_aside_name(e.name))
+            continue;
+        if (e.is_dir)
+            special_files(dir + e.name + "/", depth + 1, out);
+        else if (plat::fs_is_special(dir + e.name))
+            out.push_back(dir + e.name);
+    }
+}
+
+// Not regular: such an entry of the slot is damaged, whatever a check of its bytes said (a reader
+// found nothing to read); a vital one refuses the slot, any other is set aside.
+void not_regular(const Str& folder, bool gen, slot_check_t& out)
+{
+    std::vector<std::string> found;
+    special_files(path_native(folder), 0, found);
+    const Str why(u"it is no regular file (a named pipe, a socket or a device) and is never opened");
+    for (const std::string& native : found) {
+        const Str path = str_from_utf8(native.c_str());
+        bool was = false;
+        for (auto* list : {&out.vital, &out.other})
+            for (slot_fault_t& f : *list)
+                if (f.path == path) {
+                    f.why = why;
+                    f.edited = false;
+                    was = true;
+                }
+        if (!was)
+            (vital_file(folder, path, gen) ? out.vital : out.other).push_back({path, why});
+    }
+}
+
 }  // namespace slot_check_cpp
 
 slot_check_t slot_check(const Str& folder, bool gen)
@@ -413,6 +453,7 @@ slot_check_t slot_check(const Str& folder, bool gen)
             v.why = str_fmt(u"%s; a change made by hand is kept by deleting %s from the slot", v.why, slot_index_name);
         out.vital.push_back(v);
     }
+    not_regular(folder, gen, out);
     return out;
 }
 
@@ -483,7 +524,7 @@ void slot_set_aside(const Str& folder, const std::vector<slot_fault_t>& faults)
         slot_lost_files().push_back(f.path);
     for (const slot_fault_t& f : faults) {
         const bool here = file_exists(f.path);
-        const Str kept = here ? file_keep_aside(f.path) : Str();
+        const Str kept = here ? file_keep_aside_in(folder, f.path) : Str();
         rec.kept.push_back(kept);
         // The log says the file's name in the slot; the developer output has the whole path.
         debug_print(str_fmt(u"%s: %s", f.path, f.why));

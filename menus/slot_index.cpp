@@ -2,12 +2,10 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,14 +45,19 @@ std::array<uint32_t, 256> make_table()
 
 std::optional<std::string> read_native(const std::string& path)
 {
-    std::ifstream f(path, std::ios::binary);
+    // Only a regular file: a named pipe would block the game.
+    std::FILE* f = plat::fs_fopen_regular(path);
     if (!f)
         return std::nullopt;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    if (f.bad())
+    std::string out;
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        out.append(buf, n);
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad)
         return std::nullopt;
-    return ss.str();
+    return out;
 }
 
 std::optional<std::string> read_file(const Str& path)

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace plat {
 
@@ -143,6 +145,35 @@ bool fs_name_less(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+bool fs_is_special(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return false;
+    return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
+int fs_open_regular(const std::string& path) {
+    if (path.empty()) return -1;
+    // Not blocking: a named pipe opens at once here instead of waiting for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl != -1) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
+std::FILE* fs_fopen_regular(const std::string& path) {
+    const int fd = fs_open_regular(path);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+}
+
 bool fs_list_dir(const std::string& dir, std::vector<fs_entry_t>& out) {
     if (dir.empty()) return false;
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -211,11 +242,9 @@ bool fs_rename(const std::string& from, const std::string& to) {
 }
 
 bool fs_copy_file(const std::string& from, const std::string& to, bool fail_if_exists) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    int in = fs_open_regular(from);
     if (in < 0) return false;
     fd_guard_t in_guard{in};
-    struct stat st {};
-    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) return false;
 
     char buf[65536];
     auto pump = [&](auto&& sink) {
@@ -338,8 +367,9 @@ int remove_stale_in(const std::string& dir, long (*pid_of)(const std::string&, c
     int removed = 0;
     for (const fs_entry_t& e : entries) {
         long pid = e.is_dir || e.is_link ? 0 : pid_of(e.name, base);
-        // A writer that still runs (another copy of the program) is in the middle of its write.
-        if (pid == 0 || (!any_writer && (pid == ::getpid() || process_running(pid)))) continue;
+        // A writer that still runs (another copy of the program) is in the middle of its write;
+        // with any_writer this process's own temporary files go too.
+        if (pid == 0 || (pid == ::getpid() ? !any_writer : process_running(pid))) continue;
         if (::unlink((dir + e.name).c_str()) == 0) ++removed;
     }
     return removed;
@@ -366,6 +396,32 @@ int fs_remove_temps_in(const std::string& dir) {
     const std::string d = dir.back() == '/' ? dir : dir + "/";
     return remove_stale_in(
         d, [](const std::string& name, const std::string&) { return stale_temp_pid_any(name); }, "", true);
+}
+
+int fs_try_lock(const std::string& path, long& holder) {
+    holder = 0;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return -2;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        if (held) {
+            char buf[24] = {};
+            const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+            if (n > 0) holder = std::strtol(buf, nullptr, 10);
+        }
+        ::close(fd);
+        return held ? -1 : -2;
+    }
+    const std::string text = std::to_string(static_cast<long>(::getpid())) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        const ssize_t n = ::pwrite(fd, text.data(), text.size(), 0);
+        (void)n;
+    }
+    return fd;
+}
+
+void fs_unlock(int fd) {
+    if (fd >= 0) ::close(fd);
 }
 
 fs_replace_file_t::~fs_replace_file_t() { discard(); }

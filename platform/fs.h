@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -24,6 +25,14 @@ bool fs_exists(const std::string& path);
 bool fs_is_dir(const std::string& path);
 // fs_is_link: true when the path itself is a symbolic link.
 bool fs_is_link(const std::string& path);
+// fs_is_special: true when the path itself (links not followed) is neither a regular file, a folder
+// nor a link: a named pipe, a socket or a device, which would block or never end when read.
+bool fs_is_special(const std::string& path);
+// fs_open_regular: a read-only descriptor of the regular file a path leads to; -1 when it cannot be
+// opened or is anything else (opening never waits on a named pipe or a device).
+int fs_open_regular(const std::string& path);
+// fs_fopen_regular: fs_open_regular as a stream for reading bytes (null when it fails).
+std::FILE* fs_fopen_regular(const std::string& path);
 // fs_real_path: the path with every link followed and "." and ".." resolved ("" when some part of
 // it cannot be reached, a dangling link among them).
 std::string fs_real_path(const std::string& path);
@@ -73,9 +82,18 @@ int fs_remove_stale_temps(const std::string& target);
 // fs_remove_stale_temps_in: the same for every target of a folder (any "<name>.tmp<pid>.<n>" whose
 // writer is gone); returns how many were deleted.
 int fs_remove_stale_temps_in(const std::string& dir);
-// fs_remove_temps_in: every "<name>.tmp<pid>.<n>" of a folder, whatever its writer; for a folder
-// that only this program writes, read before anything writes it again.
+// fs_remove_temps_in: every "<name>.tmp<pid>.<n>" of a folder written by this process or by a
+// writer no longer running (another running copy's are in the middle of its write); for a folder
+// read before anything writes it again.
 int fs_remove_temps_in(const std::string& dir);
+
+// fs_try_lock: takes the lock of a lock file (made when missing) for this process and writes its
+// process id into it; the system lets go of it when the process ends, however it ends. The
+// descriptor that holds it (>= 0); -1 when another process holds it (holder: its id as the file
+// gives it, 0 when unknown), -2 when the file cannot be made or locked.
+int fs_try_lock(const std::string& path, long& holder);
+// fs_unlock: lets go of a lock fs_try_lock took.
+void fs_unlock(int fd);
 
 // fs_replace_file_t: writes a new file beside its target and renames it into place on commit,
 // so a crash or a full disk never leaves the target truncated. An uncommitted file is discarded.

@@ -593,7 +593,8 @@ fi
 # Hostile slots, prepared by someone else: a mark ("files.commit") whose line names a file outside
 # the slot (a temporary name climbing out with "..", an absolute one, another file of the slot, a
 # removal through a link to a folder outside), then the slot's local maps, its character folder and
-# a character file as links to a folder outside. Each: the program started (its start tidies every
+# a character file as links to a folder outside; a mark that is a folder beside a character folder
+# linked outside, a description that is a named pipe, a character of class 0. Each: the program started (its start tidies every
 # slot), the slot continued, F5, and for the links a save into slot 1001 with Ctrl+S. Nothing outside
 # the slot may change (a checksum of every file and link there), and what was set aside is said.
 if want hostile; then
@@ -613,7 +614,10 @@ for d, dirs, files in os.walk(root):
 print("%s/%d" % (h.hexdigest()[:16], sum(len(f) for _, _, f in os.walk(root))))
 EOF
   }
-  # One case: $1 its name, $2 "mark <line>" or "links", $3 what the line told must hold.
+  # One case: $1 its name, $2 "mark <line>", "links", "folder-mark" (the mark a folder, the
+  # character folder a link to outside with a character that differs from the index), "pipe"
+  # (desc.txt a named pipe) or "class0" (the first character without a class, the index deleted as
+  # the game advises for a hand edit: refused), $3 what the line told must hold.
   hostile_case() {
     rm -rf "$PROG/saves" "$HV"
     cp -r "$OUT_DIR/pristine" "$PROG/saves"
@@ -640,6 +644,17 @@ EOF
           ln -s "$HV/units" "$SLOT/units"
         fi
         cp -r "$SLOT" "$GAME/save_1001" ;;
+      folder-mark)
+        mkdir -p "$SLOT/files.commit/inner"
+        mv "$SLOT/$UNITS" "$HV/$UNITS"
+        printf 'x=1\n' >>"$HV/$FIRST"
+        ln -s "$HV/$UNITS" "$SLOT/$UNITS" ;;
+      pipe)
+        rm -f "$SLOT/desc.txt"
+        mkfifo "$SLOT/desc.txt" ;;
+      class0)
+        sed -i 's/^cls=[0-9]*/cls=0/' "$SLOT/$FIRST"
+        rm -f "$SLOT/files.txt" ;;
     esac
     was=$(tree_sum "$HV")
     start_game "hostile-$1"
@@ -679,7 +694,9 @@ EOF
     now=$(tree_sum "$HV")
     bad=""
     [ "$now" = "$was" ] || bad="$bad; outside changed ($was -> $now)"
-    case "$OUTCOME" in loaded) ;; *) bad="$bad; $OUTCOME" ;; esac
+    want_outcome=loaded
+    [ "$2" = class0 ] && want_outcome=refused
+    [ "$OUTCOME" = "$want_outcome" ] || bad="$bad; $OUTCOME"
     said=$(grep -m 1 "$3" "$ERR" | cut -c 1-170)
     [ -n "$said" ] || bad="$bad; nothing said of $3"
     case "$2" in
@@ -690,9 +707,16 @@ EOF
         for l in locs "$FIRST"; do
           [ ! -L "$SLOT/$l" ] && [ ! -L "$GAME/save_1001/$l" ] || bad="$bad; $l is still a link"
         done ;;
+      folder-mark)
+        [ -d "$SLOT/files.commit.bad/inner" ] || bad="$bad; the folder mark was not kept aside"
+        [ -L "$SLOT/$UNITS.bad" ] || bad="$bad; the link $UNITS was not kept aside" ;;
+      pipe)
+        [ -p "$SLOT/desc.txt.bad" ] || bad="$bad; the pipe was not kept aside" ;;
+      class0)
+        grep -q '^cls=0' "$SLOT/$FIRST" || bad="$bad; the refused character file changed" ;;
     esac
     if [ -z "$bad" ]; then
-      echo "hostile $1: ok: loaded and saved; outside unchanged ($now); told: $said"
+      echo "hostile $1: ok: $OUTCOME; outside unchanged ($now); told: $said"
     else
       echo "hostile $1: FAIL${bad}"
       fails=$((fails + 1))
@@ -704,6 +728,9 @@ EOF
   hostile_case temp-another-file "mark main.txt	my_pty.txt" "files.commit is not the game's own"
   hostile_case removal-through-link "mark 	away/a.txt" "files.commit is not the game's own"
   hostile_case links-out links "is a link that leads out of its folder"
+  hostile_case folder-mark-linked-characters folder-mark "it is a folder, not a file"
+  hostile_case pipe-description pipe "desc.txt is damaged (it is no regular file"
+  hostile_case class-0-character class0 "has class 0 with"
 fi
 echo "$fails case(s) failed, $known known case(s) that a slot cannot show"
 [ "$fails" -eq 0 ]

@@ -1,6 +1,7 @@
 // A save folder prepared by someone else: a mark whose lines name files outside its own set, and
 // links that lead out of the folder. Finishing the folder or saving into it changes nothing outside.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -159,6 +160,67 @@ TEST_F(FileSetHostile, ASaveNeverWritesOrRemovesThroughALinkOut)
     }
     EXPECT_EQ(prog.read("slot/locs/fld_6.txt"), "own field");
     EXPECT_EQ(tree(prog.path() / "scratch"), scratch);
+}
+
+// Links out of the folder are set aside whatever its mark holds: a mark that is a folder, a named
+// pipe, or a line of the set's own form whose rename fails (a folder in its target's place). Nothing
+// is read through them, and keeping a file aside never renames one through them.
+TEST_F(FileSetHostile, LinksOutAreSetAsideWhateverTheMark)
+{
+    const fs::path slot = prog.path() / "slot", victim = prog.path() / "victim";
+    const struct {
+        const char* name;
+        bool finished;  // file_set_finish's answer
+    } rows[] = {{"a folder", true}, {"a named pipe", true}, {"a rename that fails", false}, {"no mark", true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove_all(slot);
+        fs::remove_all(victim);
+        prog.write("victim/1001.txt", "outside");
+        prog.write("slot/main.txt", "main");
+        prog.write("slot/units/1.txt", "one");
+        fs::create_directory_symlink(victim, slot / "pcs");
+        const std::string name = r.name;
+        if (name == "a folder") {
+            fs::create_directories(slot / "files.commit/inner");
+        } else if (name == "a named pipe") {
+            ASSERT_EQ(::mkfifo((slot / "files.commit").c_str(), 0666), 0);
+        } else if (name == "a rename that fails") {
+            fs::create_directories(slot / "main.txt.dir");
+            prog.write("slot/" + temp_of("main.txt.dir"), "new");
+            prog.write("slot/files.commit", temp_of("main.txt.dir") + "\tmain.txt.dir\n");
+        }
+        const auto outside = tree(victim);
+
+        std::vector<folder_aside_t> aside;
+        EXPECT_EQ(file_set_finish(prog.file("slot/"), &aside), r.finished);
+        EXPECT_TRUE(fs::is_symlink(slot / "pcs.bad")) << "the link itself is kept aside";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(slot / "pcs")));
+        EXPECT_EQ(file_keep_aside_in(prog.file("slot/"), prog.file("slot/pcs.bad/1001.txt")), Str())
+            << "nothing is renamed through a link";
+        EXPECT_EQ(tree(victim), outside);
+        std::string why;
+        for (const folder_aside_t& a : aside)
+            why += u8(a.why) + "\n";
+        if (name == "a folder" || name == "a named pipe") {
+            ASSERT_EQ(aside.size(), 2u) << why;
+            EXPECT_EQ(u8(aside[0].kept), (slot / "files.commit.bad").string());
+            EXPECT_NE(why.find(name == "a folder" ? "it is a folder, not a file" : "it is no regular file"),
+                      std::string::npos)
+                << why;
+            EXPECT_TRUE(name == "a folder" ? fs::is_directory(slot / "files.commit.bad/inner")
+                                           : fs::is_fifo(slot / "files.commit.bad"));
+            // The folder saves again.
+            file_set_t set(prog.file("slot/"));
+            atomic_write_file(prog.file("slot/main.txt"), "saved again");
+            EXPECT_TRUE(set.commit()) << u8(set.fail_why());
+            EXPECT_EQ(prog.read("slot/main.txt"), "saved again");
+        }
+        EXPECT_NE(why.find("it is a link that leads out of its folder"), std::string::npos) << why;
+    }
+    // A file of the folder itself is kept aside as before.
+    EXPECT_EQ(u8(file_keep_aside_in(prog.file("slot/"), prog.file("slot/units/1.txt"))),
+              (slot / "units/1.txt.bad").string());
 }
 
 }  // namespace file_set_hostile_test

@@ -2,19 +2,25 @@
 // byte-order marks, bad input and atomic replacement.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/atomic_file.h"
 #include "base/io.h"
 #include "base/str_test_util.h"
+#include "platform/fs.h"
 #include "support/temp_program_dir.h"
 
 namespace {
@@ -163,6 +169,40 @@ TEST_F(IoFiles, BadInputFailsSoftly) {
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0].len(), 10 * 1024 * 1024);
     EXPECT_EQ(u16(v[1]), u"end");
+}
+
+// A named pipe where a file is expected is never opened: every reader and the copy fail at once
+// instead of waiting for a writer. A helper writes to the pipe whenever someone opens it, so a
+// reader that did open it would get bytes and the test would see them, not hang.
+TEST_F(IoFiles, ANamedPipeIsNeverOpened) {
+    const std::string pipe = (prog.path() / "desc.txt").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        while (!stop) {
+            const int fd = ::open(pipe.c_str(), O_WRONLY);
+            if (fd < 0) return;
+            const ssize_t n = ::write(fd, "x", 1);
+            (void)n;
+            ::close(fd);
+        }
+    });
+    Str text;
+    EXPECT_FALSE(file_read_text(text, prog.file("desc.txt"), fo_text | fo_bytes_utf8));
+    EXPECT_FALSE(file_read_text(text, prog.file("desc.txt"), fo_text | fo_unicode));
+    std::vector<Str> lines;
+    EXPECT_FALSE(file_read_lines(lines, prog.file("desc.txt"), fo_text));
+    EXPECT_FALSE(file_read_first_line(prog.file("desc.txt"), text, fo_text | fo_bytes_utf8));
+    EXPECT_FALSE(file_read_all(prog.file("desc.txt")).has_value());
+    EXPECT_FALSE(plat::fs_copy_file(pipe, (prog.path() / "copy.txt").string(), true));
+    EXPECT_FALSE(std::filesystem::exists(prog.path() / "copy.txt"));
+    EXPECT_TRUE(plat::fs_is_special(pipe));
+    EXPECT_FALSE(plat::fs_is_special((prog.path()).string()));
+    // The helper is let go: one reader opens the pipe, without waiting, and the helper ends.
+    stop = true;
+    const int release = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    ::close(release);
 }
 
 TEST_F(IoFiles, LineReaders) {

@@ -24,6 +24,7 @@
 #include "items/arena/arn_state.h"
 #include "rules/enc.h"
 #include "items/bank.h"
+#include "menus/arn_wave.h"
 #include "menus/pty_files.h"
 #include "menus/roster_files.h"
 #include "rules/hr.h"
@@ -392,6 +393,8 @@ TEST_F(ArnSaveTest, BadValuesAreHeldAndJunkIsSkipped)
         {"glory_pts=-5", "glory_pts=0\n"},
         {"map_min_sz=7", "map_min_sz=7\n"},
         {"tier=12abc", "tier=12\n"},
+        {"diff=-666666666", "diff=-666666666\n"},
+        {"diff=-3", "diff=0\n"},
         {"[pre_buys]\n0=@@@\n9=166:1\nx=166:2\n-1=166:3", "arn_subs=_\n"},
     };
     for (const auto& r : rows) {
@@ -800,6 +803,27 @@ TEST_F(ArnSaveTest, DamagedRunFilesAreKeptAsideAndSaid)
     }
 }
 
+// A wave of the new-wave menu's random choice writes its marker; the run loads as it was saved,
+// again and again, with nothing kept aside and nothing said.
+TEST_F(ArnSaveTest, ARandomWaveLoadsAsSaved)
+{
+    const int32_t id = saved_run_copied(2, "pristine", 10);
+    arn_state().run.diff = arn_diff_rd;
+    ASSERT_TRUE(save_arena());
+    EXPECT_NE(prog.read(run(id) + "arn.txt").find("diff=-666666666\r\n"), std::string::npos);
+    for (int32_t n = 0; n < 2; ++n) {
+        reset_arena_state();
+        plyr_pty().clear();
+        load_arena(id);
+        EXPECT_EQ(cur_game_id, id);
+        EXPECT_EQ(arn_state().run.diff, arn_diff_rd);
+        ASSERT_TRUE(save_arena());
+    }
+    EXPECT_FALSE(exists(run(id) + "arn.txt.bad"));
+    EXPECT_TRUE(told.empty()) << told.front();
+    EXPECT_TRUE(notices.empty());
+}
+
 // The mended character file is read again at the next load, and the stand-in never replaced it.
 TEST_F(ArnSaveTest, AMendedCharacterFileIsReadAtTheNextLoad)
 {
@@ -953,6 +977,30 @@ TEST_F(ArnSaveTest, EveryFailedOpenOrWriteOfTheSetFailsTheSave)
     }
     // An open and a write of ver.txt, game_vars.txt, arn.txt and the party's files at least.
     EXPECT_GE(failed, 8);
+}
+
+// A mark that is a folder is kept aside, said, and the run saves again; a folder in the place of one
+// of the run's files fails the save with that file and the reason, as the adventure's save says it.
+TEST_F(ArnSaveTest, AFolderMarkIsKeptAsideAndAFailedSaveSaysWhy)
+{
+    const int32_t id = saved_run_copied(2, "before", 500);
+    fs::create_directories(prog.path() / run(id) / "files.commit/inner");
+    plyr_pty().gold = 900;
+    EXPECT_TRUE(save_arena());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("files.commit is not the game's own (it is a folder, not a file"), std::string::npos)
+        << told[0];
+    EXPECT_TRUE(fs::is_directory(prog.path() / run(id) / "files.commit.bad/inner"));
+    EXPECT_NE(prog.read(run(id) + "my_pty.txt").find("gold=900"), std::string::npos);
+
+    told.clear();
+    fs::remove(prog.path() / run(id) / "arn.txt");
+    fs::create_directories(prog.path() / run(id) / "arn.txt");
+    EXPECT_FALSE(save_arena());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("its file arn.txt could not be written (a folder is in its place, not a file)"),
+              std::string::npos)
+        << told[0];
 }
 
 // The last-used records: a damaged file keeps what it holds, is kept aside once and is said.

@@ -1,6 +1,9 @@
 // The save tree on a temporary program folder: paths, listing, resolving references, copying
 // slots, the version file and the last-used records.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -10,7 +13,9 @@
 #include "base/atomic_file.h"
 #include "base/utf.h"
 #include "battle/loop/btl_state.h"
+#include "menus/pty_files.h"
 #include "menus/save_tree.h"
+#include "platform/fs.h"
 #include "save_state_guard.h"
 #include "support/temp_program_dir.h"
 #include "units/save/u_game_vars.h"
@@ -148,6 +153,98 @@ TEST_F(SaveTreeTest, SaveExistsTestsInTheirWorld)
 
 // A copy stopped at any instant leaves one whole slot: the states a kill can leave beside the
 // target, put right at the next start.
+// Another copy of the game on the same profile: a child process takes the saves' lock as a copy
+// started first does. This copy is told, tidies nothing (the other copy's temporary files, the
+// swap leftovers) and writes no last-used record. The tidy of a copy that holds the lock removes
+// only temporary files whose writer no longer runs, and the lock of a killed copy is free again.
+TEST_F(SaveTreeTest, ASecondCopyOnTheProfileIsToldAndSavesNothing)
+{
+    std::vector<std::string> told;
+    const pf_hooks_t keep = pf_hooks();
+    pf_hooks().tell = [&](const Str& t) { told.push_back(utf8_from_wcs(t.c_str())); };
+    mk("saves");
+    const std::string lock = (prog.path() / "saves/profile_1.lock").string();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        long holder = 0;
+        const char c = plat::fs_try_lock(lock, holder) >= 0 ? 'y' : 'n';
+        if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(c, 'y');
+    // What the other copy is writing, and what a copy killed long ago left.
+    const std::string running = "main.txt.tmp" + std::to_string(other) + ".1";
+    const std::string gone = "main.txt.tmp999999.1";
+    prog.write(game(2) + "auto_save/main.txt", "auto");
+    prog.write(game(2) + "auto_save/" + running, "being written");
+    prog.write(game(2) + "auto_save/" + gone, "left");
+    prog.write(game(2) + "save_1001.new/main.txt", "a copy being made");
+
+    EXPECT_FALSE(saves_lock_take());
+    EXPECT_TRUE(saves_held_elsewhere());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("Another copy of the game (process " + std::to_string(other) +
+                           ") is running on this profile: this copy saves nothing."),
+              std::string::npos)
+        << told[0];
+    saves_tidy();
+    slot_tidy(prog.file(game(2) + "auto_save"));
+    EXPECT_TRUE(exists(game(2) + "auto_save/" + running));
+    EXPECT_TRUE(exists(game(2) + "auto_save/" + gone));
+    EXPECT_TRUE(exists(game(2) + "save_1001.new/main.txt"));
+    EXPECT_FALSE(write_save_cfg());
+    EXPECT_FALSE(exists("saves/save_cfg.txt"));
+
+    // The other copy is killed: its lock goes with it, and the tidy now takes what no writer holds.
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    told.clear();
+    EXPECT_TRUE(saves_lock_take());
+    EXPECT_FALSE(saves_held_elsewhere());
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(prog.read("saves/profile_1.lock"), std::to_string(::getpid()) + "\n");
+    saves_tidy();
+    EXPECT_FALSE(exists(game(2) + "auto_save/" + running));
+    EXPECT_FALSE(exists(game(2) + "auto_save/" + gone));
+    EXPECT_FALSE(exists(game(2) + "save_1001.new"));
+    EXPECT_TRUE(write_save_cfg());
+    pf_hooks() = keep;
+}
+
+// A writer of another running copy keeps its temporary file through a tidy; one no longer running,
+// and this process's own, lose theirs.
+TEST_F(SaveTreeTest, TheTidyKeepsTheTemporaryFilesOfARunningWriter)
+{
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0)
+        for (;;) ::pause();
+    const std::string running = "main.txt.tmp" + std::to_string(other) + ".1";
+    const std::string own = "main.txt.tmp" + std::to_string(::getpid()) + ".2";
+    prog.write(game(2) + "auto_save/main.txt", "auto");
+    prog.write(game(2) + "auto_save/" + running, "being written");
+    prog.write(game(2) + "auto_save/units/" + running, "being written");
+    prog.write(game(2) + "auto_save/" + own, "own");
+    prog.write(game(2) + "auto_save/main.txt.tmp999999.1", "left");
+    slot_tidy(prog.file(game(2) + "auto_save"));
+    EXPECT_TRUE(exists(game(2) + "auto_save/" + running));
+    EXPECT_TRUE(exists(game(2) + "auto_save/units/" + running));
+    EXPECT_FALSE(exists(game(2) + "auto_save/" + own));
+    EXPECT_FALSE(exists(game(2) + "auto_save/main.txt.tmp999999.1"));
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    slot_tidy(prog.file(game(2) + "auto_save"));
+    EXPECT_FALSE(exists(game(2) + "auto_save/" + running));
+    EXPECT_FALSE(exists(game(2) + "auto_save/units/" + running));
+}
+
 TEST_F(SaveTreeTest, SlotCopyStoppedAnywhereLeavesAWholeSlot)
 {
     struct row_t {

@@ -2,6 +2,7 @@
 // clock file's keys and values by save version, and which faults refuse a slot and which set a
 // file aside.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -265,6 +266,49 @@ TEST_F(SlotCheckDisk, VitalFilesRefuseTheSlotAndOthersAreSetAside)
     EXPECT_EQ(vital(check(1)), "my.pty ");
     prog.write("slot/units/pc_1.u", "binary");
     EXPECT_EQ(vital(check(1)), "");
+}
+
+// A named pipe in a slot, in place of a file or beside them, is damaged without being opened (a
+// reader would wait on it for ever): in place of a vital file it refuses the slot, elsewhere it is
+// set aside by its name; the rename moves the pipe, never what is written into it.
+TEST_F(SlotCheckDisk, ANamedPipeIsDamagedWithoutBeingOpened)
+{
+    const struct {
+        const char* file;
+        const char* vital;
+        const char* other;
+    } rows[] = {
+        {"desc.txt", "", "desc.txt "},
+        {"main.txt", "main.txt ", ""},
+        {"units/4002.txt", "", "units/4002.txt "},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.file);
+        whole_slot();
+        const std::filesystem::path pipe = prog.path() / "slot" / r.file;
+        std::filesystem::create_directories(pipe.parent_path());
+        std::filesystem::remove(pipe);
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+        const slot_check_t c = check(49);
+        EXPECT_EQ(vital(c), r.vital);
+        EXPECT_EQ(other(c), r.other);
+        for (const auto* list : {&c.vital, &c.other})
+            for (const slot_fault_t& f : *list)
+                EXPECT_NE(u8s(f.why).find("no regular file"), std::string::npos) << u8s(f.why);
+        if (*r.other == 0)
+            continue;
+        std::vector<std::string> told;
+        const pf_hooks_t keep = pf_hooks();
+        pf_hooks().tell = [&](const Str& t) { told.push_back(u8s(t)); };
+        slot_set_aside(prog.file("slot/"), c.other);
+        pf_hooks() = keep;
+        slot_set_aside(Str(), {});
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("kept as " + std::string(r.file) + ".bad"), std::string::npos) << told[0];
+        EXPECT_TRUE(std::filesystem::is_fifo(prog.path() / "slot" / (std::string(r.file) + ".bad")));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(pipe)));
+        EXPECT_EQ(other(check(49)), "") << "a pipe kept aside is not looked at again";
+    }
 }
 
 // The slot's index: each listed file held to the length and checksum its save wrote, so that a cut

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/game_mode.h"
 #include "app/run_loop.h"
@@ -17,6 +18,7 @@
 #include "menus/main_menu.h"
 #include "menus/save_load.h"
 #include "menus/save_tree.h"
+#include "menus/slot_index.h"
 #include "program/real_start.h"
 #include "world/wld_clock.h"
 
@@ -34,6 +36,21 @@ TEST(LoadDlgSaves, NewSlotsAndSavingOverAnotherSlot)
     int32_t day_in_1002 = 0;
     bool loaded_1002 = false;
     int32_t answer = modal_ok;  // the answer to the input box and the load dialog
+    // What the slots' indexes find after each road: each description is listed as it was written,
+    // so nothing reads as damaged at the next load.
+    std::vector<std::string> index_faults;
+    const auto index_check = [&](const char* road) {
+        for (int32_t slot : {1, 1001, 1002}) {
+            if (!path_exists(save_slot_dir(game, slot)))
+                continue;
+            const slot_index_check_t c = slot_index_check(save_slot_dir(game, slot));
+            if (!c.present || !c.damaged.empty())
+                index_faults.push_back(std::string(road) + ": slot " + std::to_string(slot) + " index " + u8(c.damaged));
+            for (const slot_fault_t& f : c.files)
+                index_faults.push_back(std::string(road) + ": slot " + std::to_string(slot) + " " + u8(f.path) + " " +
+                                       u8(f.why));
+        }
+    };
     start.run_steps({
         [&] { main_menu_adv_act(12); },
         [&] {
@@ -47,26 +64,32 @@ TEST(LoadDlgSaves, NewSlotsAndSavingOverAnotherSlot)
             new_ok = new_slot_save(nullptr);
             slot_after_new = cur_slot;
             desc_auto_first = u8(read_slot_desc(game, 1));
+            index_check("a new slot");
             game_day = 7;
             typed = Str();
             new_slot_save(nullptr);
             slot_after_second = cur_slot;
             desc_empty = u8(read_slot_desc(game, 1002));
+            index_check("a new slot from a described one");
             write_desc(game, 1002, str_from_utf8("Before the tower"));
+            index_check("a description changed");
             // Back into 1001: 1002 keeps its own description though 1001's was copied over it.
             save_to_slot(game, 1001);
             game_day = 9;
             save_to_slot(game, 1002);
             desc_1002 = u8(read_slot_desc(game, 1002));
             desc_1001_after = u8(read_slot_desc(game, 1001));
+            index_check("saves over other described slots");
             // The quick save from a named slot: the automatic slot keeps its own (no) description.
             save_game(1);
             desc_auto_quick = u8(read_slot_desc(game, 1));
+            index_check("a quick save from a named slot");
             // A gap is filled first.
             dir_remove(save_slot_dir(game, 1001), 0x1 | 0x2 | 0x4);
             typed = str_from_utf8("third");
             new_slot_save(nullptr);
             slot_after_third = cur_slot;
+            index_check("a new slot in a gap");
         },
         [&] {
             game_day = 50;
@@ -109,6 +132,8 @@ TEST(LoadDlgSaves, NewSlotsAndSavingOverAnotherSlot)
     EXPECT_EQ(desc_auto_quick, "") << "nor does a quick save from a named slot";
     EXPECT_EQ(slot_after_third, 1001);
     EXPECT_EQ(u8(read_slot_desc(game, 1001)), "third");
+    EXPECT_TRUE(index_faults.empty()) << ::testing::PrintToString(index_faults);
+    EXPECT_FALSE(path_exists(str_cat_wcs(save_slot_dir(game, 1002), u"desc.txt.bad")));
     EXPECT_TRUE(loaded_1002);
     EXPECT_EQ(day_in_1002, 9);
 }

@@ -239,6 +239,11 @@ TEST_P(WiderRecs, EveryCharacterOfTheSlotIsCheckedAndNoneIsWrittenLower)
          story_who + "has class 99 with no record in \"clss2\" (text/en/clss.lua)"},
         {"a story character's class record empty", story, [](std::string& b) { return set_key(b, "cls", "98"); },
          "clss2[98] = {}", story_who + "has class 98 with an empty record in \"clss2\" (text/en/clss.lua)"},
+        // No class at all is no class record either: the next save would write the character lower.
+        {"a story character without a class", story, [](std::string& b) { return set_key(b, "cls", "0"); }, "",
+         story_who + "has class 0 with no record in \"clss2\" (text/en/clss.lua)"},
+        {"the reserve character without a class", reserve, [](std::string& b) { return set_key(b, "cls", "0"); }, "",
+         reserve_who + "has class 0 with no record in \"clss2\" (text/en/clss.lua)"},
         {"the reserve character's race gone", reserve, [](std::string& b) { return set_key(b, "race", "999"); }, "",
          reserve_who + "is of race 999 with no record in \"races\" (text/en/races.lua)"},
         {"the reserve character's ranked skill gone", reserve,

@@ -566,7 +566,12 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
             refused[odd[size_t(i)]] = !started && game_mode == gm_main_menu && cur_game_id == 0;
             after[odd[size_t(i)]] = slot_files(save_slot_dir(game, 1201 + i));
         } else if (step == 3 + int(odd.size())) {
-            save_load_hooks().legacy_unit = [](const Str&) { return std::make_unique<unit_t>(); };
+            // A stand-in character of a class the data has: one of no class refuses the slot.
+            save_load_hooks().legacy_unit = [](const Str&) {
+                auto u = std::make_unique<unit_t>();
+                u->cls = 1;
+                return u;
+            };
             start_adventure(game, 1301, 0);
             v1_members_hook = plyr_pty().members.size();
             v1_wins = plyr_pty().wins;

@@ -1,6 +1,8 @@
 // Rule records of a loaded save: each one a saved character or item names must be in the data.
 #include "units/save/u_rec_check.h"
 
+#include <vector>
+
 #include "base/str_fmt.h"
 #include "items/itm2.h"
 #include "rules/cls.h"
@@ -43,7 +45,14 @@ Str u_rec_problem(const unit_t& u, const Str& file)
     if (u.race != 0)
         if (const Str why = lua_rec_problem("races", u.race); !why.empty())
             return str_fmt(u"%s is of race %d with %s", who, u.race, why);
-    for (int32_t c : u.cls_ids())
+    const std::vector<int32_t> clss = u.cls_ids();
+    // A character without any class would be rebuilt classless, far lower, by the next save; only a
+    // later class of a pair may be empty.
+    if (!clss.empty() && clss.front() == 0) {
+        Str why = lua_rec_problem("clss2", 0);
+        return str_fmt(u"%s has class 0 with %s", who, why.empty() ? Str(u"no class record") : why);
+    }
+    for (int32_t c : clss)
         if (const Str why = cls_rec_problem(c); !why.empty()) return str_fmt(u"%s has class %d with %s", who, c, why);
     for (const auto& [id, e] : u.skls) {
         // Unranked entries are the rules' defaults, not the save's; attack is the program's own.

@@ -19,9 +19,9 @@ Str itm_tpl_problem(int32_t id);
 // Class record problem: why class id c cannot stand for a saved character's class ("" when it can:
 // no class 0, the any-class record, or a whole record of "clss2", or of "u_tps" for a unit type).
 Str cls_rec_problem(int32_t c);
-// Unit record problem: why the unit's race, classes, ranked skills or worn and spare items name a
-// record the data lacks or left empty ("" when none does); names the character and, when given,
-// its file.
+// Unit record problem: why the unit has no class at all (its first class 0), or why its race,
+// classes, ranked skills or worn and spare items name a record the data lacks or left empty (""
+// when none does); names the character and, when given, its file.
 Str u_rec_problem(const unit_t& u, const Str& file = Str());
 // Unit file name: the character file of a unit as the player reads it in its slot ("" for none).
 using u_file_name_fn = std::function<Str(const unit_t& u)>;
