@@ -373,6 +373,26 @@ TEST_F(NpcTexts, DescriptionShowsPayChecksAndEmploymentByLevel)
     EXPECT_EQ(u8(npc_txt_name(f, 0xFF112233u)), "<c=#ff112233>Tam</c>");
 }
 
+// A follower's line links its class: a fighter by the class's icon and name, the others by their
+// profession skill's icon and name.
+TEST_F(NpcTexts, LineLinksTheClassByItsIconOrTheProfessionsSkill)
+{
+    const struct {
+        int32_t cls, skl;
+        const char* link;
+    } rows[] = {
+        {21, 0, "<t=#cls_21_inb tk=cls_21 tw=-800><ico=clss/cls_21>Man-at-Arms</t>"},
+        {23, 3030, "<t=#cls_23_inb tk=cls_23 tw=-800><ico=ico/skl_porter>Porterage</t>"},
+    };
+    for (const auto& r : rows) {
+        npc_rec_t f = mk_fol(r.cls, r.skl, 4);
+        f.name = Str(u"Tam");
+        const std::string line = u8(npc_txt_line(f));
+        EXPECT_EQ(line.rfind("<c=#", 0), 0u) << line;
+        EXPECT_TRUE(line.ends_with(std::string(" ") + r.link)) << line;
+    }
+}
+
 TEST_F(NpcTexts, ProfessionLines)
 {
     // A sage of effective 40 trains 4 and gives 20 %; a lock picker of effective 20 brings 4.
