@@ -26,6 +26,7 @@
 #include "gui/mmo.h"
 #include "scenes/town_fixture.h"
 #include "scenes/town_svc.h"
+#include "sheets/u_sheet_secs.h"
 #include "world/goods_prices.h"
 #include "world/wmap.h"
 
@@ -411,6 +412,12 @@ TEST_F(TownShow, TheHireListSortsByItsHeadersAndKeepsItsColumnsUnderTheTownsKey)
     t.hire->set_hot(1);
     EXPECT_NE(u8(t.paper->text()).find("Bert"), std::string::npos);
     h.toggle_col(3);
+    // A clicked candidate shows its sheet with the abilities table open.
+    const unit_t& cand = *recs()[size_t(t.hire->item_at(0)->value)].unit;
+    click_entry(t.hire, 0);
+    const std::string paper = u8(t.paper->text());
+    EXPECT_NE(paper.find(u8(cand.name)), std::string::npos) << paper;
+    EXPECT_NE(paper.find(u8(mk_u_abis_table(cand, false))), std::string::npos) << paper;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TownShowSizes, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));
