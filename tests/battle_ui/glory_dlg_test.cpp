@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,9 +193,10 @@ TEST_F(GloryDlgTest, OneOffTooltipHeadsItsRequirementsAndMissingPicturesShowTheP
 {
     arn_state().run.glory_pts = 100;
     party_level(12);
+    std::filesystem::remove(prog.path() / "gfx" / "ico" / "arn_braziers_1.png");
     upd_grp_t* g = grp(2);
     ASSERT_NE(g, nullptr);
-    li_t* it = sub_item(g, 107);  // Braziers I: rank 2, no picture of its own
+    li_t* it = sub_item(g, 107);  // Braziers I: rank 2, its picture gone
     ASSERT_NE(it, nullptr);
     const std::string tip = u8(it->tip);
     EXPECT_NE(tip.find("<ico=ico/glory>\n\n<c=ty>Requires:</c>\n<c=r>"), std::string::npos) << tip;

@@ -27,6 +27,7 @@
 #include "scenes/town_fixture.h"
 #include "scenes/town_svc.h"
 #include "sheets/u_sheet_secs.h"
+#include "units/u_hooks.h"
 #include "world/goods_prices.h"
 #include "world/wmap.h"
 
@@ -408,6 +409,8 @@ TEST_F(TownShow, TheHireListSortsByItsHeadersAndKeepsItsColumnsUnderTheTownsKey)
     EXPECT_FALSE(h.hdrs[3]->shown());
     EXPECT_EQ(u8(t.hire->item_at(0)->caption()).find(race), std::string::npos);
     EXPECT_EQ(cfg_main_int(u"_u_xs_cfg_town", -1), ucl_desc | (ucl_hide0 << 3));
+    // No battle runs: the candidates are known, so their sheets show them.
+    unit_hooks().btl_over = [] { return true; };
     // A hovered candidate is described in the paper.
     t.hire->set_hot(1);
     EXPECT_NE(u8(t.paper->text()).find("Bert"), std::string::npos);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/lua_test_util.h"
+#include "support/bundled_unit_rules.h"
 #include "support/bundled_texts_test.h"
 #include "base/live_objs.h"
 #include "base/rnd.h"
@@ -377,6 +378,7 @@ TEST_F(NpcTexts, DescriptionShowsPayChecksAndEmploymentByLevel)
 // profession skill's icon and name.
 TEST_F(NpcTexts, LineLinksTheClassByItsIconOrTheProfessionsSkill)
 {
+    bundled_unit_rules_load();
     const struct {
         int32_t cls, skl;
         const char* link;
@@ -391,6 +393,7 @@ TEST_F(NpcTexts, LineLinksTheClassByItsIconOrTheProfessionsSkill)
         EXPECT_EQ(line.rfind("<c=#", 0), 0u) << line;
         EXPECT_TRUE(line.ends_with(std::string(" ") + r.link)) << line;
     }
+    bundled_unit_rules_reset();
 }
 
 TEST_F(NpcTexts, ProfessionLines)
