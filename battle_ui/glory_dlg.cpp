@@ -32,18 +32,30 @@ Str key_name(const Str& sk)
     return g.empty() ? text_name(sk.c_str()) : g;
 }
 
-// The cost line of a tooltip: the caption, the price in white or red, the glory icon.
+// The cost line of a tooltip: the caption, the price in white or red, the glory icon, and the
+// heading of the requirement lines that follow it.
 Str cost_line(int32_t price, bool ok)
 {
-    return str_fmt(u"\n\n<c=ty>%s: </c><c=%c>%d</c> <ico=ico/glory>", text_name(u"cost"), ok ? u'w' : u'r', price);
+    return str_fmt(u"\n\n<c=ty>%s: </c><c=%c>%d</c> <ico=ico/glory>\n\n<c=ty>%s:</c>\n", text_name(u"cost"),
+                   ok ? u'w' : u'r', price, text_name(u"pre_req"));
 }
+
+// A list's picture, or the list's placeholder where the picture is missing.
+tex_t* icon_or(const Str& name, const char16_t* placeholder)
+{
+    tex_t* t = texture_if_exists(name);
+    return t != nullptr ? t : get_texture(Str(placeholder));
+}
+
+constexpr const char16_t* lv_placeholder = u"ico/_is_48";
+constexpr const char16_t* sub_placeholder = u"ico/_io_32_40";
 
 glory_dlg_t* the_dlg = nullptr;
 
 void set_item(li_t* it, const char16_t* icon, uint32_t colour)
 {
     if (icon != nullptr)
-        it->icon = get_texture(Str(icon));
+        it->icon = icon_or(Str(icon), lv_placeholder);
     it->icon_arg = colour;
 }
 
@@ -99,7 +111,7 @@ void upd_grp_t::draw_bg()
 {
     wnd_t::draw_bg();
     if (tex_t* t = texture_if_exists(Str(u"ui/hr_rt")))
-        draw_skin(0, t, {x + 48 + 80, y + 50, 320, 12}, 0);
+        draw_skin(0, t, {x + 48, y + 50, 320, 12}, 0);
 }
 
 void upd_grp_t::set_upd(int32_t id)
@@ -112,15 +124,15 @@ void upd_grp_t::set_upd(int32_t id)
     pic->set_tip(str_fmt(u"$%s_nd", r.sk), 0);
     lvs->clear();
     for (int32_t i = 0; i < arn_upd_lv_max; ++i)
-        lvs->add_item(Str(), Str(), get_texture(Str(u"ico/arn_upd_lv_lock")), 0, i + 1, nullptr, nullptr);
+        lvs->add_item(Str(), Str(), icon_or(Str(u"ico/arn_upd_lv_lock"), lv_placeholder), 0, i + 1, nullptr, nullptr);
     subs->clear();
     for (int32_t sid : arn_sub_ids()) {
         const arn_sub_t& s = arn_sub_by_id(sid);
         // Trial one-offs only while the switch is on when the group is bound.
         if (s.upd != id || (s.ex != 0 && arn_ex == 0))
             continue;
-        subs->add_item(Str(), str_fmt(u"$%s_nd", s.sk), get_texture(str_cat(Str(u"ico/"), s.gk)), 0, sid, nullptr,
-                       nullptr);
+        subs->add_item(Str(), str_fmt(u"$%s_nd", s.sk), icon_or(str_cat(Str(u"ico/"), s.gk), sub_placeholder), 0,
+                       sid, nullptr, nullptr);
     }
     refresh_states();
 }
@@ -138,7 +150,7 @@ void upd_grp_t::refresh_states()
         const int32_t req = arn_upd_lv_req(i);
         const bool afford = run.glory_pts >= price, lv_ok = pty_lv >= req;
         it->tip = str_cat(arn_upd_lv_tip(upd, n), cost_line(price, afford));
-        it->tip.append_fmt(u"\n\n<c=ty>%s:</c>\n<c=%c>%s %d</c>", text_name(u"pre_req"), lv_ok ? u'w' : u'r', text_name(u"pty_lv"), req);
+        it->tip.append_fmt(u"<c=%c>%s %d</c>", lv_ok ? u'w' : u'r', text_name(u"pty_lv"), req);
         it->flags = (it->flags & ~lif_marked) | lif_disabled;
         if (i < L) {
             set_item(it, u"ico/arn_upd_lv_done", upd_col_done);
@@ -242,7 +254,7 @@ bool glory_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
         else
             rst->style |= ws_disabled;
     } else if (m.code == UI_COMMAND && sender == rst && sender != nullptr) {
-        const Str q = str_cat(txt_d(u"s_rst_arn_upds"), text_name(u"s_cfm_post"));
+        const Str q = str_cat(txt_d(u"s_rst_arn_upds"), cfm_suffix);
         if (z_cfm_box(q, txt_by_key(u"s_rst_arn_upds"), 0))
             arn_upds_refund(arn_rst_pct());
         for (upd_grp_t* g : grps)

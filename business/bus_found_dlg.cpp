@@ -159,9 +159,6 @@ void mk_bus_dlg_t::create()
     mob = box(u"s_bus_mob", u"$s_bus_mob_nd");
 }
 
-// The founding runs at once: the business list's help would stand between the town's button and it.
-void mk_bus_dlg_t::on_shown() {}
-
 void mk_bus_dlg_t::bind(bus_t& b)
 {
     rec = &b;

@@ -26,8 +26,6 @@ public:
     // Every frame: the flags follow the boxes; the preview, and the OK button by the cost.
     void update() override;
     bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
-    // On shown: nothing opens over the dialog (its help stays on the title bar's button).
-    void on_shown() override;
     // Bind: the dialog set up for a new record (name, boxes, which boxes apply).
     void bind(bus_t& b);
 };

@@ -39,10 +39,10 @@ bus_ord_hooks_t& bus_ord_hooks()
 }
 
 int32_t bus_ord_pick(const Str& title, const std::vector<Str>& rows, const std::vector<Str>& descs,
-                     const std::vector<int32_t>& disabled)
+                     const std::vector<int32_t>& disabled, const std::vector<int32_t>& headers)
 {
     if (const auto& f = bus_ord_hooks().pick)
-        return f(title, rows, descs, disabled);
+        return f(title, rows, descs, disabled, headers);
     sel_dlg_cfg_t cfg;
     cfg.w = 800;
     cfg.h = 640;
@@ -50,8 +50,10 @@ int32_t bus_ord_pick(const Str& title, const std::vector<Str>& rows, const std::
     cfg.item_h = 40;
     cfg.title = title;
     cfg.texts = rows;
-    for (size_t i = 0; i < rows.size(); ++i)
-        cfg.values.push_back(static_cast<int32_t>(i) + 1);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool hdr = std::find(headers.begin(), headers.end(), static_cast<int32_t>(i)) != headers.end();
+        cfg.values.push_back(hdr ? sel_hdr_value : static_cast<int32_t>(i) + 1);
+    }
     for (int32_t d : disabled)
         cfg.excluded.push_back(d + 1);
     sel_tip_fn = [&descs](Str& out, int32_t index, int32_t) {
@@ -95,7 +97,7 @@ void bus_craft_order(bus_t& b)
     // The rows keep their items in one buffer that does not move while the list is open.
     const std::vector<bus_cft_row_t> rows = bus_cft_rows(b);
     std::vector<Str> texts, descs;
-    std::vector<int32_t> values, disabled;
+    std::vector<int32_t> values, disabled, headers;
     Str group;
     for (size_t i = 0; i < rows.size(); ++i) {
         const bus_cft_row_t& r = rows[i];
@@ -105,6 +107,7 @@ void bus_craft_order(bus_t& b)
             descs.emplace_back();
             values.push_back(hdr_value - static_cast<int32_t>(texts.size()));
             disabled.push_back(static_cast<int32_t>(texts.size()) - 1);
+            headers.push_back(static_cast<int32_t>(texts.size()) - 1);
         }
         const bool affordable = plyr_pty().gold >= static_cast<double>(r.fee);
         texts.push_back(str_fmt(u"%s<x=r128>%s %s", item_line(r.it),
@@ -117,7 +120,7 @@ void bus_craft_order(bus_t& b)
         if (!r.can || !affordable)
             disabled.push_back(static_cast<int32_t>(texts.size()) - 1);
     }
-    const int32_t pick = bus_ord_pick(tx(u"s_cft"), texts, descs, disabled);
+    const int32_t pick = bus_ord_pick(tx(u"s_cft"), texts, descs, disabled, headers);
     if (pick < 0 || static_cast<size_t>(pick) >= texts.size() || values[static_cast<size_t>(pick)] < 0)
         return;
     if (std::find(disabled.begin(), disabled.end(), pick) != disabled.end())

@@ -21,10 +21,11 @@ inline constexpr int32_t cft_cat_potions = 130;
 // Order hooks: the boxes of the order command, so tests can answer them.
 struct bus_ord_hooks_t {
     // Pick: the index of the chosen catalogue row, -1 for none; rows that are headers, cannot be
-    // made or are not affordable are listed in disabled (empty: the toolkit's list box).
+    // made or are not affordable are listed in disabled, the headers also in headers (empty: the
+    // toolkit's list box, the headers as its header rows).
     // seam: its empty default is what the game runs, read through bus_ord_pick; tests set it
     std::function<int32_t(const Str& title, const std::vector<Str>& rows, const std::vector<Str>& descs,
-                          const std::vector<int32_t>& disabled)>
+                          const std::vector<int32_t>& disabled, const std::vector<int32_t>& headers)>
         pick;
     // Quantity: a count of 1 to hi, 0 when cancelled; text gives the fee text of a count and
     // whether it is affordable (empty: the toolkit's track box).
@@ -39,7 +40,7 @@ bus_ord_hooks_t& bus_ord_hooks();
 // Order boxes: the toolkit's list box, track box (label under its title) and confirmation box, or
 // the seam's answer when a test set it.
 int32_t bus_ord_pick(const Str& title, const std::vector<Str>& rows, const std::vector<Str>& descs,
-                     const std::vector<int32_t>& disabled);
+                     const std::vector<int32_t>& disabled, const std::vector<int32_t>& headers);
 int32_t bus_ord_quantity(int32_t hi, const std::function<Str(int32_t n, bool& affordable)>& text, const Str& label);
 bool bus_ord_confirm(const Str& text, const Str& title);
 

@@ -237,9 +237,9 @@ void standing_gains(const bus_t& b, const bus_tp_t& tp)
 {
     if (b.loc > 0) {
         const int32_t gain = roll_dice(bus_type(b).flags & bus_tp_f_rel2 ? 2 : 1, 4);
-        if (site_add_relation(gain, b.loc) && (bus_cfg & cfg_rel_ntf)) {
-            ui_notify(str_fmt(u"%s: %s", site_link_text(bus_site(b)), rel_gain_text(gain)), bus_col_normal, bus_notice_font, 3);
-        }
+        const wsite_t* s = bus_site(b);
+        if (site_add_relation(gain, b.loc) && s && (bus_cfg & cfg_rel_ntf))
+            ui_notify(str_fmt(u"%s: %s", site_label(*s), rel_gain_text(gain)), bus_col_normal, bus_notice_font, 3);
     }
     if (tp.flags & bus_tp_f_rep) {
         pty_add_reputation(1);

@@ -62,7 +62,7 @@ Str cft_cat_icon(int32_t skill, int32_t v)
     if (skill == fid::skl_skl_enchanter) return str_fmt(u"ico/cft_e%d", recipe_by_id(v).rare - 2);
     if (skill == fid::skl_skl_weaponsmith || skill == fid::skl_skl_armoursmith)
         return str_fmt(u"ico/eqpts_im_%s", itm_mat_by_id(v).k);
-    return str_fmt(u"ico/it_%d", v);
+    return str_fmt(u"ico/it_%s", item_type_info(v).k);
 }
 
 // Tooltip of a category value.
@@ -77,6 +77,8 @@ Str cft_cat_tip(int32_t skill, int32_t v)
     if (v == fid::itm_tpl_cft_csbow) return Str(u"$s_cft_csbow_nd");
     if (v == fid::itm_tpl_cft_mxbow) return Str(u"$s_cft_mxbow_nd");
     if (skill == fid::skl_skl_enchanter) {
+        // The category bar shows icons only (one 48-pixel row, no room for text under them), so
+        // the coloured caption of an enchanting category heads its tooltip instead.
         const int32_t r = recipe_by_id(v).rare;
         const ex_info_t& e = rarity_info(r);
         return str_fmt(u"<c=#%08x>%s%s%s</c>\n%s", e.clr, text_name(u"s_enching"), Str(u": "), e.n,
@@ -135,6 +137,24 @@ int32_t cft_group_of_bit(int32_t skill, int32_t bit)
 }
 
 bool cft_btn_marked(const btn_t& b) { return b.has_style(ws_marked); }
+
+// The comparison the rarity filter uses now: the pressed comparison button's sign (at least by
+// default, as before any is pressed).
+Str cft_cmp_sign(int32_t word)
+{
+    if (word & 0x20000) return Str(u" = ");
+    if (word & 0x40000) return Str(u" ≤ ");
+    return Str(u" ≥ ");
+}
+
+// The rarity buttons' tooltips name the comparison in force with the rarity.
+void cft_rarity_tips(int32_t skill, const std::vector<std::pair<btn_t*, int32_t>>& fltr)
+{
+    const Str sign = cft_cmp_sign(cft_fltr);
+    for (const auto& [b, bit] : fltr)
+        if (cft_group_of_bit(skill, bit) == 1)
+            b->set_tip_text(str_fmt(get_text(u"s_rare_fltr_s").n.c_str(), sign, cft_rare_name(cft_bit_index(bit))));
+}
 
 }  // namespace cft_dlg_cpp
 
@@ -251,13 +271,11 @@ void cft_dlg_t::on_shown()
     if (cfg_opts)
         ui_destroy_wnd(cfg_opts);
     for (const cft_fbtn_t& f : cft_filter_btns(skill)) {
-        Str tip = f.tip;
-        if (f.group == 1)
-            tip = str_fmt(get_text(u"s_rare_fltr_s").n.c_str(), Str(u" ≥ "), cft_rare_name(cft_bit_index(f.bit)));
-        btn_t* b = ui_new_icon_btn(fltr_bar, ws_dock_left, f.icon.c_str(), tip, 40, 40, 0);
+        btn_t* b = ui_new_icon_btn(fltr_bar, ws_dock_left, f.icon.c_str(), f.tip, 40, 40, 0);
         b->set_marked((cft_fltr & f.bit) != 0);
         fltr.emplace_back(b, f.bit);
     }
+    cft_rarity_tips(skill, fltr);
     cfg_opts = ui_new_icon_btn(fltr_bar, ws_dock_right, u"ico/cfg", Str(u"$s_cfg"), 40, 40, 0);
     fltr_bar->layout();
     set_cat(std::clamp<int32_t>(cat_idx, 0, std::max<int32_t>(0, int32_t(vals.size()) - 1)));
@@ -321,8 +339,9 @@ void refresh_craft_list(cft_dlg_t& d)
         cft_job_t j;
         eval_craft_job(j, r.recipe, r.source);
         const itm2_t& icon_of = j.work.kind != cft_kind_make && r.source ? *r.source : j.result;
-        l->add_item(cft_row_text(j, craft_chance(j)), Str(), get_texture(icon_of.icon_path(cft_li_s)), 0, int32_t(i),
-                    nullptr, nullptr);
+        d.rows[i].shown = std::make_shared<cft_shown_itm_t>(j.result);
+        l->add_item(cft_row_text(j, craft_chance(j), d.rows[i].shown->it), Str(),
+                    get_texture(icon_of.icon_path(cft_li_s)), 0, int32_t(i), nullptr, nullptr);
     }
     if (d.rows.empty()) {
         const bool items = d.cat == cft_cat_apart || cft_tpl.skill == fid::skl_skl_enchanter ||
@@ -470,6 +489,7 @@ bool cft_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
                     if (cft_btn_marked(*o))
                         word |= obit;
                 cft_fltr = word;
+                cft_rarity_tips(skill, fltr);
                 refresh_list();
                 return true;
             }

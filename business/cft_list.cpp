@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "base/live_objs.h"
+#include "base/snippet.h"
 #include "base/str_fmt.h"
 #include "business/bus_opts.h"
 #include "items/ie.h"
@@ -16,6 +18,7 @@
 #include "units/party/u_pty_gold.h"
 #include "units/party/u_pty_inv.h"
 #include "units/party/u_pty.h"
+#include "units/make/u_names.h"
 #include "units/record/u_unit.h"
 #include "units/ui/u_itm_line.h"
 
@@ -66,7 +69,7 @@ void cft_push(std::vector<cft_row_t>& rows, int32_t skill, int32_t recipe, itm2_
     cft_tpl.skill = skill;
     eval_craft_job(j, recipe, src);
     if (job_passes_filters(j, cft_fltr))
-        rows.push_back({recipe, src, 0});
+        rows.push_back({recipe, src, 0, nullptr});
 }
 
 // Upgrade list: mode 4 arms and armour with the upgrade recipe of their rarity, mode 8 wearables
@@ -203,7 +206,7 @@ std::vector<cft_row_t> cft_rows(int32_t skill, int32_t cat)
         const size_t before = rows.size();
         cft_push(rows, skill, id, nullptr);
         if (cft_seps && rows.size() > before && t.t != last_type) {
-            rows.insert(rows.end() - 1, cft_row_t{0, nullptr, t.t});
+            rows.insert(rows.end() - 1, cft_row_t{0, nullptr, t.t, nullptr});
             last_type = t.t;
         }
     }
@@ -237,7 +240,11 @@ Str cft_rate_line(const cft_job_t& job, int32_t chance)
     return s;
 }
 
-Str cft_row_text(const cft_job_t& job, int32_t chance)
+cft_shown_itm_t::cft_shown_itm_t(const itm2_t& i) : it(i) { live_add(&it, live_itm); }
+
+cft_shown_itm_t::~cft_shown_itm_t() { live_remove(&it); }
+
+Str cft_row_text(const cft_job_t& job, int32_t chance, const itm2_t& shown)
 {
     using namespace cft_list_cpp;
     Str s;
@@ -251,17 +258,21 @@ Str cft_row_text(const cft_job_t& job, int32_t chance)
     }
     if (job.work.kind == cft_kind_change && src)
         s.append_fmt(u"<f=b6 t=%s tw=320>%s</f> <ico=ico/cvt> ", itm_link_id(*src), src->disp_name());
-    s.append_fmt(u"<f=b6 t=#itm_%d tw=320>%s</f>", job.result.id, job.result.disp_name());
+    // The result's own link: a +3 or special-material result shows itself, not its template.
+    s.append_fmt(u"<f=b6 t=%s tw=320>%s</f>", itm_link_id(shown), job.result.disp_name());
     if (job.result.count() > 1)
         s.append_fmt(u"<c=ta> x%d</c>", job.result.count());
     s += u"<r>";
     for (const cft_ing_t& g : job.work.ings) {
+        const uint32_t col = cft_available(job, g) >= g.n ? cft_col_norm : cft_col_red;
         if (g.id == fid::itm_tpl_cft_source) {
-            if (src && src->owner)
-                s.append_fmt(u"%s ", get_text(u"s_equipped").n);
+            if (!src)
+                continue;
+            if (src->owner)
+                s.append(mk_u_face_fl(*src->owner, mk_sz_24, get_text(u"s_equipped").n));
+            s.append_fmt(u" <ico24=%s t=%s tw=320><c=#%08x>%d</c>", src->icon_path(24), itm_link_id(*src), col, g.n);
             continue;
         }
-        const uint32_t col = cft_available(job, g) >= g.n ? cft_col_norm : cft_col_red;
         s.append_fmt(u" <ico24=%s t=#itm_%d tw=320><c=#%08x>%d</c>", item_icon_path(g.id, 24, 0, Str()), g.id, col, g.n);
     }
     s += u"</r>";

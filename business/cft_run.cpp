@@ -145,5 +145,6 @@ cft_outcome_t run_craft(int32_t i, int32_t r)
     }
     if (i + 1 < r)
         log_nl();
+    log_view_top();
     return out;
 }

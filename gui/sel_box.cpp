@@ -61,7 +61,8 @@ void fill(lv_t* l, const std::vector<Str>& texts, const std::vector<int32_t>& va
     l->clear();
     for (size_t i = 0; i < texts.size(); ++i) {
         bool off = std::find(excluded.begin(), excluded.end(), vals[i]) != excluded.end();
-        l->add_item(texts[i], Str(), nullptr, off ? lif_disabled : 0, vals[i], nullptr, nullptr);
+        const uint32_t hdr = vals[i] == sel_hdr_value ? lif_hdr : 0;
+        l->add_item(texts[i], Str(), nullptr, (off ? lif_disabled : 0) | hdr, vals[i], nullptr, nullptr);
     }
 }
 
@@ -456,7 +457,8 @@ int z_lv_sel_box(const std::vector<Str>& texts, const std::vector<int32_t>& valu
     for (size_t i = 0; i < texts.size(); ++i) {
         intptr_t user = vals[i];
         bool off = std::find(sel_excluded_ptrs.begin(), sel_excluded_ptrs.end(), user) != sel_excluded_ptrs.end();
-        d->list->add_item(texts[i], Str(), nullptr, off ? lif_disabled : 0, vals[i],
+        const uint32_t hdr = vals[i] == sel_hdr_value ? lif_hdr : 0;
+        d->list->add_item(texts[i], Str(), nullptr, (off ? lif_disabled : 0) | hdr, vals[i],
                           reinterpret_cast<void*>(user), nullptr);
     }
     fit_rows(d, d->list, flags, height);

@@ -22,6 +22,9 @@ extern Str sel_help_key;                       // help key of the next list box
 extern std::vector<intptr_t> sel_excluded_ptrs;// user values disabled in the list selection box
 extern std::vector<int32_t> choice_excluded;   // values disabled in the choice box
 extern chks_update_fn_t chks_update_fn;        // after each update of a check list
+// Header row value: a row given this value is a header row of the list and cannot be chosen.
+inline constexpr int32_t sel_hdr_value = 0x40000002;
+
 // Selection hooks clear: every hook above back to unset.
 void sel_hooks_clear();
 

@@ -27,6 +27,7 @@
 #include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
 #include "sheets/u_bar.h"
+#include "sheets/u_sheet.h"
 #include "units/make/u_recruits.h"
 #include "units/party/u_pty_gold.h"
 #include "units/party/u_pty_inv.h"
@@ -520,8 +521,10 @@ void town_scene_t::show_desc(lv_t* list, int32_t index)
     if (!li)
         return;
     if (list == hire) {
+        // The candidate's sheet with the abilities expanded, so they are seen before paying.
+        constexpr uint32_t abis_open = 0x2;
         if (rec_valid(li->value) && recs()[size_t(li->value)].unit)
-            paper->set_text(mk_rec_line(*recs()[size_t(li->value)].unit), true);
+            paper->set_text(mk_u_sheet(*recs()[size_t(li->value)].unit, abis_open), true);
     } else if (list == jobs) {
         // The offer's full text, with room for the map; the mini-map marks where it leads.
         const town_svc_hooks_t& h = town_svc_hooks();

@@ -39,6 +39,7 @@
 #include "units/make/u_pics.h"
 #include "units/progress/u_xp.h"
 #include "units/record/u_unit.h"
+#include "units/stats/u_stat_q.h"
 #include "units/ui/u_itm_grids.h"
 #include "units/ui/u_itm_ui.h"
 #include "units/ui/u_itms_dlg.h"
@@ -337,8 +338,11 @@ void eqpt_pnl_t::refill()
     const int32_t light = u_max_load(u) / 3;
     load->set_text(mk_load_type_wt(u.eqpts.load_cat, u.eqpts.weight, light), true);
     load->set_tip_text(str_fmt(u"^^%s\n%s", text_name(u"cur_max_load"), eqpt_load_tip(u)));
-    stats->set_tip_text(str_fmt(u"^^%s\n%s", text_name(u"eqpt_stats"), text_name(u"s_none")));
+    const Str& bns = u.txt.at(stxt_itm_bns);
+    stats->set_tip_text(str_fmt(u"^^%s\n%s", text_name(u"eqpt_stats"), bns.empty() ? Str(text_name(u"s_none")) : bns));
     caption->set_text(str_cat(Str(u" "), mk_xp_short(u)), true);
+    // The experience text's tooltip has no body of its own: the current and next figures say it.
+    caption->set_tip_text(mk_xp_line(u));
     const bool can = can_lv_up(u);
     lvup->show(can);
     lvup->enable(can && u.hp > 0);

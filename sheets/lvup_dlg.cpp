@@ -332,7 +332,8 @@ void lv_up_dlg_t::done_enter()
         work.recalc();
         work.hp = work.drv[drv_max_hp];
         if (cls_is_first_spl_lv(c.cls, c.cls_lv)) {
-            u_rebuild(work);
+            // The class's first spells: prepared and refreshed whatever the cool-down rule says.
+            u_rebuild_spls_only(work);
         } else {
             if (u_gen_hooks().auto_prep_spls) u_gen_hooks().auto_prep_spls(work);
             work.act_bar.add_prep_spls();
@@ -429,7 +430,7 @@ void lvup_relevel_party()
     std::vector<unit_t*> alive = plyr_pty().alive();
     std::vector<unit_t*> chosen;
     const auto& pick = u_pwr_q_hooks().sel_pcs_dlg_run;
-    const bool ok = pick ? pick(alive, 0, chosen) : sel_pcs_dlg_run(alive, chosen, 0, nullptr, 0);
+    const bool ok = pick ? pick(alive, 0, 0, chosen) : sel_pcs_dlg_run(alive, chosen, 0, nullptr, 0);
     std::erase(chosen, nullptr);
     if (!ok || chosen.empty()) return;
     std::vector<double> fees;

@@ -303,7 +303,7 @@ void pc_mgr_dlg_t::update()
     if (!list)
         return;
     const int32_t c = list->count_checked();
-    const Str t = str_fmt(u"%s %s", list_title, mk_count_of(c, maximum));
+    const Str t = str_fmt(u"%s %s", list_title, mk_count_of(c, maximum, cnt_some_up_to));
     // Only a changed count lays the title out again.
     if (list->title && list->title->text != t)
         list->set_title(1, t);

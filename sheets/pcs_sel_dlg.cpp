@@ -12,6 +12,7 @@
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/u_signs.h"
 #include "gui/dlg.h"
+#include "sheets/pwr_picker.h"
 #include "sheets/skl_txt.h"
 #include "sheets/u_bar.h"
 #include "units/powers/u_pwr_q.h"
@@ -85,7 +86,7 @@ public:
         dlg2_t::update();
         const int32_t n = list->count_checked();
         if (maximum > 0 && list->title) {
-            const Str t = str_fmt(u"%s (%d / %d)", tn(u"pc_list"), n, maximum);
+            const Str t = str_fmt(u"%s %s", tn(u"pc_list"), mk_count_of(n, maximum, cnt_some_up_to));
             // Only a changed count lays the title out again.
             if (list->title->text != t)
                 list->set_title(1, t);

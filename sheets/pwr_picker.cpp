@@ -110,9 +110,16 @@ bool u_has_pwr_eqv(const unit_t& u, int32_t id)
     return std::any_of(self + 1, chain.end(), [&u](int32_t b) { return u.pwrs.has(b); });
 }
 
-Str mk_count_of(int32_t n, int32_t m)
+Str mk_count_of(int32_t n, int32_t m, count_of_mode_t mode)
 {
-    return str_fmt(u"<c=%s>%d/%d</c>", n == m ? u"tg" : u"tr", n, m);
+    bool done = n == m;
+    switch (mode) {
+    case cnt_at_most: done = n <= m; break;
+    case cnt_at_least: done = n >= m; break;
+    case cnt_some_up_to: done = n > 0 && n <= m; break;
+    case cnt_exact: break;
+    }
+    return str_fmt(u"<c=%s>%d/%d</c>", done ? u"tg" : u"tr", n, m);
 }
 
 int32_t ti_state(const ti_t* it)
@@ -463,7 +470,7 @@ void pwr_picker_t::refresh(int32_t toggled_id)
     } else {
         complete_ = count == static_cast<int32_t>(chosen.size());
         if (count != 0 && tree->title)
-            tree->title->right_text = mk_count_of(static_cast<int32_t>(chosen.size()), count);
+            tree->title->right_text = mk_count_of(static_cast<int32_t>(chosen.size()), count, cnt_exact);
     }
     for (ti_t* g : tree->root.children)
         set_item_text(g, header(g), tree->text_color);

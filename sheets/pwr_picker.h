@@ -47,8 +47,15 @@ std::vector<int32_t> pk_to_pick(const unit_t& u, int32_t cls, int32_t cls_lv);
 
 // Unit has power or equivalent: the power, or a later power of its chain ("grp").
 bool u_has_pwr_eqv(const unit_t& u, int32_t id);
-// Count of: "n/m" coloured complete (n = m) or not.
-Str mk_count_of(int32_t n, int32_t m);
+// Modes of mk_count_of: when a count n of m shows complete.
+enum count_of_mode_t : int32_t {
+    cnt_exact = 0,        // n = m
+    cnt_at_most = 2,      // n <= m
+    cnt_at_least = 4,     // n >= m
+    cnt_some_up_to = 8,   // 0 < n <= m
+};
+// Count of: "n/m" coloured complete or not by the mode.
+Str mk_count_of(int32_t n, int32_t m, count_of_mode_t mode);
 // Item state: the index of the item's colour among the state colours, blocked when none matches.
 int32_t ti_state(const ti_t* it);
 // Count owned: the children of an item in the owned state.

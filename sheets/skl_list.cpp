@@ -65,7 +65,7 @@ void skl_list_fill(unit_t* who, lv_t* l)
         }
         const uint32_t col = skl_is_cls_skl(*who, id) ? p::col_cls_skl : p::col_other_skl;
         li_t* it = l->add_item(line, Str(), nullptr, 0, id, who, &col);
-        if (!u_skl_can_raise(*who, 0, id)) it->flags |= lif_btn_disabled(skl_btn_add);
+        if (!u_skl_can_raise(*who, 0, id)) it->flags |= lif_btn_hidden(skl_btn_add);
     }
     l->end_refill();
 }

@@ -42,7 +42,7 @@ bool choose(const std::vector<unit_t*>& cands, std::vector<unit_t*>& chosen)
         return false;
     }
     const auto& pick = u_pwr_q_hooks().sel_pcs_dlg_run;
-    const bool ok = pick ? pick(cands, 0, chosen) : sel_pcs_dlg_run(cands, chosen, 0, nullptr, 0);
+    const bool ok = pick ? pick(cands, 0, 0, chosen) : sel_pcs_dlg_run(cands, chosen, 0, nullptr, 0);
     std::erase(chosen, nullptr);
     return ok && !chosen.empty();
 }

@@ -17,8 +17,9 @@
 
 void u_bar_bind()
 {
-    u_pwr_q_hooks().sel_pcs_dlg_run = [](const std::vector<unit_t*>& units, int32_t max, std::vector<unit_t*>& out) {
-        return sel_pcs_dlg_run(units, out, 0, nullptr, max);
+    u_pwr_q_hooks().sel_pcs_dlg_run = [](const std::vector<unit_t*>& units, int32_t max, int32_t flags,
+                                         std::vector<unit_t*>& out) {
+        return sel_pcs_dlg_run(units, out, flags, nullptr, max);
     };
     // Power 1535's choice of allies.
     follow_hooks().multi_sel = [](const std::vector<unit_t*>& from, const Str& title, int32_t flags,

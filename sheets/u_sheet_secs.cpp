@@ -85,18 +85,12 @@ std::vector<int32_t> feat_ids(const unit_t& u)
     return ids;
 }
 
+// The skills text with its names and figures, and the number of lines it shows.
 int32_t skls_body(const unit_t& u, int32_t bits, Str* out)
 {
-    std::vector<int32_t> ids;
-    const int32_t n = u_skl_list(u, bits, out ? &ids : nullptr, false);
-    if (out != nullptr) {
-        const int32_t from = out->len();
-        for (int32_t s : ids) {
-            out->append(mk_u_skl_link(u, s, bits));
-            out->append(u"\n");
-        }
-        drop_last(*out, from, u'\n');
-    }
+    int32_t n = 0;
+    Str text = u_skls_txt(u, bits, &n);
+    if (out != nullptr) out->append(text);
     return n;
 }
 
@@ -345,10 +339,7 @@ int32_t u_skls_body(const unit_t& u, Str* out)
 {
     int32_t bits = 0x8 | (u_xs_skl_mod != 0 ? 0x4 : 0x2);
     if (u_xs_skl_trn != 0) bits |= 0x2000000;
-    int32_t n = 0;
-    Str text = u_skls_txt(u, bits, &n);
-    if (out != nullptr) out->append(text);
-    return n;
+    return skls_body(u, bits, out);
 }
 
 int32_t u_skls_trn_body(const unit_t& u, Str* out) { return skls_body(u, 0x200000C, out); }

@@ -6,6 +6,7 @@
 
 #include "app/mk_fmt.h"
 #include "app/mtxt_text.h"
+#include "app/overlays.h"
 #include "app/sound.h"
 #include "base/debug_out.h"
 #include "base/num.h"
@@ -38,6 +39,7 @@ const Str& tx(const char16_t* key) { return get_text(key).n; }
 
 // Membership dialog rows at most (beyond the member's own level).
 constexpr int32_t alv_dlg_rows_max = 1000;
+constexpr int32_t er_opening_ms = 1500;  // the elite rewards' opening notice
 
 // Membership dialog: a header over the level list and its description pane.
 class alv_dlg_t : public lv_dsc_dlg_t {
@@ -50,7 +52,7 @@ public:
         // A label, not a text view: the 64-pixel seal must not scroll inside the 96 pixels.
         hdr = ui_new_lbl_sized(client, ws_dock_top | ws_fill_w, 1248, 96);
         hdr->set_font(9);
-        hdr->set_margins(16, 24, 8, 8);
+        hdr->set_margins(16, 16, 24, 24);
         dsc = ui_new_paper_mmo(client, 512, ws_dock_right | ws_fill_h, nullptr);
         dsc->set_bg(texture_if_exists(Str(u"ui/sub_2_k")), {2, 2, 2, 2}, 4);
         dsc->set_font(9);
@@ -283,10 +285,12 @@ void er_window(bool in_town)
     if (!in_town && g.er_ok > 0)
         notify_ico16(guild_dlg::tx(u"s_ret_get_rwd"), guild_ntf_font, guild_col_white, 0);
     if (collect) {
+        // A timed notice, as the guild's services show theirs; it is no news for the log. Collecting
+        // happens in a town, where the map scenes' floating text has no party marker to rise from.
         Str s = str_fmt(u"<ico32=ico/%s>", fea_get(fea_elite).icon);
         s += guild_dlg::tx(u"s_opening");
         s += u"...";
-        notify_ico16(s, guild_ntf_font, guild_col_white, 0);
+        show_notice_for(s, guild_dlg::er_opening_ms, 0, guild_ntf_font);
         play_sound(u"skl_lock", 0);
     }
     const er_rows_t rows = er_rows(collect);

@@ -12,6 +12,7 @@
 #include "rules/race.h"
 #include "rules/rconst.h"
 #include "rules/skl.h"
+#include "sheets/u_row.h"
 #include "story/npcs.h"
 #include "story/npcs_work.h"
 #include "units/progress/u_xp.h"
@@ -42,8 +43,10 @@ Str npc_txt_name(const npc_rec_t& f, uint32_t colour)
 
 Str npc_txt_line(const npc_rec_t& f)
 {
-    const Str prof = f.cls == npc_cls_fighter ? cls_get(f.cls).d0 : skl_title(f.skl);
-    return str_fmt(u"%s %s %s %s", npc_txt_name(f, 0), mk_lv_badge(f.lv), race_by_id(f.race).n, prof);
+    // A fighter's profession is its class; the others show their profession skill, both linked to the class.
+    const int32_t skl = f.cls == npc_cls_fighter ? 0 : f.skl;
+    return str_fmt(u"%s %s %s %s", npc_txt_name(f, 0), mk_lv_badge(f.lv), race_by_id(f.race).n,
+                   mk_cls_or_skl_link(f.cls, skl));
 }
 
 Str npc_portrait(const npc_rec_t& f)

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/hooks.h"
 #include "app/run_loop.h"
+#include "app/tex.h"
+#include "base/str_test_util.h"
 #include "battle_ui/arn_cfg_dlg.h"
 #include "battle_ui/btl_opts.h"
 #include "gui/box.h"
@@ -182,6 +185,47 @@ TEST_F(GloryDlgTest, ResetIsOnlyForUpgradeLevelsAndRefundsItsShare)
     arn_upds_refund(arn_rst_pct());
     EXPECT_EQ(arn_state().run.glory_pts, 8);
     EXPECT_EQ(arn_upd_lv(1), 0);
+}
+
+// The one-off tooltip's requirement lines sit under their own heading after the cost, as the level
+// items' do; a one-off without a picture shows the list's placeholder.
+TEST_F(GloryDlgTest, OneOffTooltipHeadsItsRequirementsAndMissingPicturesShowThePlaceholder)
+{
+    arn_state().run.glory_pts = 100;
+    party_level(12);
+    std::filesystem::remove(prog.path() / "gfx" / "ico" / "arn_braziers_1.png");
+    upd_grp_t* g = grp(2);
+    ASSERT_NE(g, nullptr);
+    li_t* it = sub_item(g, 107);  // Braziers I: rank 2, its picture gone
+    ASSERT_NE(it, nullptr);
+    const std::string tip = u8(it->tip);
+    EXPECT_NE(tip.find("<ico=ico/glory>\n\n<c=ty>Requires:</c>\n<c=r>"), std::string::npos) << tip;
+    EXPECT_EQ(it->icon, get_texture(Str(u"ico/_io_32_40")));
+    const std::string lv_tip = u8(g->lvs->item_at(0)->tip);
+    EXPECT_NE(lv_tip.find("<ico=ico/glory>\n\n<c=ty>Requires:</c>\n<c=w>Party level 1</c>"), std::string::npos)
+        << lv_tip;
+}
+
+// The reset asks with the description, a blank line and the confirmation postfix.
+TEST_F(GloryDlgTest, TheResetQuestionEndsWithTheConfirmationPostfixAfterABlankLine)
+{
+    glory_dlg_t* d = glory_dlg_make();
+    arn_state().upds[1] = 1;
+    std::vector<std::string> asked;
+    app_hooks().layout = [&] {
+        if (auto* b = dynamic_cast<mmo_dlg_t*>(modal_top())) {
+            asked.push_back(u8(b->msg_lbl->text()));
+            end_modal(modal_cancel);
+        }
+    };
+    d->on_msg({UI_UPDATE}, nullptr);
+    d->on_msg({UI_COMMAND}, d->rst);
+    app_hooks().layout = {};
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0],
+              "Every upgrade level and one-off upgrade is sold back to the arena for part of the glory spent.\n\n"
+              "You can still change your mind.");
+    EXPECT_EQ(arn_upd_lv(1), 1) << "declined";
 }
 
 TEST_F(GloryDlgTest, MapSizeEntriesAndTheRangeOrder)

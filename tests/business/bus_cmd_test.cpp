@@ -244,8 +244,12 @@ protected:
             sel_pc_dlg_list()->click_item(mgr_row, 1);
         } else {
             boxes.push_back("list");
+            list_hdrs.clear();
             for (int32_t i = 0; i < list->list->count(); ++i)
-                if (!list->list->item_at(i)->disabled()) {
+                if (list->list->item_at(i)->flags & lif_hdr) list_hdrs.push_back(i);
+            // The first row a player can choose: no header, no disabled row.
+            for (int32_t i = 0; i < list->list->count(); ++i)
+                if (!(list->list->item_at(i)->flags & lif_unselectable)) {
                     list->list->select(i);
                     end_modal(modal_ok);
                     return true;
@@ -349,6 +353,7 @@ protected:
     int32_t mgr_row = 0;              // the party choice's row it clicks
     wnd_t* box_seen = nullptr;        // the box read in the last frame
     std::vector<std::string> boxes;   // the boxes it answered, in order
+    std::vector<int32_t> list_hdrs;  // header rows of the last list box
     std::map<std::string, std::string> key_of;  // caption -> key
     std::u16string want;
     bool offered = false;
@@ -818,6 +823,8 @@ TEST_F(BusCmd, CraftOrderThroughItsOwnBoxes)
     const double gold = plyr_pty().gold;
     run(b, u"s_cft");
     EXPECT_EQ(boxes, (std::vector<std::string>{"list", "quantity"}));
+    ASSERT_FALSE(list_hdrs.empty());
+    EXPECT_EQ(list_hdrs[0], 0) << "the catalogue opens with its first group's header row";
     EXPECT_EQ(asked.size(), 1u) << "the order is confirmed once";
     ASSERT_EQ(b.cfts.size(), 3u) << "one order";
     EXPECT_NE(b.cfts[0], 0);

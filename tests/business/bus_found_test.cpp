@@ -590,8 +590,8 @@ TEST_F(BusFoundTest, TheFoundDialogOffersOnlyTheOptionsThatApply)
         EXPECT_EQ(found.mob_shown, r.mob);
         EXPECT_EQ(b.flags, (r.con ? bus_f_con : 0) | (r.mob ? bus_f_mob : 0));
     }
-    EXPECT_EQ(helps, 0) << "the founding opens at once, its help only on its button";
-    EXPECT_EQ(get_config().get_int(u"s_buss", 0, u"Main"), 0) << "the business list still opens its help once";
+    EXPECT_EQ(helps, 1) << "the businesses' help opens on the dialog's first showing only";
+    EXPECT_EQ(get_config().get_int(u"s_buss", 0, u"Main"), 1) << "and is not opened again by the business list";
 }
 
 TEST_F(BusFoundTest, AManagerIsChosenOnlyWhileTwoFreeMembersRemain)

@@ -168,11 +168,12 @@ TEST_F(BusOrd, CatalogueRowsByTypeAndCatalogue)
 
 TEST_F(BusOrd, TheOrderCommandPlacesTheChosenRow)
 {
-    std::vector<int32_t> off;
+    std::vector<int32_t> off, hdrs;
     bus_ord_hooks().pick = [&](const Str&, const std::vector<Str>& rows, const std::vector<Str>& descs,
-                               const std::vector<int32_t>& disabled) {
+                               const std::vector<int32_t>& disabled, const std::vector<int32_t>& headers) {
         EXPECT_EQ(rows.size(), descs.size());
         off = disabled;
+        hdrs = headers;
         return 1;  // the first item, under its heading
     };
     std::string fee3;
@@ -186,6 +187,7 @@ TEST_F(BusOrd, TheOrderCommandPlacesTheChosenRow)
     plyr_pty().gold = 1e6;
     bus_craft_order(*b);
     EXPECT_EQ(off, (std::vector<int32_t>{0})) << "the heading row";
+    EXPECT_EQ(hdrs, (std::vector<int32_t>{0})) << "a header row of the list";
     ASSERT_EQ(b->cfts.size(), 3u);
     EXPECT_EQ(b->cfts[1], 3);
     EXPECT_EQ(b->cfts[2], 1);
@@ -215,7 +217,8 @@ TEST_F(BusOrd, APlacedOrderOfAChosenQuantityRefreshesTheHover)
     int32_t hovers = 0;
     activate_scene(std::make_unique<hover_count_scene_t>(hovers));
     const int32_t at_start = hovers;
-    bus_ord_hooks().pick = [](const Str&, const std::vector<Str>&, const std::vector<Str>&, const std::vector<int32_t>&) {
+    bus_ord_hooks().pick = [](const Str&, const std::vector<Str>&, const std::vector<Str>&, const std::vector<int32_t>&,
+                              const std::vector<int32_t>&) {
         return 1;
     };
     int32_t qty = 2;
@@ -244,7 +247,8 @@ TEST_F(BusOrd, APlacedOrderOfAChosenQuantityRefreshesTheHover)
     }
     // Without a quantity box (a catalogue of one at most) the order goes in without the refresh.
     bus_db().tps[1].cft = cft_cat_wond;
-    bus_ord_hooks().pick = [](const Str&, const std::vector<Str>&, const std::vector<Str>&, const std::vector<int32_t>&) {
+    bus_ord_hooks().pick = [](const Str&, const std::vector<Str>&, const std::vector<Str>&, const std::vector<int32_t>&,
+                              const std::vector<int32_t>&) {
         return 1;
     };
     plyr_pty().gold = 1e6;

@@ -12,7 +12,10 @@
 #include "bus_fixture.h"
 #include "story/npcs.h"
 #include "support/hook_census_gen.h"
+#include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wsite.h"
+#include "app/ani.h"
 #include "units/powers/u_pwrs.h"
 
 namespace bus_stl_test {
@@ -265,6 +268,33 @@ TEST_F(BusStl, SettlementModesOnAnOperatingBusiness)
     EXPECT_EQ(plyr_pty().gold, 1300);
     EXPECT_EQ((std::vector<int32_t>{b.runs, b.chks, b.upms, b.sucs, b.pss, b.pfs, b.mtns, b.get_g}),
               (std::vector<int32_t>{1, 1, 1, 1, 1, 0, 0, 300}));
+}
+
+// A month's gain of relation is told with the site's label, not its link.
+TEST_F(BusStl, TheRelationNoticeNamesTheSiteByItsLabel)
+{
+    add_type(1, 1, 2, 1);
+    sites_clear();
+    wsite_t* town = site_create({3, 3}, 2, 0, Str(u"Tarnholm"));
+    ASSERT_NE(town, nullptr);
+    bus_t& b = add_bus(1);
+    b.ups = 20;
+    b.loc = town->id;
+    const int32_t cfg_keep = bus_cfg;
+    bus_cfg = 1 << 29;
+    std::vector<std::string> lines;
+    auto log_keep = msg_log_hook();
+    msg_log_hook() = [&](const Str& t) { lines.push_back(u8s(t)); };
+    bus_prf_t p;
+    bus_settle(b, p, bus_stl_apply);
+    msg_log_hook() = log_keep;
+    bus_cfg = cfg_keep;
+    const std::string label = u8s(site_label(*town)) + ": ";
+    bool told = false;
+    for (const std::string& l : lines) told = told || l.find(label) != std::string::npos;
+    EXPECT_TRUE(told) << (lines.empty() ? std::string("no line") : lines[0]);
+    for (const std::string& l : lines) EXPECT_EQ(l.find("t=&"), std::string::npos) << l;
+    sites_clear();
 }
 
 // One specialist of another profession paid 30: +1 to the modifier (14), no aid (one value), and

@@ -14,6 +14,10 @@
 #include "app/ani.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
+#include "app/tex.h"
+#include "base/live_objs.h"
+#include "base/str_fmt.h"
+#include "base/utf.h"
 #include "base/game_cmd.h"
 #include "base/str_test_util.h"
 #include "business/bus_opts.h"
@@ -24,7 +28,9 @@
 #include "items/ie.h"
 #include "sheets/u_bar.h"
 #include "business/cft_rcp.h"
+#include "gui/btn.h"
 #include "gui/cbo.h"
+#include "gui/log.h"
 #include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
@@ -248,6 +254,75 @@ TEST_P(CftDlgShow, UnitBarBagButtonAndResultCard)
     });
 }
 
+// The goods' and wondrous items' categories wear the item type's icon by its key.
+TEST_P(CftDlgShow, CategoryIconsNameTheItemTypeByItsKey)
+{
+    show({"cats_4040", 4040, 3, 0x10C02}, [&](cft_dlg_t& d) {
+        const char16_t* want[] = {u"ico/it_fuel", u"ico/it_metal", u"ico/it_mmat", u"ico/all"};
+        ASSERT_EQ(d.cats->count(), 4);
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(d.cats->item_at(i)->icon, get_texture(Str(want[i]))) << u8(Str(want[i]));
+    });
+}
+
+// The rarity buttons' tooltips carry the comparison pressed, and follow a new one.
+TEST_P(CftDlgShow, RarityTooltipsFollowTheComparisonPressed)
+{
+    show({"rare_tips_5020", 5020, 0, 0x40000}, [&](cft_dlg_t& d) {
+        btn_t* rare3 = nullptr;
+        btn_t* eq = nullptr;
+        for (auto& [b, bit] : d.fltr) {
+            if (bit == 1 << 3) rare3 = b;
+            if (bit == 0x20000) eq = b;
+        }
+        ASSERT_NE(rare3, nullptr);
+        ASSERT_NE(eq, nullptr);
+        EXPECT_EQ(u8(rare3->tip_text).rfind("Rarity ≤ ", 0), 0u) << u8(rare3->tip_text);
+        click_wnd(eq);
+        EXPECT_EQ(cft_fltr & 0x60000, 0x20000);
+        EXPECT_EQ(u8(rare3->tip_text).rfind("Rarity = ", 0), 0u) << u8(rare3->tip_text);
+        click_wnd(eq);
+        EXPECT_EQ(u8(rare3->tip_text).rfind("Rarity ≥ ", 0), 0u) << "none pressed: " << u8(rare3->tip_text);
+    });
+}
+
+// A recipe row links its result item itself (alive while listed), and an item changed in place shows
+// its owner's face when worn and its own link with the count needed.
+TEST_P(CftDlgShow, RowsLinkTheirResultAndTheWornSourceWithItsOwner)
+{
+    unit_t& u = *pc_at(0);
+    itm2_t& worn = u.eqpts.eqps[0];
+    worn.set(27, 1);
+    worn.flags = 0x10;
+    worn.owner = &u;
+    const int32_t srcs_keep = cft_mod_srcs;
+    cft_mod_srcs = 0x30000;
+    show({"links_4070", 4070, 1, 0xC00 | 0x10000}, [&](cft_dlg_t& d) {
+        const li_t* row = nullptr;
+        for (const li_t* it : d.list->items)
+            if (it->value >= 0 && d.rows[size_t(it->value)].source == &worn) row = it;
+        ASSERT_NE(row, nullptr) << "the worn sword is offered";
+        const std::string text = u8(row->caption());
+        const std::string src = u8(str_fmt(u"t=&itm:%p tw=320><c=#fff8f8ee>1</c>", static_cast<const void*>(&worn)));
+        EXPECT_NE(text.find(src), std::string::npos) << text;
+        EXPECT_NE(text.find("worn"), std::string::npos) << text;
+        const size_t face = text.find("<r>");
+        ASSERT_NE(face, std::string::npos);
+        EXPECT_LT(text.find("worn", face), text.find(src)) << "the owner's face first: " << text;
+        // The result's link names a living item of the result's id.
+        const size_t at = text.find("<f=b6 t=&itm:", text.find("<ico=ico/cvt>"));
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::string id = text.substr(at + 8, text.find(' ', at + 8) - at - 8);
+        const void* shown = live_find_link(str_from_utf8(id.c_str()).view(), u"&itm:", live_itm);
+        ASSERT_NE(shown, nullptr) << id;
+        EXPECT_EQ(shown, &d.rows[size_t(row->value)].shown->it);
+        EXPECT_EQ(static_cast<const itm2_t*>(shown)->id, 27);
+    });
+    cft_mod_srcs = srcs_keep;
+    worn.clear();
+    worn.owner = nullptr;
+}
+
 // Enchanting asks the template for as many effect slots as the recipe's rarity above 2, at the
 // enhancement the field allows: the plain effects need a plus, so at +0 only rarity 2 is offered.
 TEST_P(CftDlgShow, EnchantNeedsEffectSlotsAtTheFieldsEnhancement)
@@ -371,6 +446,29 @@ TEST_P(CftProgShow, ThreeCraftsWithPausesThenWaitsOnOk)
         EXPECT_LT(t, 1.0 + 2 * frame_dt_max);
     }
     EXPECT_GT(frames_in(cft_ps_anim), 3);
+}
+
+// After each craft the log shows its top line again, though the craft's lines went below.
+TEST_P(CftProgShow, EachCraftLeavesTheLogAtItsTopLine)
+{
+    bool filled = false;
+    std::vector<int32_t> tops;
+    int32_t last = -1;
+    bool overflowed = false;
+    run3("prog_top", [&](do_cft_dlg_t& p, const std::vector<prog_frame_t>&) {
+        if (!filled) {
+            filled = true;
+            for (int32_t i = 0; i < 80; ++i)
+                log_add(str_fmt(u"line %d", i));
+        }
+        overflowed = overflowed || p.area->need_v != 0;
+        if (p.state == cft_ps_pause && last != cft_ps_pause) tops.push_back(p.area->scroll_y());
+        last = p.state;
+        if (p.state == cft_ps_done) press(p);
+    });
+    EXPECT_TRUE(overflowed) << "the log is taller than its view";
+    ASSERT_EQ(tops.size(), 3u);
+    for (int32_t t : tops) EXPECT_EQ(t, 0);
 }
 
 TEST_P(CftProgShow, FastAnimationHalvesThePause)

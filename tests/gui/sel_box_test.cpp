@@ -234,6 +234,30 @@ TEST_F(SelBoxTest, ListBoxResultsAndChoosability)
     }
 }
 
+// A row valued as a header is a header row in both list boxes: drawn as one, never chosen.
+TEST_F(SelBoxTest, TheHeaderValueMakesAHeaderRow)
+{
+    std::vector<bool> hdr;
+    script = [&](wnd_t* top, int) {
+        lv_t* l = nullptr;
+        if (auto* d = dynamic_cast<lv_dlg_t*>(top)) l = d->list;
+        if (auto* d = dynamic_cast<lv_sel_dlg_t*>(top)) l = d->list;
+        ASSERT_NE(l, nullptr);
+        for (int32_t i = 0; i < l->count(); ++i)
+            hdr.push_back((l->item_at(i)->flags & lif_hdr) != 0);
+        l->sel = 0;
+        end_modal(modal_ok);
+    };
+    sel_dlg_cfg_t cfg;
+    cfg.texts = {Str(u"Swords"), Str(u"long"), Str(u"short")};
+    cfg.values = {sel_hdr_value, 20, 30};
+    EXPECT_EQ(z_list_box(cfg), 0) << "the header is not chosen";
+    EXPECT_EQ(hdr, (std::vector<bool>{true, false, false}));
+    hdr.clear();
+    EXPECT_EQ(z_lv_sel_box(cfg.texts, cfg.values, 0, box_default, 0, 0, 17, 40), 0);
+    EXPECT_EQ(hdr, (std::vector<bool>{true, false, false}));
+}
+
 TEST_F(SelBoxTest, FewerValuesThanTextsGiveTheRestTheirIndexes)
 {
     std::vector<std::u16string> dev;

@@ -230,7 +230,7 @@ TEST(ScreenWiring, ThePlayerPicksTheAllyASongHolds)
         singer.pwrs.add(1084, false);  // Song of Endurance holds one listener at this level
 
         std::vector<unit_t*> offered;
-        u_pwr_q_hooks().sel_pcs_dlg_run = [&](const std::vector<unit_t*>& us, int32_t, std::vector<unit_t*>& out) {
+        u_pwr_q_hooks().sel_pcs_dlg_run = [&](const std::vector<unit_t*>& us, int32_t, int32_t, std::vector<unit_t*>& out) {
             offered = us;
             out = {&far};
             return true;

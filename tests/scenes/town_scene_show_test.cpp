@@ -27,6 +27,8 @@
 #include "gui/mmo.h"
 #include "scenes/town_fixture.h"
 #include "scenes/town_svc.h"
+#include "sheets/u_sheet_secs.h"
+#include "units/u_hooks.h"
 #include "world/goods_prices.h"
 #include "world/wmap.h"
 
@@ -410,10 +412,18 @@ TEST_F(TownShow, TheHireListSortsByItsHeadersAndKeepsItsColumnsUnderTheTownsKey)
     EXPECT_FALSE(h.hdrs[3]->shown());
     EXPECT_EQ(u8(t.hire->item_at(0)->caption()).find(race), std::string::npos);
     EXPECT_EQ(cfg_main_int(u"_u_xs_cfg_town", -1), ucl_desc | (ucl_hide0 << 3));
+    // No battle runs: the candidates are known, so their sheets show them.
+    unit_hooks().btl_over = [] { return true; };
     // A hovered candidate is described in the paper.
     t.hire->set_hot(1);
     EXPECT_NE(u8(t.paper->text()).find("Bert"), std::string::npos);
     h.toggle_col(3);
+    // A clicked candidate shows its sheet with the abilities table open.
+    const unit_t& cand = *recs()[size_t(t.hire->item_at(0)->value)].unit;
+    click_entry(t.hire, 0);
+    const std::string paper = u8(t.paper->text());
+    EXPECT_NE(paper.find(u8(cand.name)), std::string::npos) << paper;
+    EXPECT_NE(paper.find(u8(mk_u_abis_table(cand, false))), std::string::npos) << paper;
 }
 
 // The description pane is as wide as the data's "_itm_desc_w" says, read at start-up; the panel

@@ -38,6 +38,7 @@
 #include "units/party/u_pty_inv.h"
 #include "units/party/u_pty.h"
 #include "units/make/u_roster.h"
+#include "units/progress/u_xp.h"
 #include "units/record/u_unit.h"
 #include "units/ui/u_itm_ui.h"
 #include "units/ui/u_itm_grids.h"
@@ -504,6 +505,27 @@ TEST_F(EqptPnlTest, CompanionButtonsAndTheirMenu)
         EXPECT_NE(std::find(offered.begin(), offered.end(), v), offered.end()) << v;
     EXPECT_EQ(pc->flags & 0x10, 0x10u) << "the animal companion stays at home";
     EXPECT_EQ(notices(), 1);
+}
+
+// The stats icon explains the worn items' bonuses ("Nothing" without any); the experience caption's
+// tooltip is the current and next experience line.
+TEST_F(EqptPnlTest, StatsIconAndExperienceCaptionTooltips)
+{
+    eqpt_pnl_t* e = w->eqpt;
+    EXPECT_EQ(u8(e->stats->tip_text), "^^Equipment bonuses\nNothing");
+    itm2_t& ring = worn(9);
+    ring.set(eqpt_pnl_test::ring, 1);
+    ring.enh = 2;
+    ring.ies[0] = 49;  // deflection
+    pc->recalc();
+    pc->xp = 1234;
+    evt_notify(evt_unit_changed);
+    const std::string tip = u8(e->stats->tip_text);
+    EXPECT_EQ(tip.rfind("^^Equipment bonuses\n", 0), 0u) << tip;
+    EXPECT_NE(tip.find("+2<x=48>Deflection"), std::string::npos) << tip;
+    EXPECT_EQ(tip.find("Nothing"), std::string::npos) << tip;
+    EXPECT_EQ(u8(e->caption->tip_text),
+              "<hb c=ty>Experience: </hb>1234/" + std::to_string(xp_next(*pc)) + "<ico=ico/xp>");
 }
 
 TEST_F(EqptPnlTest, BagPanelsShareTheirPageAndTheTargetFollowsTheMode)

@@ -12,6 +12,7 @@
 
 #include "app/run_loop.h"
 #include "base/str_test_util.h"
+#include "rules/cls.h"
 #include "rules/lv_cost.h"
 #include "rules/skl.h"
 #include "rules/u_bld.h"
@@ -234,6 +235,34 @@ TEST_F(LvupNav, ACreatedCharacterOfTheRogueBuildHasNoLearnedSkill)
     lvup_end(0);
 }
 
+// The level that brings a class its first spells prepares them on the result page even while the
+// spell cool-down rule would leave a plain rebuild without a preparation.
+TEST_F(LvupNav, AClassesFirstSpellLevelPreparesItsSpellsUnderTheCoolDownRule)
+{
+    std::unique_ptr<unit_t> u;
+    for (int32_t b : pc_blds) {
+        auto c = unit_t::from_bld(b, 0, 0, Str(u"Ila"), Str(), Str());
+        const int32_t first = c ? cls_by_id(c->cls).first_ring_lv : 0;
+        if (first < 2 || first > 10) continue;
+        u_lv_up_to(*c, 0, first - 1, true);
+        c->btl.side = 0;
+        u = std::move(c);
+        break;
+    }
+    ASSERT_NE(u, nullptr) << "a build whose class casts from a later level";
+    const int32_t cd_keep = hr_spl_cd;
+    hr_spl_cd = 1;
+    std::vector<const unit_t*> prepared;
+    u_gen_hooks().auto_prep_spls = [&](unit_t& w) { prepared.push_back(&w); };
+    lvup_begin(*u, lvm_lvup);
+    for (int32_t i = 0; i < 8 && page() != 8; ++i) next();
+    ASSERT_EQ(page(), 8);
+    EXPECT_TRUE(cls_is_first_spl_lv(u->cls, cls_by_id(u->cls).first_ring_lv));
+    EXPECT_NE(std::find(prepared.begin(), prepared.end(), &d()->work), prepared.end());
+    lvup_end(0);
+    hr_spl_cd = cd_keep;
+}
+
 TEST_F(LvupNav, EveryOfferedBuildCanBeFinished)
 {
     // Each ready-made build goes from its choice to the result with next open on every page.
@@ -432,7 +461,7 @@ protected:
             return ok;
         };
         gold_hooks().confirm = [this](const Str&) { return confirm; };
-        u_pwr_q_hooks().sel_pcs_dlg_run = [this](const std::vector<unit_t*>& us, int32_t, std::vector<unit_t*>& out) {
+        u_pwr_q_hooks().sel_pcs_dlg_run = [this](const std::vector<unit_t*>& us, int32_t, int32_t, std::vector<unit_t*>& out) {
             for (size_t i : picks) out.push_back(us[i]);
             return true;
         };

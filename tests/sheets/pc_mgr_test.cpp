@@ -101,6 +101,7 @@ protected:
                 ++at;
                 auto* d = static_cast<dlg2_t*>(pc_mgr_wnd());
                 ok_on = d->ok_btn && !d->ok_btn->has_style(ws_disabled);
+                count_seen = pc_mgr_list()->title ? u8(pc_mgr_list()->title->text) : "";
                 if (ok)
                     d->try_end(modal_ok, d->ok_btn);
                 else
@@ -151,6 +152,7 @@ protected:
     int asked = 0;       // confirmation and level boxes answered
     int answer = modal_ok;  // their answer
     bool ok_on = false;  // OK was enabled when the script ended
+    std::string count_seen;  // the list's title when the script ended
     game_mode_t mode_keep_{};
 };
 
@@ -372,12 +374,18 @@ TEST_F(PcMgrTest, OkIsOffForNoneTooManyOrNoPartyName)
     EXPECT_FALSE(run(0, {}, false));
     const std::vector<std::string> all = listed();
     ASSERT_GE(all.size(), 7u);
+    // The counter is green for any count the party may take, red for none or too many.
     struct row_t {
         const char* what;
         size_t checked;
         const char16_t* name;
+        const char* count;
     };
-    const row_t rows[] = {{"none", 0, u"P"}, {"seven", 7, u"P"}, {"no name", 2, u""}, {"six", 6, u"P"}};
+    const row_t rows[] = {{"none", 0, u"P", "<c=tr>0/6</c>"},
+                          {"seven", 7, u"P", "<c=tr>7/6</c>"},
+                          {"no name", 2, u"", "<c=tg>2/6</c>"},
+                          {"one", 1, u"P", "<c=tg>1/6</c>"},
+                          {"six", 6, u"P", "<c=tg>6/6</c>"}};
     for (const row_t& r : rows) {
         plyr_pty().clear();
         const std::vector<std::string> some(all.begin(), all.begin() + long(r.checked));
@@ -385,7 +393,8 @@ TEST_F(PcMgrTest, OkIsOffForNoneTooManyOrNoPartyName)
         const bool made =
             run(0, {check(some), [name] { pc_mgr_name_edt()->set_text(name, true); }}, false);
         EXPECT_FALSE(made) << r.what;
-        EXPECT_EQ(ok_on, r.checked == 6) << r.what;
+        EXPECT_EQ(ok_on, r.checked >= 1 && r.checked <= 6 && r.name[0] != 0) << r.what;
+        EXPECT_NE(count_seen.find(r.count), std::string::npos) << r.what << ": " << count_seen;
     }
 }
 

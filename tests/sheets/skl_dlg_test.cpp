@@ -137,16 +137,16 @@ TEST_F(SklDlgTest, MemberPointsRetrainAndBuyingTheLastRank)
         EXPECT_EQ(on, r.retrain_on) << r.entry;
         EXPECT_TRUE(btns);
     }
-    // Buying Ana's last affordable rank: every add button of hers disabled after the refill.
+    // Buying Ana's last affordable rank: every add button of hers hidden after the refill.
     game_mode = gm_arena;
     bool ride_on = false, all_off = false, retrain_on = false;
     run_steps({[&] {
         pick(1);
-        ride_on = !(line(ride)->flags & lif_btn_disabled(skl_btn_add));
+        ride_on = !(line(ride)->flags & lif_btn_hidden(skl_btn_add));
         dlg()->on_msg({UI_ITEM_BTN, line_index(climb), skl_btn_add}, dlg()->list);
         all_off = true;
         for (li_t* it : dlg()->list->items)
-            if (!(it->flags & lif_hdr) && !(it->flags & lif_btn_disabled(skl_btn_add))) all_off = false;
+            if (!(it->flags & lif_hdr) && !(it->flags & lif_btn_hidden(skl_btn_add))) all_off = false;
         dlg()->update();
         retrain_on = !dlg()->retrain->has_style(ws_disabled);
     }});

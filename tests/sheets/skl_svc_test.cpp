@@ -51,7 +51,7 @@ protected:
             questions.push_back(u8(q));
             return confirm;
         };
-        u_pwr_q_hooks().sel_pcs_dlg_run = [this](const std::vector<unit_t*>& us, int32_t, std::vector<unit_t*>& out) {
+        u_pwr_q_hooks().sel_pcs_dlg_run = [this](const std::vector<unit_t*>& us, int32_t, int32_t, std::vector<unit_t*>& out) {
             offered = us;
             for (size_t i : picks)
                 if (i < us.size()) out.push_back(us[i]);
@@ -157,7 +157,7 @@ TEST_F(SklSvc, MemberListGroupsByKeyAbilityAndSkillGroup)
     EXPECT_EQ(rows(), after);
 }
 
-TEST_F(SklSvc, MemberLinesColourClassSkillsAndDisableTheAddButtonAtTheCap)
+TEST_F(SklSvc, MemberLinesColourClassSkillsAndHideTheAddButtonAtTheCap)
 {
     // Level 1: a class skill caps at 4 ranks, another at 2; a class rank costs 1 point, another 2.
     unit_t* u = member(u"Bram", {{climb, 4}, {ride, 0}, {hide, 2}, {bluff, 0}});
@@ -179,9 +179,9 @@ TEST_F(SklSvc, MemberLinesColourClassSkillsAndDisableTheAddButtonAtTheCap)
             ASSERT_NE(it, nullptr) << r.skl;
             EXPECT_EQ(it->bg_color, r.colour) << r.skl;
             EXPECT_EQ(it->data, u) << r.skl;
-            EXPECT_FALSE(it->flags & lif_btn_hidden(skl_btn_add)) << r.skl;
-            const bool on = !(it->flags & lif_btn_disabled(skl_btn_add));
-            EXPECT_EQ(on, pts > 0 ? r.add_with_points : r.add_without) << r.skl << " with " << pts << " points";
+            EXPECT_FALSE(it->flags & lif_btn_disabled(skl_btn_add)) << r.skl;
+            const bool shown = !(it->flags & lif_btn_hidden(skl_btn_add));
+            EXPECT_EQ(shown, pts > 0 ? r.add_with_points : r.add_without) << r.skl << " with " << pts << " points";
         }
     }
 }

@@ -2,6 +2,7 @@
 // sub-skill rule, the skill user's icon and tooltip, and the service prices in 64 bits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "base/str_test_util.h"
 #include "rules/lv_cost.h"
 #include "sheets/skl_txt.h"
+#include "sheets/u_sheet_secs.h"
 #include "support/hook_census_gen.h"
 #include "units/u_names_bundled_fixture.h"
 #include "units/make/u_names.h"
@@ -54,6 +56,26 @@ TEST_F(SklTxtTest, SheetListShowsTheFirstUnrankedSubSkillOfAGroupWithDots)
                 got = l.find("...") != std::string::npos ? "..." : "";
         EXPECT_EQ(got, want) << name;
     }
+}
+
+// The trained-skills tooltip (level-up lines, business log) names each skill with ranks beside its
+// figure; skills without ranks stay out.
+TEST_F(SklTxtTest, TrainedSkillsBodyNamesEachRankedSkill)
+{
+    unit_t u;
+    for (int32_t id : {31, 1007, 3003})
+        u.skls[id] = skl_ent_t{id, 0};
+    u.skls[1007].rks = 2;
+    u.skls[3003].rks = 1;
+    Str out;
+    EXPECT_EQ(u_skls_trn_body(u, &out), 2);
+    EXPECT_EQ(u_skls_trn_body(u, nullptr), 2);
+    const std::string text = u8(out);
+    EXPECT_NE(text.find("Knowledge (Religion)"), std::string::npos) << text;
+    EXPECT_NE(text.find("Smithing"), std::string::npos) << text;
+    EXPECT_EQ(text.find("History"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("<r>"), std::string::npos) << "each name with its figure on the right: " << text;
 }
 
 TEST_F(SklTxtTest, UserIconByPlaceAndTooltipOfAMember)

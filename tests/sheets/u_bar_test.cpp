@@ -403,7 +403,7 @@ protected:
                 click_wnd(sel_pcs_dlg_ok());
             }
         };
-        const bool ok = flags < 0 ? u_pwr_q_hooks().sel_pcs_dlg_run(us, max, chosen)
+        const bool ok = flags < 0 ? u_pwr_q_hooks().sel_pcs_dlg_run(us, max, 0, chosen)
                                   : sel_pcs_dlg_run(us, chosen, flags, nullptr, max);
         app_hooks().layout = nullptr;
         return ok;
@@ -433,6 +433,29 @@ TEST_F(SelPcsTest, MaximumKeepsOkDisabledUntilTheCountFits)
     chosen.clear();
     EXPECT_FALSE(run(0, 3, {expect_ok(false, "nothing checked")})) << "OK refused: the run times out";
     EXPECT_TRUE(chosen.empty());
+}
+
+// With a maximum the list's title counts the checks, green from one up to the maximum; without one
+// (the level-up of several characters, everyone checked) there is no title row.
+TEST_F(SelPcsTest, TheTitleCountsTheChecksAgainstTheMaximum)
+{
+    std::vector<std::string> seen;
+    auto title = [&seen]() {
+        lv_t* l = sel_pcs_dlg_list();
+        seen.push_back(l->title ? u8(l->title->text) : "-");
+    };
+    ASSERT_TRUE(run(0, 3, {title, tick(1), title, tick(3), tick(4), title, tick(0), title, tick(0)}));
+    ASSERT_EQ(seen.size(), 4u);
+    const char* want[] = {"<c=tr>0/3</c>", "<c=tg>1/3</c>", "<c=tg>3/3</c>", "<c=tr>4/3</c>"};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NE(seen[i].find(want[i]), std::string::npos) << seen[i];
+        EXPECT_EQ(seen[i].find("("), std::string::npos) << seen[i];
+    }
+    seen.clear();
+    chosen.clear();
+    ASSERT_TRUE(run(spf_all, 0, {title}));
+    EXPECT_EQ(names(chosen), "ABCDE");
+    EXPECT_EQ(seen, (std::vector<std::string>{"-"}));
 }
 
 TEST_F(SelPcsTest, FlagsChooseTheStartingChecks)

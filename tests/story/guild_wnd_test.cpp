@@ -10,6 +10,7 @@
 
 #include "app/ani.h"
 #include "app/hooks.h"
+#include "app/overlays.h"
 #include "app/run_loop.h"
 #include "base/str_test_util.h"
 #include "gui/box.h"
@@ -484,6 +485,12 @@ TEST_P(GuildWndShow, MembershipDialogAtLevelOneOfFive)
         for (li_t* it : d->list->items)
             flags.push_back(it->flags & lif_disabled);
         EXPECT_EQ(d->list->sel, 1) << "the member's level is selected";
+        // The header: a 96-pixel label whose margins are 16 at the sides and 24 above and below.
+        const lbl_t* hdr = nullptr;
+        for (const wnd_t* c : d->client->children)
+            if (const auto* l = dynamic_cast<const lbl_t*>(c); l && l->h == 96) hdr = l;
+        ASSERT_NE(hdr, nullptr);
+        EXPECT_EQ(hdr->margin, (sides_t{16, 16, 24, 24}));
     });
     alv_dlg_run();
     EXPECT_EQ(frames, 2);
@@ -501,9 +508,18 @@ TEST_P(GuildWndShow, EliteRewardsInCollectMode)
     guild_st().er_wqts = 2;
     std::string title;
     show_once("guild_er_collect", [&](wnd_t* top) { title = u8(static_cast<dlg2_t*>(top)->title_text); });
+    // The opening notice stands on the screen while frames are drawn before the window; the log
+    // does not get it.
+    std::string opening;
+    app_hooks().layout = [&, inner = app_hooks().layout] {
+        if (!modal_top() && !notice().text.empty()) opening = u8(notice().text);
+        inner();
+    };
     er_window(true);
     EXPECT_EQ(frames, 2);
     EXPECT_EQ(title, u8(er_fea_name()));
+    EXPECT_NE(opening.find(txt(u"s_opening") + "..."), std::string::npos) << opening;
+    for (const std::string& n : notices) EXPECT_EQ(n.find(txt(u"s_opening")), std::string::npos) << n;
     EXPECT_EQ(guild_st().er_ok, 1) << "cancelled: nothing taken";
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/lua_test_util.h"
+#include "support/bundled_unit_rules.h"
 #include "support/bundled_texts_test.h"
 #include "base/live_objs.h"
 #include "base/rnd.h"
@@ -371,6 +372,28 @@ TEST_F(NpcTexts, DescriptionShowsPayChecksAndEmploymentByLevel)
     skls_team = {3034};
     EXPECT_EQ(u8(npc_info_text(f)).find("carrying capacity"), std::string::npos);
     EXPECT_EQ(u8(npc_txt_name(f, 0xFF112233u)), "<c=#ff112233>Tam</c>");
+}
+
+// A follower's line links its class: a fighter by the class's icon and name, the others by their
+// profession skill's icon and name.
+TEST_F(NpcTexts, LineLinksTheClassByItsIconOrTheProfessionsSkill)
+{
+    bundled_unit_rules_load();
+    const struct {
+        int32_t cls, skl;
+        const char* link;
+    } rows[] = {
+        {21, 0, "<t=#cls_21_inb tk=cls_21 tw=-800><ico=clss/cls_21>Man-at-Arms</t>"},
+        {23, 3030, "<t=#cls_23_inb tk=cls_23 tw=-800><ico=ico/skl_porter>Porterage</t>"},
+    };
+    for (const auto& r : rows) {
+        npc_rec_t f = mk_fol(r.cls, r.skl, 4);
+        f.name = Str(u"Tam");
+        const std::string line = u8(npc_txt_line(f));
+        EXPECT_EQ(line.rfind("<c=#", 0), 0u) << line;
+        EXPECT_TRUE(line.ends_with(std::string(" ") + r.link)) << line;
+    }
+    bundled_unit_rules_reset();
 }
 
 TEST_F(NpcTexts, ProfessionLines)

@@ -815,10 +815,18 @@ TEST_F(ULvDevPtyTest, CountsAndTheLevelChoice)
     EXPECT_EQ(pty[1]->lv, 3) << "no further than its experience";
     EXPECT_EQ(pty[2]->lv, 5);
 
-    u_pwr_q_hooks().sel_pcs_dlg_run = [](const std::vector<unit_t*>&, int32_t, std::vector<unit_t*>&) { return false; };
+    int32_t asked_max = -1, asked_flags = -1;
+    u_pwr_q_hooks().sel_pcs_dlg_run = [&](const std::vector<unit_t*>&, int32_t max, int32_t flags,
+                                          std::vector<unit_t*>&) {
+        asked_max = max;
+        asked_flags = flags;
+        return false;
+    };
     EXPECT_EQ(plyr_pty_lv_up_dlg(false), 0) << "nobody picked";
+    EXPECT_EQ(asked_flags, 0x1000) << "every candidate starts checked";
+    EXPECT_EQ(asked_max, 0) << "no cap, so no count in the title";
     EXPECT_EQ(pty[2]->lv, 5);
-    u_pwr_q_hooks().sel_pcs_dlg_run = [this](const std::vector<unit_t*>& c, int32_t, std::vector<unit_t*>& out) {
+    u_pwr_q_hooks().sel_pcs_dlg_run = [this](const std::vector<unit_t*>& c, int32_t, int32_t, std::vector<unit_t*>& out) {
         EXPECT_EQ(c.size(), 1u);
         out = {pty[2].get()};
         return true;

@@ -435,7 +435,7 @@ TEST_F(UPwrQTest, TargetsChosenAmongUnitsTheActionMayTarget)
     };
     int32_t dlg_runs = 0;
     bool cancel = false;
-    u_pwr_q_hooks().sel_pcs_dlg_run = [&](const std::vector<unit_t*>& us, int32_t max, std::vector<unit_t*>& out) {
+    u_pwr_q_hooks().sel_pcs_dlg_run = [&](const std::vector<unit_t*>& us, int32_t max, int32_t, std::vector<unit_t*>& out) {
         ++dlg_runs;
         EXPECT_EQ(max, 1);
         EXPECT_EQ(us.size(), 2u);

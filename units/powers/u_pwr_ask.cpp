@@ -131,7 +131,7 @@ bool u_pwr_choose_tgts(const unit_t& u, int32_t pwr, const std::vector<int32_t>&
     if (static_cast<int64_t>(ok.size()) <= n) {
         picked = ok;
     } else if (h.sel_pcs_dlg_run) {
-        if (!h.sel_pcs_dlg_run(ok, n, picked))
+        if (!h.sel_pcs_dlg_run(ok, n, 0, picked))
             return false;
         if (static_cast<int64_t>(picked.size()) > n)
             picked.resize(static_cast<size_t>(n));

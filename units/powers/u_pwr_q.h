@@ -36,10 +36,11 @@ struct u_pwr_q_hooks_t {
     // Action target value: 1000000000 when the action may not target the unit (empty: 0).
     // filled by battle/loop/battle_bind.cpp
     std::function<int32_t(const unit_t& u, int32_t act, const unit_t& tgt)> act_tgt_value;
-    // Select characters dialog: the player picks at most max of the units; false on cancel
-    // (empty: the first max are taken).
+    // Select characters dialog: the player picks at most max of the units (0: any number), the
+    // dialog starting as the selection flags say; false on cancel (empty: the first max are taken).
     // filled by sheets/u_bar_bind.cpp
-    std::function<bool(const std::vector<unit_t*>& units, int32_t max, std::vector<unit_t*>& out)> sel_pcs_dlg_run;
+    std::function<bool(const std::vector<unit_t*>& units, int32_t max, int32_t flags, std::vector<unit_t*>& out)>
+        sel_pcs_dlg_run;
     // Spell text of the sheets for a list line (empty: the power name mark-up).
     // filled by sheets/pwr_text.cpp
     std::function<Str(const unit_t& u, int32_t id)> spl_text;

@@ -155,7 +155,8 @@ int32_t plyr_pty_lv_up_dlg(bool count_only)
     std::vector<unit_t*> picked;
     const auto& pick = u_pwr_q_hooks().sel_pcs_dlg_run;
     if (pick) {
-        if (!pick(cands, static_cast<int32_t>(cands.size()), picked)) return 0;
+        // Everyone ready starts checked; no cap, so no count row.
+        if (!pick(cands, 0, 0x1000, picked)) return 0;
         std::erase(picked, nullptr);
     } else {
         picked = cands;

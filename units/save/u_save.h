@@ -59,3 +59,6 @@ bool load_file_id(unit_t& u, const Str& dir, int32_t id);
 // Unit rebuild: automatic spell preparation and free spells (unless "hr_spl_cd"), fresh power uses,
 // and the prepared spells onto the action bar.
 void u_rebuild(unit_t& u);
+// Unit rebuild, spells only: the rebuild with "hr_spl_cd" off and only spell uses refreshed (an
+// old save's upgrade, and a class's first spells at a level-up).
+void u_rebuild_spls_only(unit_t& u);

@@ -10,5 +10,3 @@ void renumber_race(unit_t& u);
 void upgrade(unit_t& u);
 }  // namespace u_save_upg
 
-// Unit rebuild, spells only: the rebuild with "hr_spl_cd" off and only spell uses refreshed.
-void u_rebuild_spls_only(unit_t& u);

@@ -13,6 +13,7 @@
 #include "rules/u_bld.h"
 #include "units/progress/u_cls.h"
 #include "units/make/u_gen.h"
+#include "units/save/u_save.h"
 #include "units/save/u_save_in.h"
 #include "units/progress/u_xp.h"
 #include "units/record/u_unit.h"

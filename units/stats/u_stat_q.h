@@ -44,6 +44,7 @@ enum drv_idx_t : int32_t {
 // Statistic texts read by the queries: attack, and the first defence text.
 inline constexpr int32_t stxt_atk = 3;   // attack explanation
 inline constexpr int32_t stxt_def = 23;  // defence 0's explanation; defence i at 23 + i
+inline constexpr int32_t stxt_itm_bns = 33;  // the worn items' bonuses, grouped by kind
 
 // Statistic query hooks: services of later subsystems; an empty one gives the answer beside it.
 struct u_stat_q_hooks_t {
