@@ -49,6 +49,9 @@ std::string open_bundled(const std::filesystem::path& dir, const char* lang)
     script_context().close();
     lang_reset();
     lua_open_all();
+    // The site tables are built once and kept: a test before this one may have built them
+    // without the bundled texts.
+    site_tables_reset();
     load_world_tables();
     return cap.all();
 }
@@ -56,6 +59,7 @@ std::string open_bundled(const std::filesystem::path& dir, const char* lang)
 // Closes what open_bundled opened.
 void close_bundled()
 {
+    site_tables_reset();
     script_context().close();
     config_close();
     lang_reset();
