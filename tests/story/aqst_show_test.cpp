@@ -184,6 +184,7 @@ TEST_P(AqstShow, MiniMapQuestMarksAreHalfSizeAndTakeTheHover)
     ASSERT_NE(found, gen_quest_st().wld.end());
     const gen_quest_cell_t cell = *found;
     wld_scene_t* s = enter_scene();
+    cycles_reset();         // a case before this one may have left the pulse anywhere
     update_cycles_by(0.5);  // the pulse at its brightest
     auto mm_frame = [&] {
         minimap_update();
