@@ -234,6 +234,9 @@ TEST_F(ClsPwrsBundled, ABeastsEmptyHandsAreItsNaturalWeapon)
 {
     hook_state_guard_t hooks;
     open_bundled({});
+    // The base item templates are built once and kept: a case before this one may have built
+    // them from its own rules, without the bundled names.
+    itm_base_reset();
     load_itms();
     items_bind();
     std::unique_ptr<unit_t> wolf = unit_t::from_mon(11, 1);
