@@ -67,8 +67,8 @@ struct rwd_hooks_t {
     // seam: its empty default is what the game runs, read through rwd_mon_lv_treasure; tests set it
     std::function<void(std::vector<itm2_t>& v, int32_t lv, int32_t pct)> mon_lv_treasure;
     // Monster own treasure: the monster's own treasure list for a level and party size,
-    // adding gold and items (empty: nothing). The rules name the monster's treasure specification
-    // and its roll (mon_treasure_roll) but define neither, so nothing can fill it yet.
+    // adding gold and items (empty: nothing). The rules name a monster's own treasure list and
+    // its roll (mon_treasure_roll) but define neither, so nothing can fill it yet.
     // norule: no rule says what fills it; the game runs the empty default
     std::function<void(std::vector<itm2_t>& v, int32_t& gold, int32_t mon, int32_t lv, int32_t n)> mon_own_treasure;
     // Encounter level items: the encounter's level-based items (empty: nothing). The rules name
